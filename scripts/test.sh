@@ -1,0 +1,35 @@
+#!/bin/bash
+# Installs what is missing, builds everything and runs every test:
+#  1. the program and all tests (GUI tests on a virtual display),
+#  2. the engine tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+#  3. the table-file fuzz target for FUZZ_SECONDS (default 60) from a seed corpus of valid files.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/common.sh
+
+ensure_packages
+ensure_locales
+JOBS="$(jobs_count)"
+export NO_AT_BRIDGE=1
+
+echo "== build and test"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$JOBS"
+with_display timeout 1800 ctest --test-dir build --output-on-failure --timeout 120 -j"$JOBS"
+
+echo "== engine tests under the sanitizers"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBELLWIG_SANITIZE=ON -DBELLWIG_GUI=OFF -DBELLWIG_BENCH=OFF
+cmake --build build-asan -j"$JOBS"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    timeout 1800 ctest --test-dir build-asan --output-on-failure --timeout 300 -j"$JOBS"
+
+echo "== fuzzing the table reader"
+if [ -f fuzz/CMakeLists.txt ]; then
+    CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBELLWIG_FUZZ=ON \
+        -DBELLWIG_GUI=OFF -DBELLWIG_TESTS=OFF -DBELLWIG_BENCH=OFF
+    cmake --build build-fuzz -j"$JOBS"
+    ./fuzz/run.sh build-fuzz "${FUZZ_SECONDS:-60}"
+else
+    echo "no fuzz targets"
+fi
+echo "== all passed"
