@@ -1,0 +1,11 @@
+// Messages for the main window's status bar.
+#pragma once
+
+#include <wx/string.h>
+#include <wx/window.h>
+
+// Shows `text` in field 0 of the status bar of `window`'s outermost ancestor (the main window, for
+// the program's pages and dialogs). When that ancestor is not a frame with a status bar, or
+// `window` is null, the application's top window is used instead; when that has no status bar
+// either, nothing happens.
+void ShowStatusText(wxWindow* window, const wxString& text);
