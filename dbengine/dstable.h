@@ -1,0 +1,259 @@
+// TDSTable: one table file of the database, a header, typed column descriptors and fixed-length records.
+//
+// On-disk layout, version "d" (all numbers little-endian):
+//   offset 0   8 bytes  magic "DSTABLE" + NUL
+//   offset 8   2 bytes  version "d" + NUL
+//   offset 10  int32    F, the number of columns
+//   offset 14  int32    N, the number of records (rewritten in place on append, delete and zap)
+//   offset 18  F descriptors of 36 bytes: int16 type, int16 reserved (0), int32 byte size,
+//              int32 offset as the writer held it (ignored on read: offsets are the running sums of the
+//              sizes), 24 bytes of ASCII name, NUL-padded (no terminator when 24 long)
+//   data start = 18 + 36 * F: N records of L bytes, L = sum of the sizes, columns side by side
+// Bytes behind data start + N * L are ignored: deleting never shortens the file.
+// Versions "a", "b" and "c" are rewritten as "d" by Open (see dstable_upgrade.cpp).
+//
+// Nothing read from a file is trusted: F and N must not be negative, F at most kMaxFields, every size
+// positive, the fixed types exactly their size (INT 4, DOUBLE 8, DATE 8, MONEY 8, BOOL 1), TEXT a multiple
+// of 4, L (summed in 64 bits) at most kMaxRecordLength, and the descriptors and N records must lie inside
+// the file. A file that breaks any of this does not open.
+//
+// Invariants while open: the record buffer holds the current record as last read or as changed by the
+// setters since; N in memory equals N in the header; the current index is 0 on an empty table. Every
+// record access goes to data start + index * L (a read-ahead block serves sequential scans; writes update
+// it). A closed object holds no buffers and no open file. Locate keeps the key column it searched in a
+// process-wide key index (dstable_keyindex.h) that the engine's writes keep up to date and that any other
+// change of the file invalidates; a hit is always checked against the record read from the file.
+//
+// Write order, so that a crash leaves a readable file:
+//   - Append writes the zeroed record first, then the new N: a crash in between leaves an uncounted record.
+//   - Delete copies the last record into the hole first, then writes N - 1: a crash in between leaves the
+//     moved record twice, never loses one.
+//   - Update rewrites L bytes in place; Zap writes only N = 0.
+//   - AddField, DeleteField and the upgrades write the whole new form into a private temporary file in the
+//     table's folder, flush it to disk, and rename it over the table file last. Until the rename the table
+//     file is untouched; a failure removes the temporary file and leaves the table file byte-identical.
+//
+// Results are bool, -1 or empty values; nothing throws and nothing is logged. A failed seek, read or write
+// closes the table. New files are created 0600, new folders 0700. The object owns its file and buffers and
+// cannot be copied. Single-threaded; the engine assumes it is the only writer of its file.
+#pragma once
+
+#include <wx/datetime.h>
+#include <wx/file.h>
+#include <wx/string.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Column type codes.
+enum
+{
+    FT_TEXT = 0,   // 4 * W bytes of UTF-8, NUL-padded
+    FT_INT = 1,    // int32
+    FT_DOUBLE = 2, // IEEE 754 double
+    FT_DATE = 3,   // int64 seconds since 1970 UTC, low 32 bits significant; -1 is no date
+    FT_MONEY = 4,  // int64 hundredths
+    FT_BYTES = 5,  // raw bytes of the declared size
+    FT_BOOL = 6    // one byte, 0 false, other true
+};
+
+namespace dstable
+{
+class TKeyIndex;
+}
+
+class TDSTable
+{
+public:
+    static const int kHeaderLength = 18;
+    static const int kDescriptorLength = 36;
+    static const int kFieldNameLength = 24;
+    static const int kMaxFields = 32767;         // column indexes are int16
+    static const int kMaxRecordLength = 1 << 20; // sane cap on L
+    static const int kDefaultFieldSize = 64;     // AddField without a size
+
+    // Closed, no file name, counts 0.
+    TDSTable();
+    // Closes the table and releases everything it holds.
+    ~TDSTable();
+    TDSTable(const TDSTable&) = delete;
+    TDSTable& operator=(const TDSTable&) = delete;
+
+    // --- Lifecycle and file ---
+
+    // Stores the full path; false while open.
+    bool SetFileName(const wxString& name);
+    const wxString& GetFileName() const { return m_FileName; }
+    // True when open; else true only if the named file exists and starts with the magic.
+    bool IsTableFile();
+    // True when open (name left unchanged); else SetFileName(name) and the check above.
+    bool IsTableFile(const wxString& name);
+    // Writes a new empty version "d" file (18 bytes, mode 0600), replacing any file of that name and
+    // creating missing folders (mode 0700). False without a name, while open, or when writing fails.
+    // The table stays closed.
+    bool Create();
+    bool Create(const wxString& name);
+    // Opens the file for reading and writing, upgrading versions "a", "b" and "c" to "d" first; loads
+    // record 0. False (table closed) when already open, without a name, or for a missing, damaged or
+    // foreign file.
+    bool Open();
+    // SetFileName(name) (result ignored), then Open().
+    bool Open(const wxString& name);
+    // Releases the buffers and the file; always true, harmless when closed.
+    bool Close();
+    // Deletes the file; false without a name, while open, or when the system refuses.
+    bool RemoveFile();
+    bool IsOpened() const { return m_Opened; }
+    // The engine's version text "3.2.0".
+    static wxString GetVersion();
+
+    // --- Navigation: each loads the record it arrives at into the record buffer ---
+
+    // False when closed; an empty table gives true with index 0 and nothing read.
+    bool First();
+    // False when closed, empty or at the last record (the table stays open).
+    bool Next();
+    // False when closed or at record 0.
+    bool Prev();
+    // False when closed or empty.
+    bool Last();
+    // False when closed or index outside 0 .. N-1.
+    bool Go(int index);
+    // From the current record (as held in the buffer) forward, the first record whose column's first four
+    // bytes, read as int32, equal value; it becomes current. False when closed, bad column, empty table,
+    // or no match; after no match the last record is current. The column's type is not checked (a column
+    // shorter than 4 bytes compares its own bytes, zero-extended).
+    bool Locate(int column, int32_t value);
+    // Index of the current record (0 on an empty table); -1 when closed.
+    int GetRecordIndex() const { return m_Opened ? m_Current : -1; }
+
+    // --- Records ---
+
+    // Adds a zeroed record at the end, counts it in the header and makes it current.
+    bool Append();
+    // Writes the record buffer over the current record; false when closed or empty.
+    bool Update();
+    // Removes the current record by moving the last one into its place; false when closed or empty.
+    // Deleting the last record makes the previous one current; the file is never shortened.
+    bool Delete();
+    // Removes all records (N = 0 in the header; the file is not shortened).
+    bool Zap();
+
+    // --- Columns and counts ---
+
+    // Index of the column named exactly name (case-sensitive); -1 when absent or closed.
+    int FindField(const wxString& name) const;
+    bool HasField(const wxString& name) const { return FindField(name) != -1; }
+    // Adds a column at the end by rewriting the file; the table is open again on record 0 afterwards.
+    // size is the width in characters for FT_TEXT and the byte size for FT_BYTES; the other types have
+    // fixed sizes and ignore it. False (file unchanged) when closed, the name exists or is longer than
+    // 24 bytes, the type is unknown, the size is not positive or the record would grow past
+    // kMaxRecordLength; a failed rewrite leaves the file unchanged and the table closed.
+    bool AddField(const wxString& name, int type, int size);
+    bool AddField(const wxString& name, int type) { return AddField(name, type, kDefaultFieldSize); }
+    // Drops a column by rewriting the file; the other values are kept and the table is open again on
+    // record 0. False when closed or the index is bad; a failed rewrite leaves the file unchanged and the
+    // table closed.
+    bool DeleteField(short index);
+    // DeleteField(FindField(name)); false for an absent name.
+    bool DeleteField(const wxString& name);
+    // F; -1 when closed.
+    int GetFieldCount() const;
+    // Column name; empty when closed or the index is bad.
+    wxString GetFieldName(short index) const;
+    // Type code; -1 when closed or the index is bad.
+    int GetFieldType(short index) const;
+    // W for FT_TEXT (byte size / 4), the byte size otherwise; -1 when closed or the index is bad.
+    int GetFieldSize(short index) const;
+    // N; -1 when closed.
+    int GetRecordCount() const;
+
+    // --- Field access on the record buffer (nothing reaches the file until Update) ---
+    // Getters give 0 / 0.0 / false / the invalid date / empty text, and setters false with the buffer
+    // unchanged, when the table is closed, the index is bad or the column is of another type.
+
+    int32_t GetInt(short index) const;
+    bool SetInt(short index, int32_t value);
+    double GetDouble(short index) const;
+    bool SetDouble(short index, double value);
+    // Hundredths of the currency unit.
+    int64_t GetMoney(short index) const;
+    bool SetMoney(short index, int64_t value);
+    // Stored as 0 or 1; any byte other than 0 reads true.
+    bool GetBool(short index) const;
+    bool SetBool(short index, bool value);
+    // The invalid date when the column holds no date (low 32 bits 0xFFFFFFFF).
+    wxDateTime GetDate(short index) const;
+    // Stores whole seconds since 1970 UTC; an invalid date, a moment before 1970-01-01 00:00:00 UTC or
+    // after 2038-01-19 03:14:06 UTC is stored as -1 (no date).
+    bool SetDate(short index, const wxDateTime& value);
+    // FT_TEXT only. The UTF-8 form is cut at the last whole character that fits the column; a text that
+    // cannot be encoded is stored empty.
+    bool SetString(short index, const wxString& value);
+    // Any type: zeroes the first capacity bytes of dest, then copies min(column size, capacity) bytes.
+    // Never writes more than capacity bytes.
+    bool GetBytes(short index, void* dest, size_t capacity) const;
+    // Any type: zeroes the column, then copies min(column size, length) bytes of source.
+    bool SetBytes(short index, const void* source, size_t length);
+    // The column as text: TEXT and BYTES decoded as UTF-8 up to the first NUL (empty when the bytes are
+    // not valid UTF-8), INT "%i", DOUBLE "%e", DATE "%x" in local time (empty for no date), MONEY "%.2f"
+    // of the hundredths / 100, BOOL "true"/"false", unknown types empty.
+    wxString GetAsString(short index) const;
+
+    // --- Upgrades, run by Open on the file it opened and positioned behind the version letter ---
+    // Each rewrites the file in the next version through a temporary file and closes the file either way;
+    // false (file byte-identical) for a damaged file or a failed write. False when Open did not hand
+    // over a file.
+    bool UpgradeAtoC();
+    bool UpgradeBtoC();
+    bool UpgradeCtoD();
+
+private:
+    struct TField
+    {
+        int16_t type = 0;
+        int16_t reserved = 0;
+        int32_t size = 0;   // bytes
+        int32_t offset = 0; // running offset within the record
+        char name[kFieldNameLength] = {};
+    };
+
+    bool OpenCurrent();
+    bool UpgradeFrom(char version);
+    bool Fail();
+    bool ReadAt(wxFileOffset pos, void* data, size_t count);
+    bool WriteAt(wxFileOffset pos, const void* data, size_t count);
+    bool WriteCount(int32_t count);
+    wxFileOffset RecordPos(int index) const;
+    bool LoadRecord(int index);
+    void DropReadAhead();
+    bool ScanColumn(int column, int32_t value, int from, int* found);
+    bool ReadKeys(const TField& field, std::vector<int32_t>* keys);
+    const std::vector<int32_t>* IndexedKeys(const TField& field, bool* fresh);
+    dstable::TKeyIndex* OwnIndex() const;
+    void ForgetIndex();
+    const TField* AnyField(short index) const;
+    const TField* Field(short index, int type) const;
+    bool RewriteColumns(const std::vector<TField>& fields, int dropIndex);
+    static void EncodeField(const TField& field, unsigned char* out);
+
+    bool m_Opened = false;
+    wxString m_FileName;
+    wxFile m_File;
+    int32_t m_FieldCount = 0;
+    int32_t m_RecordCount = 0;
+    int32_t m_Current = 0;
+    int32_t m_HeaderLength = kHeaderLength;
+    int32_t m_DataStart = kHeaderLength;
+    std::vector<TField> m_Fields;
+    std::vector<unsigned char> m_Record;
+    int32_t m_RecordLength = 0;
+
+    // Identity of the open file, for the key index.
+    uint64_t m_Device = 0;
+    uint64_t m_Inode = 0;
+    // Read-ahead block for sequential scans: file bytes [m_AheadPos, m_AheadPos + m_Ahead.size()).
+    std::vector<unsigned char> m_Ahead;
+    wxFileOffset m_AheadPos = 0;
+};

@@ -1,0 +1,29 @@
+// Text coding of table columns: strict UTF-8 for version "d" text, code page 1251 for versions "a" and
+// "b". Internal to the engine.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <string>
+
+namespace dstable
+{
+
+// True when the n bytes are well-formed UTF-8 (no overlong forms, surrogates or code points past
+// U+10FFFF). NUL bytes are valid.
+bool IsValidUtf8(const unsigned char* p, size_t n);
+
+// A column's text: all n bytes must be valid UTF-8 (else the empty text); the text ends at the first NUL.
+wxString DecodeColumnText(const unsigned char* p, size_t n);
+
+// Writes the UTF-8 form of text into out (capacity bytes), cut behind the last whole character that
+// fits, and returns the number of bytes written. A character that is not a Unicode scalar value makes
+// the whole text empty (0). Nothing is written past capacity; the rest of out is left alone.
+size_t EncodeColumnText(const wxString& text, unsigned char* out, size_t capacity);
+
+// Decodes code page 1251 bytes up to the first NUL (or n) and appends their UTF-8 form to out; false
+// (out unchanged) when a byte has no character in the code page.
+bool Cp1251ToUtf8(const unsigned char* p, size_t n, std::string* out);
+
+} // namespace dstable
