@@ -173,7 +173,9 @@ bool TDSTable::OpenCurrent()
         if (recordLength > kMaxRecordLength)
             return Fail();
     }
-    if (int64_t(recordCount) * recordLength > fileLength - dataStart)
+    // Records must lie in the file; records without columns would be a count without an end.
+    if (int64_t(recordCount) * recordLength > fileLength - dataStart ||
+        (recordLength == 0 && recordCount > 0))
         return Fail();
 
     m_FieldCount = fieldCount;
@@ -194,6 +196,9 @@ bool TDSTable::OpenCurrent()
 
 bool TDSTable::Close()
 {
+    if (m_Opened && m_CountPending)
+        FlushCount(); // an appended record never updated is still counted, as Append promised
+    m_CountPending = false;
     if (m_File.IsOpened())
     {
         wxLogNull noLog;
@@ -218,6 +223,7 @@ bool TDSTable::Fail()
 {
     if (m_File.IsOpened() && m_Inode != 0)
         ForgetIndex();
+    m_CountPending = false; // the file is in doubt: write nothing more
     Close();
     return false;
 }
@@ -263,7 +269,13 @@ bool TDSTable::WriteCount(int32_t count)
     if (!WriteAt(kRecordCountOffset, bytes, sizeof bytes))
         return false;
     m_RecordCount = count;
+    m_CountPending = false;
     return true;
+}
+
+bool TDSTable::FlushCount()
+{
+    return !m_CountPending || WriteCount(m_RecordCount);
 }
 
 wxFileOffset TDSTable::RecordPos(int index) const
@@ -474,13 +486,17 @@ void TDSTable::ForgetIndex()
 
 bool TDSTable::Append()
 {
-    if (!m_Opened || m_RecordCount == INT32_MAX)
-        return false;
+    if (!m_Opened || m_RecordCount == INT32_MAX || m_RecordLength == 0)
+        return false; // a record needs a column
     std::fill(m_Record.begin(), m_Record.end(), 0);
     TKeyIndex* keys = OwnIndex();
     const int32_t index = m_RecordCount;
-    if (!WriteAt(RecordPos(index), m_Record.data(), m_Record.size()) || !WriteCount(index + 1))
+    if (!FlushCount() || !WriteAt(RecordPos(index), m_Record.data(), m_Record.size()))
         return false;
+    // The header counts the record at its first Update (or at Close): a crash before the caller has
+    // filled it leaves an uncounted record behind the data, never a counted all-zero one.
+    m_RecordCount = index + 1;
+    m_CountPending = true;
     m_Current = index;
     if (keys)
     {
@@ -495,7 +511,7 @@ bool TDSTable::Update()
     if (!m_Opened || m_RecordCount == 0)
         return false;
     TKeyIndex* keys = OwnIndex();
-    if (!WriteAt(RecordPos(m_Current), m_Record.data(), m_Record.size()))
+    if (!WriteAt(RecordPos(m_Current), m_Record.data(), m_Record.size()) || !FlushCount())
         return false;
     if (keys)
     {

@@ -14,8 +14,8 @@
 //
 // Nothing read from a file is trusted: F and N must not be negative, F at most kMaxFields, every size
 // positive, the fixed types exactly their size (INT 4, DOUBLE 8, DATE 8, MONEY 8, BOOL 1), TEXT a multiple
-// of 4, L (summed in 64 bits) at most kMaxRecordLength, and the descriptors and N records must lie inside
-// the file. A file that breaks any of this does not open.
+// of 4, L (summed in 64 bits) at most kMaxRecordLength, the descriptors and N records must lie inside
+// the file, and a table without columns holds no records. A file that breaks any of this does not open.
 //
 // Invariants while open: the record buffer holds the current record as last read or as changed by the
 // setters since; N in memory equals N in the header; the current index is 0 on an empty table. Every
@@ -25,13 +25,16 @@
 // change of the file invalidates; a hit is always checked against the record read from the file.
 //
 // Write order, so that a crash leaves a readable file:
-//   - Append writes the zeroed record first, then the new N: a crash in between leaves an uncounted record.
+//   - Append writes the zeroed record only; its first Update writes the filled record, then the new N (Close
+//     writes N when no Update came). A crash before the caller's Update leaves an uncounted record.
 //   - Delete copies the last record into the hole first, then writes N - 1: a crash in between leaves the
 //     moved record twice, never loses one.
 //   - Update rewrites L bytes in place; Zap writes only N = 0.
-//   - AddField, DeleteField and the upgrades write the whole new form into a private temporary file in the
-//     table's folder, flush it to disk, and rename it over the table file last. Until the rename the table
-//     file is untouched; a failure removes the temporary file and leaves the table file byte-identical.
+//   - AddField, DeleteField and the upgrades write the whole new form into a temporary file beside the
+//     table file ("<name>.XXXXXX", created 0600, then given the table file's mode), flush it to disk, and
+//     rename it over the table file last. Until the rename the table file is untouched; a failure removes
+//     the temporary file and leaves the table file byte-identical; a crash before the rename leaves at
+//     most a stray temporary file beside an intact table.
 //
 // Results are bool, -1 or empty values; nothing throws and nothing is logged. A failed seek, read or write
 // closes the table. New files are created 0600, new folders 0700. The object owns its file and buffers and
@@ -130,7 +133,8 @@ public:
 
     // --- Records ---
 
-    // Adds a zeroed record at the end, counts it in the header and makes it current.
+    // Adds a zeroed record at the end, counts it in the header and makes it current. False when closed
+    // or the table has no columns.
     bool Append();
     // Writes the record buffer over the current record; false when closed or empty.
     bool Update();
@@ -225,6 +229,8 @@ private:
     bool ReadAt(wxFileOffset pos, void* data, size_t count);
     bool WriteAt(wxFileOffset pos, const void* data, size_t count);
     bool WriteCount(int32_t count);
+    // Writes the in-memory N into the header when an Append has not been counted there yet.
+    bool FlushCount();
     wxFileOffset RecordPos(int index) const;
     bool LoadRecord(int index);
     void DropReadAhead();
@@ -243,6 +249,7 @@ private:
     wxFile m_File;
     int32_t m_FieldCount = 0;
     int32_t m_RecordCount = 0;
+    bool m_CountPending = false; // the header's N lags one behind: the appended record awaits Update
     int32_t m_Current = 0;
     int32_t m_HeaderLength = kHeaderLength;
     int32_t m_DataStart = kHeaderLength;

@@ -117,7 +117,7 @@ bool TTableWriter::Open()
         return false;
     }
     struct stat st;
-    if (::stat(target.data(), &st) == 0 && ::fchmod(m_Fd, st.st_mode & 07777) != 0)
+    if (::stat(target.data(), &st) == 0 && ::fchmod(m_Fd, st.st_mode & 0777) != 0)
     {
         Discard();
         return false;

@@ -100,7 +100,8 @@ bool ReadOldLayout(int fd, int64_t fileLength, char version, TOldLayout* layout)
         if (layout->newLength > TDSTable::kMaxRecordLength)
             return false;
     }
-    if (int64_t(layout->recordCount) * layout->oldLength > fileLength - layout->dataStart)
+    if (int64_t(layout->recordCount) * layout->oldLength > fileLength - layout->dataStart ||
+        (layout->oldLength == 0 && layout->recordCount > 0))
         return false;
     if (version == 'c')
         for (const TOldField& f : layout->fields)

@@ -22,7 +22,8 @@ TOperation* COperationTable::New()
     auto record = std::make_unique<TOperation>();
     record->UID = largest + 1;
     record->DATE = wxDateTime(GetNow()).ResetTime();
-    return Insert(std::move(record));
+    // Written at its first Update, whole: an add killed half-way leaves nothing in the journal.
+    return InsertUnsaved(std::move(record));
 }
 
 void COperationTable::ApplyFilter()

@@ -51,7 +51,7 @@ public:
     ~COperationTable() override;
 
     // A new transfer of 0 between account 0 and account 0, dated today at 00:00 (local time): UID the
-    // largest + 1, 0 for the first. Written and added; null when a file step fails.
+    // largest + 1, 0 for the first. Added to the array; the file receives it whole at its first Update.
     TOperation* New();
     // Visible = the filter's Match for every operation. New, Update and Delete leave Visible alone.
     void ApplyFilter();

@@ -21,6 +21,9 @@
 //     record is left behind; the array is not touched.
 //   - Any failed step of Update, Delete or New closes the file and leaves the array as it was; a failed
 //     Load leaves the array empty.
+//   - A record inserted with InsertUnsaved is in the array only; its first Update appends it to the file
+//     whole (the engine counts it after the record is written), so a crash in between leaves no
+//     half-written record. Deleting it before then touches no file.
 #pragma once
 
 #include "dbengine/dstable.h"
@@ -30,6 +33,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 // Test seam: the next `count` record writes that follow an Append fail as a failed write of the engine
@@ -152,6 +156,8 @@ protected:
     // Writes a new record to the file and adds it to the array at its place; null (record discarded) when
     // a file step fails.
     Record* Insert(std::unique_ptr<Record> record);
+    // Adds a new record to the array only; its first Update writes it to the file (see above).
+    Record* InsertUnsaved(std::unique_ptr<Record> record);
     // Largest and smallest UID in the table's order; `fallback` when the array is empty.
     int32_t LargestUid(int32_t fallback) const { return m_Items.empty() ? fallback : m_Items.back()->UID; }
     int32_t SmallestUid(int32_t fallback) const { return m_Items.empty() ? fallback : m_Items.front()->UID; }
@@ -163,6 +169,12 @@ protected:
     std::vector<std::unique_ptr<Record>> m_Items;
 
 private:
+    void AddToArray(std::unique_ptr<Record> record)
+    {
+        m_Items.insert(std::upper_bound(m_Items.begin(), m_Items.end(), record, UidLess), std::move(record));
+    }
+
+    std::set<int32_t> m_Unsaved; // UIDs of InsertUnsaved records not yet in the file
     Derived& Self() { return static_cast<Derived&>(*this); }
     static bool UidLess(const std::unique_ptr<Record>& a, const std::unique_ptr<Record>& b)
     {
@@ -259,7 +271,13 @@ bool CTableBase<Derived, Record, Order>::Update(Record* record)
 {
     if (record == nullptr)
         return false;
-    return RewriteByUid(record->UID, [&] { return Self().WriteRecord(*record); });
+    auto write = [&] { return Self().WriteRecord(*record); };
+    if (m_Unsaved.count(record->UID) == 0)
+        return RewriteByUid(record->UID, write);
+    if (!AppendNew(write))
+        return false;
+    m_Unsaved.erase(record->UID);
+    return true;
 }
 
 template <class Derived, class Record, class Order>
@@ -267,7 +285,7 @@ bool CTableBase<Derived, Record, Order>::Delete(unsigned int index)
 {
     if (index >= m_Items.size())
         return false;
-    if (!RemoveByUid(m_Items[index]->UID))
+    if (m_Unsaved.erase(m_Items[index]->UID) == 0 && !RemoveByUid(m_Items[index]->UID))
         return false;
     Self().OnRecordRemoved(m_Items[index].get());
     m_Items.erase(m_Items.begin() + index);
@@ -296,6 +314,7 @@ template <class Derived, class Record, class Order> bool CTableBase<Derived, Rec
 {
     Self().OnRecordsCleared();
     m_Items.clear();
+    m_Unsaved.clear();
     const bool ok = ForEachRecord(
         [&]
         {
@@ -320,7 +339,16 @@ Record* CTableBase<Derived, Record, Order>::Insert(std::unique_ptr<Record> recor
     if (!AppendNew([&] { return Self().WriteRecord(*record); }))
         return nullptr;
     Record* added = record.get();
-    m_Items.insert(std::upper_bound(m_Items.begin(), m_Items.end(), record, UidLess), std::move(record));
+    AddToArray(std::move(record));
+    return added;
+}
+
+template <class Derived, class Record, class Order>
+Record* CTableBase<Derived, Record, Order>::InsertUnsaved(std::unique_ptr<Record> record)
+{
+    Record* added = record.get();
+    m_Unsaved.insert(added->UID);
+    AddToArray(std::move(record));
     return added;
 }
 

@@ -4,12 +4,13 @@
 #include "dbengine/dstable_keyindex.h"
 #include "tests/support/tempdir.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -111,13 +112,13 @@ TEST(DSTableKeyIndex, FollowsTheEnginesWrites)
             EXPECT_EQ(t.GetRecordIndex(), expected >= 0 ? expected : n - 1);
             EXPECT_EQ(t.GetInt(1), model[size_t(t.GetRecordIndex())]);
         }
+        const std::vector<int32_t>* keys = IndexedUids(path, int(model.size()));
+        if (keys) // the index kept since the last Locate agrees with the model
+        {
+            ASSERT_EQ(std::vector<int>(keys->begin(), keys->end()), model);
+        }
     }
     t.Close();
-    const std::vector<int32_t>* keys = IndexedUids(path, int(model.size()));
-    if (keys) // the index kept since the last Locate agrees with the model
-    {
-        EXPECT_EQ(std::vector<int>(keys->begin(), keys->end()), model);
-    }
     TDSTable fresh; // and the file agrees with the model
     ASSERT_TRUE(fresh.Open(path));
     ASSERT_EQ(fresh.GetRecordCount(), int(model.size()));
@@ -125,6 +126,39 @@ TEST(DSTableKeyIndex, FollowsTheEnginesWrites)
     {
         ASSERT_TRUE(fresh.Go(i));
         EXPECT_EQ(fresh.GetInt(1), model[size_t(i)]);
+    }
+}
+
+// The engine's writes keep the index instead of dropping it, so the next Locate reads no file.
+TEST(DSTableKeyIndex, SurvivesTheEnginesWrites)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<bool(TDSTable&)> write;
+        std::vector<int> keys;
+    } cases[] = {
+        {"append", [](TDSTable& t) { return t.Append() && t.SetInt(1, 9) && t.Update(); }, {0, 1, 2, 9}},
+        {"update", [](TDSTable& t) { return t.Go(1) && t.SetInt(1, 7) && t.Update(); }, {0, 7, 2}},
+        {"delete", [](TDSTable& t) { return t.Go(0) && t.Delete(); }, {2, 1}},
+        {"delete last", [](TDSTable& t) { return t.Last() && t.Delete(); }, {0, 1}},
+        {"zap", [](TDSTable& t) { return t.Zap(); }, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        dstable::TKeyIndex::ForgetAll();
+        TempDir dir;
+        const std::string path = dir.File("k.table");
+        ASSERT_TRUE(MakeTable(path, 3, 0));
+        TDSTable t;
+        ASSERT_TRUE(t.Open(path));
+        ASSERT_TRUE(t.Locate(1, 2));
+        ASSERT_TRUE(c.write(t));
+        t.Close();
+        const std::vector<int32_t>* keys = IndexedUids(path, int(c.keys.size()));
+        ASSERT_NE(keys, nullptr);
+        EXPECT_EQ(std::vector<int>(keys->begin(), keys->end()), c.keys);
     }
 }
 

@@ -115,6 +115,7 @@ TEST(DSTableFile, LifecycleRules)
     ASSERT_TRUE(table.Create(dir.File("t.table")));
     EXPECT_TRUE(table.IsTableFile());
     ASSERT_TRUE(table.Open());
+    EXPECT_FALSE(table.Append()); // a record needs a column
     EXPECT_FALSE(table.Open());
     EXPECT_FALSE(table.SetFileName(dir.File("other.table")));
     EXPECT_TRUE(table.IsTableFile(dir.File("other.table"))); // open: true, name unchanged
@@ -202,6 +203,28 @@ TEST_F(DSTableTest, AppendedRecordIsZero)
     EXPECT_EQ(table.GetDate(3).GetValue(), 0);
     EXPECT_EQ(table.GetMoney(4), 0);
     EXPECT_FALSE(table.GetBool(6));
+}
+
+// The header counts an appended record only once it is written (or at Close): a crash between Append
+// and Update leaves no counted all-zero record.
+TEST_F(DSTableTest, AppendedRecordIsCountedInTheFileAtItsUpdate)
+{
+    auto countInFile = [&] { return tablebytes::GetI32(ReadFile(path), 14); };
+    AppendUids(table, {7});
+    EXPECT_EQ(countInFile(), 1);
+    ASSERT_TRUE(table.Append());
+    EXPECT_EQ(table.GetRecordCount(), 2);
+    EXPECT_EQ(countInFile(), 1);
+    ASSERT_TRUE(table.SetInt(0, 8));
+    ASSERT_TRUE(table.Update());
+    EXPECT_EQ(countInFile(), 2);
+
+    ASSERT_TRUE(table.Append()); // never updated: Close still counts it, as Append promised
+    EXPECT_EQ(countInFile(), 2);
+    table.Close();
+    EXPECT_EQ(countInFile(), 3);
+    ASSERT_TRUE(table.Open());
+    EXPECT_EQ(Uids(table), (std::vector<int>{7, 8, 0}));
 }
 
 // Texts written and read back through a fresh object.

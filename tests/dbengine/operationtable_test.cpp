@@ -79,7 +79,12 @@ TEST_F(OperationTableTest, FileHeaderAndARecordReadAsRawBytes)
     op->COMMENTS = L"Кошелёк";
     op->EVENT = 9;
     ASSERT_TRUE(table.Update(op));
-    ASSERT_EQ(table.New()->UID, 1);
+    TOperation* next = table.New();
+    ASSERT_NE(next, nullptr);
+    ASSERT_EQ(next->UID, 1);
+    // A new operation reaches the file whole, at its first update.
+    EXPECT_EQ(Le(Bytes(L"operation.table"), 14, 4), 1);
+    ASSERT_TRUE(table.Update(next));
 
     bytes = Bytes(L"operation.table");
     ASSERT_GE(bytes.size(), 342u + 2 * 2604u);
@@ -164,6 +169,29 @@ TEST_F(OperationTableTest, DeletingInTheMiddleKeepsEveryOtherOperation)
         EXPECT_EQ(reloaded.GetItem(i)->COMMENTS, wxString::Format(L"op %d", uids[i]));
     }
     EXPECT_EQ(reloaded.New()->UID, 4);
+}
+
+TEST_F(OperationTableTest, ANewOperationNeverUpdatedLeavesTheFileAlone)
+{
+    COperationTable table;
+    ASSERT_TRUE(table.Load());
+    TOperation* kept = table.New();
+    ASSERT_TRUE(table.Update(kept));
+    const tablebytes::Bytes before = Bytes(L"operation.table");
+
+    TOperation* dropped = table.New();
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(table.GetCount(), 2);
+    EXPECT_EQ(Bytes(L"operation.table"), before);
+    ASSERT_TRUE(table.Delete(dropped));
+    EXPECT_EQ(table.GetCount(), 1);
+    EXPECT_EQ(Bytes(L"operation.table"), before);
+
+    table.New(); // given up without an update: gone after a reload
+    COperationTable reloaded;
+    ASSERT_TRUE(reloaded.Load());
+    ASSERT_EQ(reloaded.GetCount(), 1);
+    EXPECT_EQ(reloaded.GetItem(0)->UID, kept->UID);
 }
 
 } // namespace

@@ -102,4 +102,15 @@ inline Bytes ReadFile(const std::string& path)
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The little-endian int32 at `offset`; 0 when the bytes end before it.
+inline int32_t GetI32(const Bytes& bytes, size_t offset)
+{
+    if (offset + 4 > bytes.size())
+        return 0;
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | uint8_t(bytes[offset + size_t(i)]);
+    return int32_t(v);
+}
+
 } // namespace tablebytes

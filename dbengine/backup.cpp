@@ -1,0 +1,419 @@
+// Backup and restore of the database as one zip archive.
+//
+// The archive: one deflated entry per "*.table" file of the database folder, named with the bare file
+// name and holding the file's bytes unchanged, each dated when it was added; the archive comment is
+// "bellwig", the version and the system name in lower case, separated by blanks.
+//
+// Backup, in this order:
+//   1. the archive is written into a private temporary file beside `path`; every write, the end of the
+//      archive and the close are checked, and the file is flushed to disk;
+//   2. only then is it renamed over `path`.
+// A failure or a crash before step 2 leaves `path` as it was (at most a stale temporary file, whose
+// name does not end in ".zip", so it never counts among the kept archives).
+//
+// Restore, in this order; nothing live is touched before step 4:
+//   1. the comment must contain "bellwig";
+//   2. each of the seven table entries is copied into a private temporary file in the database folder.
+//      Each must be present exactly once under its exact name, read to its end without a CRC or length
+//      error, and stay within kMaxTableBytes. Other entries are passed over; no name from the archive
+//      is ever used as a path;
+//   3. each copy must start with the table magic and open as a table;
+//   4. every live file is hard-linked to "<name>.restore-old", the database is closed, the copies are
+//      renamed over the live files one by one and the database is opened again. When a rename or the
+//      reopening fails, the old files are renamed back and the database is opened on them;
+//   5. the old links are removed.
+// A crash before step 4 leaves the live files untouched; a crash inside step 4 leaves every live file
+// complete (old or new) and the old ones beside them.
+#include "dbengine/database.h"
+
+#include "apptexts.h"
+#include "clock.h"
+#include "folders.h"
+
+#include <wx/dir.h>
+#include <wx/file.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace
+{
+const char* const kTableNames[] = {"account.table", "bill.table",  "budget.table",   "event.table",
+                                   "family.table",  "money.table", "operation.table"};
+const int kTableCount = 7;
+// The largest table file a restore accepts: far beyond any household, small enough that a damaged
+// archive cannot fill the disk.
+const wxFileOffset kMaxTableBytes = wxFileOffset(1) << 31;
+const size_t kCopyBlock = 1 << 16;
+const char kTableMagic[8] = {'D', 'S', 'T', 'A', 'B', 'L', 'E', '\0'};
+
+void RemoveQuietly(const wxString& path)
+{
+    if (!path.empty())
+        ::unlink(path.fn_str());
+}
+
+bool RenameOver(const wxString& from, const wxString& to)
+{
+    return ::rename(from.fn_str(), to.fn_str()) == 0;
+}
+
+// Flushes the folder's entries (the renames) to disk; a failure here loses nothing already renamed.
+void SyncFolder(const wxString& folder)
+{
+    const int fd = ::open(folder.fn_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0)
+    {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Temporary files that are removed when the object goes, unless released.
+class TempFiles
+{
+public:
+    TempFiles() = default;
+    TempFiles(const TempFiles&) = delete;
+    TempFiles& operator=(const TempFiles&) = delete;
+    ~TempFiles()
+    {
+        for (const wxString& path : m_Paths)
+            RemoveQuietly(path);
+    }
+    // A new private file named after `prefix` in the folder of `prefix`, opened in `file`; empty on
+    // failure.
+    wxString Create(const wxString& prefix, wxFile& file)
+    {
+        const wxString path = wxFileName::CreateTempFileName(prefix, &file);
+        if (!path.empty())
+            m_Paths.push_back(path);
+        return path;
+    }
+    void Release(const wxString& path)
+    {
+        for (wxString& held : m_Paths)
+        {
+            if (held == path)
+                held.clear();
+        }
+    }
+
+private:
+    std::vector<wxString> m_Paths;
+};
+
+wxString ArchiveComment()
+{
+    return wxString(L"bellwig ") + GetVersionString() + L" " + GetOSName().Lower();
+}
+
+// ---- Backup ----
+
+// A file output stream that counts a short write as a failure (wxFile reports only a failed one).
+class CheckedFileOutputStream : public wxFileOutputStream
+{
+public:
+    explicit CheckedFileOutputStream(wxFile& file) : wxFileOutputStream(file) {}
+
+protected:
+    size_t OnSysWrite(const void* buffer, size_t size) override
+    {
+        const char* bytes = static_cast<const char*>(buffer);
+        size_t done = 0;
+        while (done < size && m_lasterror == wxSTREAM_NO_ERROR)
+        {
+            const size_t more = wxFileOutputStream::OnSysWrite(bytes + done, size - done);
+            if (more == 0)
+                break;
+            done += more;
+        }
+        if (done < size)
+            m_lasterror = wxSTREAM_WRITE_ERROR;
+        return done;
+    }
+};
+
+// Copies the whole file at `path` into a new entry `name` of the archive.
+bool AddEntry(wxZipOutputStream& zip, const wxString& path, const wxString& name)
+{
+    wxFile in;
+    if (!in.Open(path, wxFile::read))
+        return false;
+    if (!zip.PutNextEntry(name, GetNow()))
+        return false;
+    std::vector<char> block(kCopyBlock);
+    for (;;)
+    {
+        const ssize_t got = in.Read(block.data(), block.size());
+        if (got == wxInvalidOffset)
+            return false;
+        if (got == 0)
+            break;
+        zip.Write(block.data(), static_cast<size_t>(got));
+        if (!zip.IsOk() || zip.LastWrite() != static_cast<size_t>(got))
+            return false;
+    }
+    return zip.CloseEntry();
+}
+
+// The table files to back up: the seven first (each must exist), then any other "*.table" of the folder.
+bool ListTableFiles(const wxString& folder, wxArrayString& names)
+{
+    for (const char* table : kTableNames)
+    {
+        if (!wxFileName::FileExists(folder + table))
+            return false;
+        names.Add(table);
+    }
+    wxDir dir;
+    if (!dir.Open(folder))
+        return false;
+    wxArrayString others;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, L"*.table", wxDIR_FILES); more; more = dir.GetNext(&name))
+    {
+        if (names.Index(name) == wxNOT_FOUND)
+            others.Add(name);
+    }
+    others.Sort();
+    for (const wxString& other : others)
+        names.Add(other);
+    return true;
+}
+
+bool WriteArchive(wxFile& file, const wxString& folder, const wxArrayString& names)
+{
+    CheckedFileOutputStream out(file);
+    wxZipOutputStream zip(out, -1, wxConvUTF8);
+    for (const wxString& name : names)
+    {
+        if (!AddEntry(zip, folder + name, name))
+            return false;
+    }
+    zip.SetComment(ArchiveComment());
+    if (!zip.Close() || !out.IsOk())
+        return false;
+    return file.Flush() && file.Close();
+}
+
+// ---- Restore ----
+
+struct TableCopy
+{
+    wxString live; // the live table file
+    wxString copy; // its verified replacement
+    wxString old;  // hard link to the live file while the swap runs
+    bool hadLive = false;
+};
+
+int TableIndex(const wxString& entryName)
+{
+    for (int i = 0; i < kTableCount; ++i)
+    {
+        if (entryName == kTableNames[i])
+            return i;
+    }
+    return -1;
+}
+
+bool HasComment(const wxString& path)
+{
+    wxFileInputStream in(path);
+    if (!in.IsOk())
+        return false;
+    wxZipInputStream zip(in, wxConvUTF8);
+    return zip.GetComment().Contains(L"bellwig");
+}
+
+// Copies the current entry into `file`; false on a read error (a bad CRC or length included), a write
+// error or more than kMaxTableBytes.
+bool CopyEntry(wxZipInputStream& zip, const wxZipEntry& entry, wxFile& file)
+{
+    if (entry.IsDir() || entry.GetSize() > kMaxTableBytes)
+        return false;
+    std::vector<char> block(kCopyBlock);
+    wxFileOffset total = 0;
+    while (!zip.Eof())
+    {
+        zip.Read(block.data(), block.size());
+        const size_t got = zip.LastRead();
+        if (zip.GetLastError() == wxSTREAM_READ_ERROR)
+            return false;
+        total += static_cast<wxFileOffset>(got);
+        if (total > kMaxTableBytes)
+            return false;
+        if (got > 0 && file.Write(block.data(), got) != got)
+            return false;
+        if (got == 0 && !zip.Eof())
+            return false;
+    }
+    if (zip.GetLastError() != wxSTREAM_EOF)
+        return false;
+    return file.Flush() && file.Close();
+}
+
+// Step 2: the seven entries copied into temporary files of the database folder.
+bool ExtractTables(const wxString& path, const wxString& folder, TempFiles& temps, TableCopy* tables)
+{
+    wxFileInputStream in(path);
+    if (!in.IsOk())
+        return false;
+    wxZipInputStream zip(in, wxConvUTF8);
+    bool seen[kTableCount] = {};
+    for (;;)
+    {
+        std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
+        if (!entry)
+            break;
+        const int index = TableIndex(entry->GetName(wxPATH_UNIX));
+        if (index < 0)
+            continue;
+        if (seen[index])
+            return false;
+        seen[index] = true;
+        wxFile file;
+        tables[index].copy = temps.Create(folder + L"." + kTableNames[index] + L".restore-", file);
+        if (tables[index].copy.empty() || !CopyEntry(zip, *entry, file))
+            return false;
+    }
+    if (zip.GetLastError() == wxSTREAM_READ_ERROR)
+        return false;
+    for (bool present : seen)
+    {
+        if (!present)
+            return false;
+    }
+    return true;
+}
+
+// Step 3: the copy starts with the magic and opens as a table (older versions are upgraded in place).
+bool IsTableCopy(const wxString& path)
+{
+    wxFile file;
+    char magic[sizeof(kTableMagic)] = {};
+    if (!file.Open(path, wxFile::read) ||
+        file.Read(magic, sizeof(magic)) != static_cast<ssize_t>(sizeof(magic)))
+        return false;
+    file.Close();
+    if (std::memcmp(magic, kTableMagic, sizeof(magic)) != 0)
+        return false;
+    TDSTable table;
+    const bool opened = table.Open(path);
+    table.Close();
+    return opened;
+}
+
+// Step 4, first half: the live files linked aside. False (links removed) when one cannot be linked.
+bool LinkOldFiles(TableCopy* tables)
+{
+    for (int i = 0; i < kTableCount; ++i)
+    {
+        TableCopy& table = tables[i];
+        RemoveQuietly(table.old);
+        if (::link(table.live.fn_str(), table.old.fn_str()) == 0)
+            table.hadLive = true;
+        else if (errno != ENOENT)
+        {
+            for (int j = 0; j <= i; ++j)
+                RemoveQuietly(tables[j].old);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Puts back the live files of the first `count` tables.
+void RollBack(TableCopy* tables, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        if (tables[i].hadLive)
+            RenameOver(tables[i].old, tables[i].live);
+        else
+            RemoveQuietly(tables[i].live);
+    }
+}
+
+// Step 4, second half, on the closed database: swaps the files and reopens.
+bool SwapAndReopen(TableCopy* tables, TempFiles& temps, const wxString& folder)
+{
+    int swapped = 0;
+    for (; swapped < kTableCount; ++swapped)
+    {
+        if (!RenameOver(tables[swapped].copy, tables[swapped].live))
+            break;
+        temps.Release(tables[swapped].copy);
+    }
+    SyncFolder(folder);
+    if (swapped == kTableCount && OpenDatabase())
+        return true;
+    CloseDatabase();
+    RollBack(tables, swapped);
+    SyncFolder(folder);
+    return false;
+}
+} // namespace
+
+bool BackupDatabase(const wxString& path)
+{
+    const wxString folder = GetDatabaseDir();
+    wxArrayString names;
+    if (path.empty() || !ListTableFiles(folder, names))
+        return false;
+    wxLogNull quiet;
+    TempFiles temps;
+    wxFile file;
+    const wxFileName target(path);
+    const wxString temp =
+        temps.Create(target.GetPathWithSep() + L"." + target.GetFullName() + L".part-", file);
+    if (temp.empty() || !WriteArchive(file, folder, names))
+        return false;
+    if (!RenameOver(temp, path))
+        return false;
+    temps.Release(temp);
+    SyncFolder(target.GetPathWithSep().empty() ? wxString(L".") : target.GetPathWithSep());
+    return true;
+}
+
+bool RestoreDatabase(const wxString& path)
+{
+    wxLogNull quiet;
+    const bool wasOpen = IsDatabaseOpen();
+    const wxString folder = GetDatabaseDir();
+    if (!HasComment(path))
+        return false;
+    TempFiles temps;
+    TableCopy tables[kTableCount];
+    for (int i = 0; i < kTableCount; ++i)
+    {
+        tables[i].live = folder + kTableNames[i];
+        tables[i].old = tables[i].live + L".restore-old";
+    }
+    if (!ExtractTables(path, folder, temps, tables))
+        return false;
+    for (const TableCopy& table : tables)
+    {
+        if (!IsTableCopy(table.copy))
+            return false;
+    }
+    if (!LinkOldFiles(tables))
+        return false;
+    CloseDatabase();
+    const bool restored = SwapAndReopen(tables, temps, folder);
+    for (const TableCopy& table : tables)
+        RemoveQuietly(table.old);
+    if (!restored && wasOpen)
+        OpenDatabase();
+    return restored;
+}

@@ -1,0 +1,391 @@
+// The facade's globals, opening and closing, and the per-table function families.
+#include "dbengine/database.h"
+
+#include "moneyutils.h"
+
+#include <memory>
+
+CFamilyTable* g_FamilyTable = nullptr;
+CMoneyTable* g_MoneyTable = nullptr;
+CBillTable* g_BillTable = nullptr;
+CAccountTable* g_AccountTable = nullptr;
+CEventTable* g_EventTable = nullptr;
+COperationTable* g_OperationTable = nullptr;
+CBudgetTable* g_BudgetTable = nullptr;
+int g_CurrentUserId = 0;
+
+namespace
+{
+// Creates the table, makes it the global before loading it (as the load order of the tables expects),
+// and loads it. False when the load fails; the global then holds the failed table until CloseDatabase.
+template <class Table> bool LoadInto(Table*& global)
+{
+    global = new Table();
+    return global->Load();
+}
+
+template <class Table> void Destroy(Table*& global)
+{
+    delete global;
+    global = nullptr;
+}
+
+wxString BaseMoneyFormat()
+{
+    const TMoney* base = IsDatabaseOpen() ? GetBaseMoney() : nullptr;
+    return base != nullptr ? base->FORMATSTR : wxString();
+}
+
+// The record at `index` of a table, null out of range (negative included).
+template <class Table> auto ItemAt(const Table* table, int index) -> decltype(table->GetItem(0u))
+{
+    return index < 0 ? nullptr : table->GetItem(static_cast<unsigned int>(index));
+}
+} // namespace
+
+bool OpenDatabase()
+{
+    CloseDatabase();
+    const bool loaded = LoadInto(g_FamilyTable) && LoadInto(g_MoneyTable) && LoadInto(g_BillTable) &&
+                        LoadInto(g_AccountTable) && LoadInto(g_EventTable) && LoadInto(g_OperationTable) &&
+                        LoadInto(g_BudgetTable);
+    if (!loaded)
+    {
+        CloseDatabase();
+        return false;
+    }
+    g_OperationTable->SetGroupTables(g_AccountTable, g_BillTable);
+    SetBaseMoneyFormatSource(BaseMoneyFormat);
+    return true;
+}
+
+void CloseDatabase()
+{
+    SetBaseMoneyFormatSource(nullptr);
+    Destroy(g_AccountTable);
+    Destroy(g_BillTable);
+    Destroy(g_MoneyTable);
+    Destroy(g_FamilyTable);
+    Destroy(g_OperationTable);
+    Destroy(g_EventTable);
+    Destroy(g_BudgetTable);
+}
+
+bool IsDatabaseOpen()
+{
+    return g_FamilyTable != nullptr && g_MoneyTable != nullptr && g_BillTable != nullptr &&
+           g_AccountTable != nullptr && g_EventTable != nullptr && g_OperationTable != nullptr &&
+           g_BudgetTable != nullptr;
+}
+
+// ---- Users ----
+
+int GetUserCount()
+{
+    return g_FamilyTable->GetCount();
+}
+
+TUser* GetUser(int index)
+{
+    return ItemAt(g_FamilyTable, index);
+}
+
+TUser* FindUser(int uid)
+{
+    return g_FamilyTable->Find(uid);
+}
+
+TUser* NewUser()
+{
+    return g_FamilyTable->New();
+}
+
+bool UpdateUser(TUser* user)
+{
+    return user != nullptr && g_FamilyTable->Update(user);
+}
+
+bool DeleteUser(TUser* user)
+{
+    return user != nullptr && g_FamilyTable->Delete(static_cast<int32_t>(user->UID));
+}
+
+bool CanDeleteUser(TUser*)
+{
+    return true;
+}
+
+int GetCurrentUserId()
+{
+    return g_CurrentUserId;
+}
+
+void SetCurrentUserId(int uid)
+{
+    g_CurrentUserId = uid;
+}
+
+TUser* GetCurrentUser()
+{
+    return FindUser(g_CurrentUserId);
+}
+
+// ---- Currencies ----
+
+int GetMoneyCount()
+{
+    return g_MoneyTable->GetCount();
+}
+
+TMoney* GetMoney(int index)
+{
+    return ItemAt(g_MoneyTable, index);
+}
+
+TMoney* FindMoney(int uid)
+{
+    return g_MoneyTable->Find(uid);
+}
+
+TMoney* NewMoney()
+{
+    return g_MoneyTable->New();
+}
+
+bool UpdateMoney(TMoney* money)
+{
+    return money != nullptr && g_MoneyTable->Update(money);
+}
+
+bool DeleteMoney(TMoney* money)
+{
+    return money != nullptr && g_MoneyTable->Delete(money);
+}
+
+TMoney* GetBaseMoney()
+{
+    return FindMoney(0);
+}
+
+// ---- Articles ----
+
+int GetBillCount()
+{
+    return g_BillTable->GetCount();
+}
+
+TBill* GetBill(int index)
+{
+    return ItemAt(g_BillTable, index);
+}
+
+TBill* FindBill(int uid)
+{
+    return g_BillTable->Find(uid);
+}
+
+TBill* NewBill(bool isGroup)
+{
+    return g_BillTable->New(isGroup);
+}
+
+bool UpdateBill(TBill* bill)
+{
+    return bill != nullptr && g_BillTable->Update(bill);
+}
+
+bool DeleteBill(TBill* bill)
+{
+    return bill != nullptr && g_BillTable->Delete(bill);
+}
+
+TBill* GetRootBill()
+{
+    return FindBill(0);
+}
+
+void BuildBillGroup(int groupUid)
+{
+    g_BillTable->BuildGroup(groupUid);
+}
+
+int GetBillGroupCount()
+{
+    return g_BillTable->GetGroupCount();
+}
+
+TBill* GetBillGroupItem(int index)
+{
+    return index < 0 ? nullptr : g_BillTable->GetGroupItem(static_cast<unsigned int>(index));
+}
+
+int CompareBills(const TBill* a, const TBill* b)
+{
+    return CBillTable::Compare(a, b);
+}
+
+bool IsBillInGroup(const TBill* bill, int uid)
+{
+    return g_BillTable->IsInGroup(bill, uid);
+}
+
+// ---- Accounts ----
+
+int GetAccountCount()
+{
+    return g_AccountTable->GetCount();
+}
+
+TAccount* GetAccount(int index)
+{
+    return ItemAt(g_AccountTable, index);
+}
+
+TAccount* FindAccount(int uid)
+{
+    return g_AccountTable->Find(uid);
+}
+
+TAccount* NewAccount(bool isGroup)
+{
+    return g_AccountTable->New(isGroup);
+}
+
+bool UpdateAccount(TAccount* account)
+{
+    return account != nullptr && g_AccountTable->Update(account);
+}
+
+bool DeleteAccount(TAccount* account)
+{
+    return account != nullptr && g_AccountTable->Delete(account);
+}
+
+TAccount* GetRootAccount()
+{
+    return FindAccount(0);
+}
+
+void BuildAccountGroup(int groupUid)
+{
+    g_AccountTable->BuildGroup(groupUid);
+}
+
+int GetAccountGroupCount()
+{
+    return g_AccountTable->GetGroupCount();
+}
+
+TAccount* GetAccountGroupItem(int index)
+{
+    return index < 0 ? nullptr : g_AccountTable->GetGroupItem(static_cast<unsigned int>(index));
+}
+
+int CompareAccounts(const TAccount* a, const TAccount* b)
+{
+    return CAccountTable::Compare(a, b);
+}
+
+bool IsAccountInGroup(const TAccount* account, int uid)
+{
+    return g_AccountTable->IsInGroup(account, uid);
+}
+
+// ---- Operations ----
+
+int GetOperationCount()
+{
+    return g_OperationTable->GetCount();
+}
+
+TOperation* GetOperation(int index)
+{
+    return ItemAt(g_OperationTable, index);
+}
+
+TOperation* FindOperation(int uid)
+{
+    return g_OperationTable->Find(uid);
+}
+
+TOperation* NewOperation()
+{
+    return g_OperationTable->New();
+}
+
+bool UpdateOperation(TOperation* operation)
+{
+    return operation != nullptr && g_OperationTable->Update(operation);
+}
+
+bool DeleteOperation(TOperation* operation)
+{
+    return operation != nullptr && g_OperationTable->Delete(operation);
+}
+
+void SetJournalFilter(const wxDateTime& date, int period, int account, int bill, const wxString& text)
+{
+    g_OperationTable->GetFilter().Set(date, period, account, bill, text);
+    g_OperationTable->ApplyFilter();
+}
+
+// ---- Events ----
+
+int GetEventCount()
+{
+    return g_EventTable->GetCount();
+}
+
+TEvent* GetEvent(int index)
+{
+    return ItemAt(g_EventTable, index);
+}
+
+TEvent* FindEvent(int uid)
+{
+    return g_EventTable->Find(uid);
+}
+
+TEvent* NewEvent()
+{
+    return g_EventTable->New();
+}
+
+bool UpdateEvent(TEvent* event)
+{
+    return event != nullptr && g_EventTable->Update(event);
+}
+
+TEvent* GetRootEvent()
+{
+    return FindEvent(0);
+}
+
+bool CanDeleteEvent()
+{
+    return true;
+}
+
+// ---- Budget plans ----
+
+TBudget GetBudget(int year, int article)
+{
+    return g_BudgetTable->Find(year, article);
+}
+
+bool SaveBudget(const TBudget& budget)
+{
+    return g_BudgetTable->Save(budget) != -1;
+}
+
+bool DeleteBudgets(int year, int article)
+{
+    for (;;)
+    {
+        const TBudget plan = g_BudgetTable->Find(year, article);
+        if (plan.UID == -1)
+            return true;
+        if (!g_BudgetTable->Delete(plan.UID))
+            return false;
+    }
+}

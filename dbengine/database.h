@@ -1,0 +1,241 @@
+// The database facade: free functions over the seven global tables and the logged-on user.
+//
+// Ownership: the facade owns the seven table objects. OpenDatabase creates and loads them; CloseDatabase
+// destroys them and sets every table global back to null. Record pointers handed out here point into
+// the tables' arrays: the table owns the record, and the pointer stays valid until that record is
+// deleted or the database is closed (a restore closes and reopens it). Budget plans are handed out by
+// value.
+//
+// REQUIRES for every function below except OpenDatabase, CloseDatabase, IsDatabaseOpen, the current-user
+// pair, CalcEventNextDate and the one-time day conversions: the database is open. Nothing throws; a
+// failed file step gives false, null or -1, and the tables leave file and memory as they were.
+//
+// The tree fillers (InitAccountTree, FillAccountTree, InitBillTree, FillBillTree, CTreeData) fill a
+// wxTreeCtrl and are declared in dbengine/trees_gui.h; GetUserAvatar and SetUserAvatar work on toolkit
+// images and are defined in the GUI library.
+#pragma once
+
+#include "dbengine/accounttable.h"
+#include "dbengine/billtable.h"
+#include "dbengine/budgettable.h"
+#include "dbengine/eventtable.h"
+#include "dbengine/familytable.h"
+#include "dbengine/moneytable.h"
+#include "dbengine/operationtable.h"
+
+#include <wx/datetime.h>
+#include <wx/defs.h>
+#include <wx/string.h>
+
+#include <cstdint>
+
+class wxBitmap;
+class wxImage;
+
+// ---- Globals: null while the database is closed ----
+
+extern CFamilyTable* g_FamilyTable;
+extern CMoneyTable* g_MoneyTable;
+extern CBillTable* g_BillTable;
+extern CAccountTable* g_AccountTable;
+extern CEventTable* g_EventTable;
+extern COperationTable* g_OperationTable;
+extern CBudgetTable* g_BudgetTable;
+// UID of the logged-on user; 0 until the logon sets it.
+extern int g_CurrentUserId;
+
+// ---- Opening and closing ----
+
+// Creates and loads the seven tables (users, currencies, bills, accounts, events, operations, budget).
+// An open database is closed first. True when all seven loaded; when one fails, every table made so far
+// is destroyed, all globals are null and the result is false (the files are left as they were).
+bool OpenDatabase();
+// Destroys the seven tables and sets their globals to null; harmless when closed.
+void CloseDatabase();
+// True between a successful OpenDatabase and CloseDatabase.
+bool IsDatabaseOpen();
+
+// ---- Usage codes of GetAccountUsage and GetBillUsage ----
+
+enum
+{
+    USAGE_NONE = 0,      // nothing refers to the record
+    USAGE_GROUP = 1,     // a group that some record names as its GROUP
+    USAGE_OPERATION = 2, // an operation names the record on its account or article side
+    USAGE_EVENT = 3      // a scheduled event names it
+};
+
+// ---- Users ----
+
+int GetUserCount();
+// Null out of range.
+TUser* GetUser(int index);
+TUser* FindUser(int uid);
+// Null when a file step fails or 32 users exist.
+TUser* NewUser();
+bool UpdateUser(TUser* user);
+bool DeleteUser(TUser* user);
+// Names compared exactly (case-sensitive).
+bool IsUserNameUnique(const wxString& name);
+bool IsUserNameUniqueExcept(const TUser* user, const wxString& name);
+// Always true.
+bool CanDeleteUser(TUser* user);
+// True for ROLE_HEAD; otherwise true only when another user is head of the family.
+bool CanSetUserRole(const TUser* user, int role);
+// The user's picture, or the default picture "user_u" when the user has none or it does not decode.
+wxImage GetUserAvatar(const TUser* user);
+// Stores the picture as PNG in the user's AVATAR area (flag byte 2, then the PNG bytes); the caller then
+// calls UpdateUser. False, AVATAR unchanged, for a null user, an image that does not encode, or a PNG
+// larger than the area (10239 bytes): a picture is never stored cut short.
+bool SetUserAvatar(TUser* user, const wxImage& image);
+bool SetUserAvatar(TUser* user, const wxBitmap& bitmap);
+int GetCurrentUserId();
+void SetCurrentUserId(int uid);
+// FindUser(g_CurrentUserId).
+TUser* GetCurrentUser();
+
+// ---- Currencies ----
+
+int GetMoneyCount();
+TMoney* GetMoney(int index);
+TMoney* FindMoney(int uid);
+TMoney* NewMoney();
+bool UpdateMoney(TMoney* money);
+bool DeleteMoney(TMoney* money);
+// Names compared ignoring case.
+bool IsMoneyNameUnique(const wxString& name);
+bool IsMoneyNameUniqueExcept(const TMoney* money, const wxString& name);
+// The base currency (UID 0).
+TMoney* GetBaseMoney();
+// True when no account is held in the currency.
+bool IsMoneyUnused(const TMoney* money);
+
+// ---- Articles (bills) ----
+
+int GetBillCount();
+TBill* GetBill(int index);
+TBill* FindBill(int uid);
+TBill* NewBill(bool isGroup);
+bool UpdateBill(TBill* bill);
+bool DeleteBill(TBill* bill);
+bool IsBillNameUnique(const wxString& name);
+bool IsBillNameUniqueExcept(const TBill* bill, const wxString& name);
+// The root row "Все статьи" (UID 0).
+TBill* GetRootBill();
+// Makes the children of one group the table's single current child list (groups first, then by NAME).
+void BuildBillGroup(int groupUid);
+int GetBillGroupCount();
+// Null out of range.
+TBill* GetBillGroupItem(int index);
+int CompareBills(const TBill* a, const TBill* b);
+// uid 0: always; a positive uid: the article itself; a negative uid: a group above the article.
+bool IsBillInGroup(const TBill* bill, int uid);
+// A USAGE_* code, checked in the order group, operation, event.
+int GetBillUsage(const TBill* bill);
+
+// ---- Accounts ----
+
+int GetAccountCount();
+TAccount* GetAccount(int index);
+TAccount* FindAccount(int uid);
+TAccount* NewAccount(bool isGroup);
+bool UpdateAccount(TAccount* account);
+bool DeleteAccount(TAccount* account);
+bool IsAccountNameUnique(const wxString& name);
+bool IsAccountNameUniqueExcept(const TAccount* account, const wxString& name);
+// The root row "Все счета" (UID 0).
+TAccount* GetRootAccount();
+void BuildAccountGroup(int groupUid);
+int GetAccountGroupCount();
+TAccount* GetAccountGroupItem(int index);
+int CompareAccounts(const TAccount* a, const TAccount* b);
+bool IsAccountInGroup(const TAccount* account, int uid);
+int GetAccountUsage(const TAccount* account);
+
+// ---- Operations ----
+
+int GetOperationCount();
+TOperation* GetOperation(int index);
+TOperation* FindOperation(int uid);
+TOperation* NewOperation();
+bool UpdateOperation(TOperation* operation);
+bool DeleteOperation(TOperation* operation);
+// 00:00 local time of the earliest (latest) operation day; the invalid date for an empty journal.
+// Operations without a date are passed over.
+wxDateTime GetFirstOperationDate();
+wxDateTime GetLastOperationDate();
+// Sets the journal filter and marks every operation's Visible flag by it.
+void SetJournalFilter(const wxDateTime& date, int period, int account, int bill, const wxString& text);
+
+// ---- Scheduled events ----
+
+int GetEventCount();
+TEvent* GetEvent(int index);
+TEvent* FindEvent(int uid);
+TEvent* NewEvent();
+bool UpdateEvent(TEvent* event);
+// Clears EVENT in every operation made from the event, then deletes the event. False when an operation
+// cannot be written (the event is kept; links cleared before the failure stay cleared) or the delete
+// fails.
+bool DeleteEvent(TEvent* event);
+bool IsEventNameUnique(const wxString& name);
+bool IsEventNameUniqueExcept(const TEvent* event, const wxString& name);
+// FindEvent(0): null in a database made by this program.
+TEvent* GetRootEvent();
+// Always true.
+bool CanDeleteEvent();
+
+// Computes NEXT from LAST by the event's PERIOD, MASK and CONDITION (COND_DATES may move LAST first);
+// changes the record in memory only. A finished event (invalid NEXT) is left as it is. The event is
+// finished (NEXT invalid) when its rule names no day that can come (an empty or impossible mask, a
+// daily step below 1 or beyond a century), when a one-time day lies before LAST, or when the condition
+// fails. An invalid LAST starts from today. False only for a null event.
+bool CalcEventNextDate(TEvent* event);
+// The day serial that a one-time schedule stores for the local calendar day `day` (its time of day is
+// ignored). The schedule editor writes MASK[0] with this.
+int32_t EventDateToDay(const wxDateTime& day);
+// 00:00 local time of the calendar day that EventDateToDay stored as `serial`, in the local time zone.
+// The schedule editor shows MASK[0] with this, and CalcEventNextDate makes it NEXT.
+wxDateTime EventDayToDate(int32_t serial);
+
+// ---- Budget plans ----
+
+// A copy of the first plan for that year and article (0 matches any), or a new plan with UID -1.
+TBudget GetBudget(int year, int article);
+// True unless the table refused the plan.
+bool SaveBudget(const TBudget& budget);
+// Deletes every matching plan (0 matches any); true when none is left. Stops with false at the first
+// delete that fails.
+bool DeleteBudgets(int year, int article);
+
+// ---- Balances and debt totals (working fields, in memory only) ----
+
+// Balance of every account, DebetTotal and CreditTotal of every article, from the opening amounts and
+// the operations dated up to `date` (time included); an invalid date means up to the end of today.
+// Operations naming a missing record move nothing on that side. Always true.
+bool RecalcBalances(const wxDateTime& date);
+// DebetTotal and CreditTotal of every article from all operations, whatever their date. Always true.
+bool RecalcDebtTotals();
+
+// ---- Backup, restore and default content (see backup.cpp for the order of writes) ----
+
+// Writes a zip archive of the database folder's table files to `path`, replacing it only when the
+// archive is complete. False (path untouched, no file left behind) when a table of the seven is missing
+// or any read, write or the close fails.
+bool BackupDatabase(const wxString& path);
+// Replaces the seven table files with those of the archive at `path` and opens the database. Verifies
+// everything before touching a live file; on any failure the live files are byte-identical, the result
+// is false and the database is open again when it was open before.
+bool RestoreDatabase(const wxString& path);
+// Adds the default accounts, article groups and articles to the open database. False at the first add
+// that fails (what was added before stays).
+bool CreateDefaultData();
+
+// ---- Sort callbacks for wxListCtrl::SortItems: item data are record UIDs ----
+
+// Bill NAMEs, case-sensitive, by character codes; a missing record sorts first.
+int wxCALLBACK CompareBillNames(wxIntPtr item1, wxIntPtr item2, wxIntPtr sortData);
+// Operation DATEs: -1 earlier, 1 later, 0 equal; a missing record or date sorts first.
+int wxCALLBACK CompareOperationDates(wxIntPtr item1, wxIntPtr item2, wxIntPtr sortData);
+// Currency NAMEs, case-sensitive, by character codes; a missing record sorts first.
+int wxCALLBACK CompareMoneyNames(wxIntPtr item1, wxIntPtr item2, wxIntPtr sortData);

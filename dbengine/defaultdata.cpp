@@ -1,0 +1,83 @@
+// The default content of a new database: two accounts and ten article groups with their articles.
+#include "dbengine/database.h"
+
+#include <wx/intl.h>
+
+namespace
+{
+struct TDefaultGroup
+{
+    const wchar_t* name;
+    int32_t type; // kind flags of the group's articles
+    const wchar_t* articles[5];
+};
+
+const int32_t kExpense = BILL_EXPENSE;
+const int32_t kIncome = BILL_INCOME;
+const int32_t kDebt = BILL_CREDIT | BILL_INCOME | BILL_EXPENSE;
+
+// The names are message ids; each is translated when it is stored.
+const TDefaultGroup kGroups[] = {
+    {wxTRANSLATE(L"Гигиена и здоровье"),
+     kExpense,
+     {wxTRANSLATE(L"Медицина"), wxTRANSLATE(L"Парикмахерская"), wxTRANSLATE(L"Предметы гигиены"),
+      wxTRANSLATE(L"Средства гигиены")}},
+    {wxTRANSLATE(L"Должники и кредиторы"), kDebt, {wxTRANSLATE(L"Должник"), wxTRANSLATE(L"Кредитор")}},
+    {wxTRANSLATE(L"Коммунальные услуги"),
+     kExpense,
+     {wxTRANSLATE(L"Водоснабжение"), wxTRANSLATE(L"Газ"), wxTRANSLATE(L"Электричество"),
+      wxTRANSLATE(L"Другое")}},
+    {wxTRANSLATE(L"Одежда и обувь"),
+     kExpense,
+     {wxTRANSLATE(L"Белье"), wxTRANSLATE(L"Одежда"), wxTRANSLATE(L"Обувь")}},
+    {wxTRANSLATE(L"Отдых и развлечения"),
+     kExpense,
+     {wxTRANSLATE(L"Книги, газеты и журналы"), wxTRANSLATE(L"Кино и театр"), wxTRANSLATE(L"Хобби")}},
+    {wxTRANSLATE(L"Питание"),
+     kExpense,
+     {wxTRANSLATE(L"Алкогольные напитки"), wxTRANSLATE(L"Обеды на работе"), wxTRANSLATE(L"Овощи и фрукты"),
+      wxTRANSLATE(L"Продукты")}},
+    {wxTRANSLATE(L"Работа"), kIncome, {wxTRANSLATE(L"Зарплата")}},
+    {wxTRANSLATE(L"Связь"),
+     kExpense,
+     {wxTRANSLATE(L"Телефон"), wxTRANSLATE(L"Интернет"), wxTRANSLATE(L"Мобильная связь")}},
+    {wxTRANSLATE(L"Транспорт"),
+     kExpense,
+     {wxTRANSLATE(L"ГСМ"), wxTRANSLATE(L"Запчасти и ремонт"), wxTRANSLATE(L"Общественный транспорт"),
+      wxTRANSLATE(L"Техосмотр и налоги")}},
+    {wxTRANSLATE(L"Хозяйственные"),
+     kExpense,
+     {wxTRANSLATE(L"Бытовая техника"), wxTRANSLATE(L"Другое"), wxTRANSLATE(L"Инструменты"),
+      wxTRANSLATE(L"Мебель")}},
+};
+
+bool AddGroup(const TDefaultGroup& group)
+{
+    TBill* added = g_BillTable->Add(0, wxGetTranslation(group.name), 0, true);
+    if (added == nullptr)
+        return false;
+    const int32_t groupUid = added->UID;
+    for (const wchar_t* article : group.articles)
+    {
+        if (article != nullptr &&
+            g_BillTable->Add(groupUid, wxGetTranslation(article), group.type, false) == nullptr)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+bool CreateDefaultData()
+{
+    if (g_AccountTable == nullptr || g_BillTable == nullptr)
+        return false;
+    if (g_AccountTable->Add(0, _(L"Кошелёк"), false) == nullptr ||
+        g_AccountTable->Add(0, _(L"Банковский счёт"), false) == nullptr)
+        return false;
+    for (const TDefaultGroup& group : kGroups)
+    {
+        if (!AddGroup(group))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,202 @@
+// The next date of a scheduled event, the one-time day conversions and DeleteEvent.
+#include "dbengine/database.h"
+
+#include "clock.h"
+#include "moneyutils.h"
+
+namespace
+{
+// Longest wait between two days that a possible mask names: 29 February from 2096 to 2104.
+const int kMaxSearchDays = 8 * 366 + 7;
+// A daily step beyond this lands past every date a table file can hold.
+const int kMaxDailyStep = 36525;
+// Days of each month in a leap year: the days a yearly mask can ever meet.
+const int kMonthDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+bool HasBit(int32_t mask, int bit)
+{
+    return bit >= 0 && bit < 32 && ((static_cast<uint32_t>(mask) >> bit) & 1u) != 0;
+}
+
+uint32_t LowBits(int count)
+{
+    return count >= 32 ? 0xFFFFFFFFu : ((1u << count) - 1u);
+}
+
+// Whether the weekly, monthly or yearly mask names at least one day that exists.
+bool MaskNamesADay(char period, const int32_t* mask)
+{
+    switch (period)
+    {
+        case PERIOD_WEEK:
+            return (static_cast<uint32_t>(mask[0]) & 0x7Fu) != 0;
+        case PERIOD_MONTH:
+            return (static_cast<uint32_t>(mask[0]) & LowBits(31)) != 0;
+        case PERIOD_YEAR:
+            for (int month = 0; month < 12; ++month)
+            {
+                if ((static_cast<uint32_t>(mask[month]) & LowBits(kMonthDays[month])) != 0)
+                    return true;
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+// Whether the mask names the day of `date` (local time).
+bool MaskHasDay(char period, const int32_t* mask, const wxDateTime& date)
+{
+    switch (period)
+    {
+        case PERIOD_WEEK:
+        {
+            // Monday 64 (bit 6) down to Sunday 1 (bit 0); the toolkit counts Sunday 0 .. Saturday 6.
+            const int weekDay = date.GetWeekDay();
+            return HasBit(mask[0], 6 - ((weekDay + 6) % 7));
+        }
+        case PERIOD_MONTH:
+            return HasBit(mask[0], date.GetDay() - 1);
+        case PERIOD_YEAR:
+            return HasBit(mask[date.GetMonth()], date.GetDay() - 1);
+        default:
+            return false;
+    }
+}
+
+// The first day after `last` that the mask names, keeping last's local time of day; invalid when the
+// mask names none that can come.
+wxDateTime SearchMask(char period, const int32_t* mask, const wxDateTime& last)
+{
+    if (!MaskNamesADay(period, mask))
+        return wxDateTime();
+    for (int days = 1; days <= kMaxSearchDays; ++days)
+    {
+        // Counted from LAST each time, so a time of day that one daylight-saving change skips is not
+        // carried on to the following days.
+        const wxDateTime candidate = last + wxDateSpan::Days(days);
+        if (MaskHasDay(period, mask, candidate))
+            return candidate;
+    }
+    return wxDateTime();
+}
+
+wxDateTime Today()
+{
+    return GetNow().ResetTime();
+}
+
+// Local midnight of the calendar date (year, month, day) that 00:00 UTC of `serial` falls on.
+wxDateTime LocalMidnightOfSerial(int32_t serial)
+{
+    const wxDateTime::Tm tm = DayToDateTime(serial).GetTm(wxDateTime::UTC);
+    return wxDateTime(tm.mday, tm.mon, tm.year);
+}
+
+wxDateTime NextByRule(const TEvent& event, const wxDateTime& last)
+{
+    switch (event.PERIOD)
+    {
+        case PERIOD_DAY:
+        {
+            const int32_t step = event.MASK[0];
+            if (step < 1 || step > kMaxDailyStep)
+                return wxDateTime();
+            return last + wxDateSpan::Days(step);
+        }
+        case PERIOD_WEEK:
+        case PERIOD_MONTH:
+        case PERIOD_YEAR:
+            return SearchMask(event.PERIOD, event.MASK, last);
+        case PERIOD_ONCE:
+        {
+            const wxDateTime day = EventDayToDate(event.MASK[0]);
+            return day.IsValid() && !day.IsEarlierThan(last) ? day : wxDateTime();
+        }
+        default:
+            return last;
+    }
+}
+
+bool ConditionHolds(const TEvent& event, const wxDateTime& next)
+{
+    switch (event.CONDITION)
+    {
+        case COND_DATES:
+            // An absent bound leaves that side open.
+            if (event.COND1.IsValid() && next.IsEarlierThan(event.COND1))
+                return false;
+            return !(event.COND2.IsValid() && next.IsLaterThan(event.COND2));
+        case COND_SUM:
+            return event.COND3 > 0;
+        case COND_COUNT:
+            return event.COND0 > 0;
+        default:
+            return true;
+    }
+}
+} // namespace
+
+int32_t EventDateToDay(const wxDateTime& day)
+{
+    if (!day.IsValid())
+        return DateTimeToDay(day);
+    wxDateTime midnight = day;
+    return DateTimeToDay(midnight.ResetTime());
+}
+
+wxDateTime EventDayToDate(int32_t serial)
+{
+    // The stored serial is the UTC day on which local midnight of the chosen day falls: the day before
+    // it east of Greenwich, the same day at Greenwich and west of it. Take the candidate whose local
+    // midnight gives the serial back; files written in any zone read back as the day chosen there.
+    for (const int32_t candidate : {serial + 1, serial})
+    {
+        const wxDateTime day = LocalMidnightOfSerial(candidate);
+        if (day.IsValid() && DateTimeToDay(day) == serial)
+            return day;
+    }
+    return LocalMidnightOfSerial(serial + 1);
+}
+
+bool CalcEventNextDate(TEvent* event)
+{
+    if (event == nullptr)
+        return false;
+    if (!event->NEXT.IsValid())
+        return true;
+    const wxDateTime today = Today();
+    if (event->CONDITION == COND_DATES)
+    {
+        wxDateTime start = event->COND1.IsValid() ? event->COND1 - wxDateSpan::Day() : wxDateTime();
+        event->LAST = (!start.IsValid() || today.IsLaterThan(start)) ? today : start;
+    }
+    if (!event->LAST.IsValid())
+        event->LAST = today;
+    wxDateTime next = NextByRule(*event, event->LAST);
+    if (next.IsValid() && !ConditionHolds(*event, next))
+        next = wxDateTime();
+    event->NEXT = next;
+    return true;
+}
+
+bool DeleteEvent(TEvent* event)
+{
+    if (event == nullptr)
+        return false;
+    const int32_t uid = event->UID;
+    for (int i = 0; i < GetOperationCount(); ++i)
+    {
+        TOperation* operation = GetOperation(i);
+        if (operation == nullptr || operation->EVENT != uid)
+            continue;
+        const int32_t before = operation->EVENT;
+        operation->EVENT = 0;
+        if (!UpdateOperation(operation))
+        {
+            operation->EVENT = before;
+            return false;
+        }
+    }
+    return g_EventTable->Delete(event);
+}

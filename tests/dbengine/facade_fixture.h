@@ -1,0 +1,164 @@
+// Fixture of the facade tests: a fresh resources folder with an open database per test, helpers that add
+// records through the facade, a snapshot of the database folder's bytes and a time-zone guard.
+#pragma once
+
+#include "clock.h"
+#include "dbengine/database.h"
+#include "folders.h"
+#include "tests/support/tempdir.h"
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/file.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+using FileBytes = std::vector<char>;
+using FolderBytes = std::map<std::string, FileBytes>;
+
+inline FileBytes ReadBytes(const wxString& path)
+{
+    FileBytes bytes;
+    wxFile file;
+    if (!file.Open(path, wxFile::read))
+        return bytes;
+    bytes.resize(static_cast<size_t>(file.Length()));
+    if (!bytes.empty() && file.Read(bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        bytes.clear();
+    return bytes;
+}
+
+inline bool WriteBytes(const wxString& path, const FileBytes& bytes)
+{
+    wxFile file;
+    return file.Create(path, true) && file.Write(bytes.data(), bytes.size()) == bytes.size() && file.Close();
+}
+
+// Every plain file of a folder with its bytes.
+inline FolderBytes SnapshotFolder(const wxString& folder)
+{
+    FolderBytes files;
+    wxDir dir(folder);
+    wxString name;
+    for (bool more = dir.IsOpened() && dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&name))
+        files[std::string(name.utf8_str())] = ReadBytes(folder + name);
+    return files;
+}
+
+// Sets TZ for the length of a scope.
+class ScopedTimeZone
+{
+public:
+    explicit ScopedTimeZone(const char* zone)
+    {
+        const char* old = std::getenv("TZ");
+        m_HadOld = old != nullptr;
+        if (m_HadOld)
+            m_Old = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (m_HadOld)
+            setenv("TZ", m_Old.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    bool m_HadOld = false;
+    std::string m_Old;
+};
+
+// A local date-time.
+inline wxDateTime Local(int year, int month, int day, int hour = 0, int minute = 0)
+{
+    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), static_cast<wxDateTime::Month>(month - 1),
+                      year, static_cast<wxDateTime::wxDateTime_t>(hour),
+                      static_cast<wxDateTime::wxDateTime_t>(minute));
+}
+
+class FacadeTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetResourcesDirForTesting(wxString::FromUTF8(m_Dir.Path().c_str()));
+        ASSERT_TRUE(OpenDatabase());
+    }
+    void TearDown() override
+    {
+        CloseDatabase();
+        SetCurrentUserId(0);
+        ResetNowForTesting();
+        SetResourcesDirForTesting(wxString());
+    }
+
+    static wxString DbPath(const char* name) { return GetDatabaseDir() + name; }
+    wxString TempPath(const char* name) const { return wxString::FromUTF8(m_Dir.File(name).c_str()); }
+
+    static TAccount* AddAccount(const wxString& name, int group = 0, int money = 0, int64_t credit = 0)
+    {
+        TAccount* account = NewAccount(false);
+        EXPECT_NE(account, nullptr);
+        if (account == nullptr)
+            return nullptr;
+        account->NAME = name;
+        account->GROUP = group;
+        account->MONEY = money;
+        account->CREDIT = credit;
+        EXPECT_TRUE(UpdateAccount(account));
+        return account;
+    }
+    static TAccount* AddAccountGroup(const wxString& name, int group = 0)
+    {
+        TAccount* account = NewAccount(true);
+        EXPECT_NE(account, nullptr);
+        if (account == nullptr)
+            return nullptr;
+        account->NAME = name;
+        account->GROUP = group;
+        EXPECT_TRUE(UpdateAccount(account));
+        return account;
+    }
+    static TBill* AddBill(const wxString& name, int type, int group = 0, bool isGroup = false)
+    {
+        TBill* bill = NewBill(isGroup);
+        EXPECT_NE(bill, nullptr);
+        if (bill == nullptr)
+            return nullptr;
+        bill->NAME = name;
+        bill->TYPE = isGroup ? 0 : type;
+        bill->GROUP = group;
+        EXPECT_TRUE(UpdateBill(bill));
+        return bill;
+    }
+    static TOperation* AddOperation(int type, const wxDateTime& date, int source, int dest, int64_t srcSum,
+                                    int64_t dstSum, const wxString& comment = wxString())
+    {
+        TOperation* op = NewOperation();
+        EXPECT_NE(op, nullptr);
+        if (op == nullptr)
+            return nullptr;
+        op->TYPE = type;
+        op->DATE = date;
+        op->SOURCE = source;
+        op->DEST = dest;
+        op->SRCSUM = srcSum;
+        op->DSTSUM = dstSum;
+        op->COMMENTS = comment;
+        EXPECT_TRUE(UpdateOperation(op));
+        return op;
+    }
+
+    TempDir m_Dir;
+};
