@@ -1,0 +1,113 @@
+// appFrame: the program's one top-level window: the menus "Файл", "Сервис" and "Помощь", a one-field
+// status bar and a notebook of nine pages (journal, accounts, articles, currencies, debts, reports,
+// analysis, scheduled events, budget).
+//
+// It owns its menus, status bar, notebook and pages through the toolkit's parent-child ownership.
+// The constructor loads the view set of the settings and restores the window rectangle and every
+// page's layout; the destructor saves them back (pages first, then the view set), while every page
+// and control still exists. The pages are driven only through the CPage protocol (pages/page.h).
+//
+// The database commands of "Сервис" / "База данных" (backup, restore, clearing, restart) live in
+// dbcommands.cpp. Before the database is closed or replaced every page drops its data
+// (CPage::ReleaseData); after a successful restore or clearing the program restarts itself.
+#pragma once
+
+#include <wx/frame.h>
+
+#include <map>
+
+class CPage;
+class wxBookCtrlEvent;
+class wxMenu;
+class wxMenuItem;
+class wxNotebook;
+
+class appFrame : public wxFrame
+{
+public:
+    enum
+    {
+        PAGE_JOURNAL,
+        PAGE_ACCOUNTS,
+        PAGE_BILLS,
+        PAGE_MONEY,
+        PAGE_DEBTS,
+        PAGE_REPORTS,
+        PAGE_ANALYSIS,
+        PAGE_EVENTS,
+        PAGE_BUDGET,
+        PAGE_COUNT
+    };
+
+    // Title GetAppTitle(), default position and size, wxDEFAULT_FRAME_STYLE. REQUIRES: the database
+    // is open and the settings object exists.
+    appFrame(wxWindow* parent, wxWindowID id);
+    // SaveLayout(), then closes the help window if it is open.
+    ~appFrame() override;
+
+    // Window rectangle from the settings, then every page's layout. Always true.
+    bool RestoreLayout();
+    // Window rectangle into the settings, every page's layout, then the view set to the file. True
+    // when the file was written.
+    bool SaveLayout();
+    // Offers the scheduled payments that have fallen due, then refreshes the journal page.
+    void CheckDueEvents();
+
+    wxNotebook* GetNotebook() const { return m_notebook; }
+    // The page at a notebook index (PAGE_*); null out of range.
+    CPage* GetPage(int index) const;
+    // The items of the "Восстановление" submenu that stand for the backup archives found when the
+    // window was built: menu identifier -> the archive's full path.
+    const std::map<int, wxString>& GetArchiveItems() const { return m_archives; }
+
+    // Menu handlers.
+    void OnPrint(wxCommandEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnDepositCalc(wxCommandEvent& event);
+    void OnCreditCalc(wxCommandEvent& event);
+    void OnSettings(wxCommandEvent& event);
+    void OnHelp(wxCommandEvent& event);
+    void OnCheckUpdate(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnPageChanged(wxBookCtrlEvent& event);
+
+    // Database commands (dbcommands.cpp).
+    void OnBackup(wxCommandEvent& event);
+    void OnRestoreFromFile(wxCommandEvent& event);
+    void OnRestoreAutoBackup(wxCommandEvent& event);
+    void OnClearDatabase(wxCommandEvent& event);
+
+private:
+    wxMenu* CreateFileMenu();
+    wxMenu* CreateServiceMenu();
+    wxMenu* CreateDatabaseMenu();
+    wxMenu* CreateRestoreMenu();
+    wxMenu* CreateHelpMenu();
+    void CreateStatusLine();
+    void CreatePages();
+
+    // Database command steps (dbcommands.cpp).
+    // Restores from `path`; restarts on success, otherwise goes on with an open database or ends.
+    void RestoreFromArchive(const wxString& path);
+    void ReleasePages();
+    void RefreshCurrentPage();
+    // Closes the window and has the program started again once everything is saved.
+    void Restart();
+    // After a failed command that left no database open: says so and closes the window.
+    void EndWithoutDatabase();
+
+    wxMenuBar* m_menuBar = nullptr;
+    wxMenu* m_fileMenu = nullptr;
+    wxMenu* m_serviceMenu = nullptr;
+    wxMenu* m_toolsMenu = nullptr;
+    wxMenu* m_databaseMenu = nullptr;
+    wxMenu* m_restoreMenu = nullptr;
+    wxMenu* m_helpMenu = nullptr;
+    wxMenuItem* m_printItem = nullptr;
+    wxStatusBar* m_statusBar = nullptr;
+    wxNotebook* m_notebook = nullptr;
+    CPage* m_pages[PAGE_COUNT] = {};
+    std::map<int, wxString> m_archives;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,89 @@
+// appMain: the application object. It brings the process from nothing to a logged-on main window
+// (StartUp, run by OnInit) and frees what it owns when it goes (ShutDown, run by the destructor).
+//
+// Ownership: appMain owns the one COptions instance (created by the constructor), the current locale,
+// the shared HTML printing object, the single-instance lock (a lock file in the resources folder)
+// and, for its release at exit, the help controller of GetHelpController. The main window it
+// creates is owned by the toolkit.
+//
+// Files and folders that start-up and the commands create are private to the user: StartUp sets the
+// process umask to 077 and keeps it for the rest of the run.
+//
+// A restart (after a restore or a clearing of the database) is asked for with RequestRestart before
+// the main window closes; ShutDown then starts the program's own executable once everything has been
+// saved and the single-instance lock has been released, so the new process starts on saved settings.
+#pragma once
+
+#include <wx/app.h>
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class appFrame;
+class wxHtmlEasyPrinting;
+class wxLocale;
+class wxSingleInstanceChecker;
+
+class appMain : public wxApp
+{
+public:
+    // Creates the settings object; no locale, no printing object yet.
+    appMain();
+    // ShutDown().
+    ~appMain() override;
+
+    // StartUp with the process's own arguments.
+    bool OnInit() override;
+    // ShutDown() once the main loop has ended (the destructor covers a start-up that failed).
+    int OnExit() override;
+
+    // The whole start-up; `args` as argv (args[0] the program). True keeps the program running with
+    // the main window shown; false ends it (after any message it owed the user). REQUIRES: the
+    // settings object exists (the constructor made it).
+    bool StartUp(const wxArrayString& args);
+
+    // Shut-down, in this order: destroys the settings object (saving the application set), deletes
+    // the locale, the help controller and the printing object, releases the single-instance lock,
+    // then starts the program again when a restart was asked for. Harmless when run again.
+    void ShutDown();
+
+    // Makes `language` (a wxLanguage; wxLANGUAGE_DEFAULT for the system's) the interface language with
+    // the catalog "bellwig". True when the new locale is in force; on false the current one stays.
+    bool SetLanguage(int language);
+    // The wxLanguage of the current locale; wxLANGUAGE_RUSSIAN when there is none.
+    int GetLanguage() const;
+    // The current locale's canonical name ("ru_RU"); empty when there is none.
+    wxString GetLocaleName() const;
+
+    // The one HTML printing object, made on the first call (name "Printing", no parent window).
+    // Callers set its header and preview or print; they never delete it.
+    wxHtmlEasyPrinting* GetPrinting();
+
+    // The day's automatic backup and the pruning to seven archives; failures are not reported.
+    void AutoBackup();
+    // The restore of the "r" switch: asks for an archive, restores it and says how it went. True when
+    // the database was restored; false when the dialog was cancelled or the restore failed.
+    bool RestoreFromBackup();
+
+    // Makes ShutDown start the program again.
+    void RequestRestart() { m_restart = true; }
+    bool IsRestartRequested() const { return m_restart; }
+
+    // The main window made by StartUp; null before and after it lives.
+    appFrame* GetFrame() const;
+
+private:
+    bool ChooseLanguage();
+    bool LockResourcesFolder();
+    bool OpenOrCreateDatabase();
+
+    wxLocale* m_locale = nullptr;
+    wxHtmlEasyPrinting* m_printing = nullptr;
+    wxSingleInstanceChecker* m_instance = nullptr;
+    bool m_restart = false;
+};
+
+wxDECLARE_APP(appMain);
+
+// The name of the single-instance lock file for the current resources folder (derived from its
+// path); the file lives in that folder while a copy of the program runs on it.
+wxString GetInstanceLockName();

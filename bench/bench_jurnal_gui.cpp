@@ -1,0 +1,186 @@
+// Times the journal page on a generated household (100,000 operations over 20 years by default): the
+// refill of the journal list with the period "all" and with one month, each including the filter,
+// the totals line, the sort and the balance side panel, and the pieces of it on their own.
+//
+// usage: bench_jurnal_gui [operations] [folder]      (needs a display; run it under xvfb-run)
+//   folder: where the resources folder is made (a fresh temporary folder by default, removed at the end).
+#include "bench/support/household.h"
+#include "dbengine/database.h"
+#include "folders.h"
+#include "options.h"
+#include "pages/page_jurnal.h"
+#include "pages/panel_jurnal.h"
+#include "pages/panel_status.h"
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/listctrl.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+class BenchApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+struct Figure
+{
+    double median = 0;
+    double best = 0;
+};
+
+// Runs `step` `runs` times; each run ends when the list has painted its visible rows.
+Figure Measure(int runs, const std::function<void()>& step)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+    {
+        wxYield();
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.front()};
+}
+
+// Times `step` and prints the figure with the number of rows `rows` gives afterwards.
+void Report(const char* what, int runs, const std::function<void()>& step, const std::function<long()>& rows)
+{
+    const Figure figure = Measure(runs, step);
+    std::printf("%-52s %9.2f ms  (best %8.2f)  %7ld rows\n", what, figure.median, figure.best, rows());
+}
+
+void Progress(int done)
+{
+    std::fprintf(stderr, "  %d operations\n", done);
+}
+
+int Run(int operations)
+{
+    COptions::ResetToDefaults();
+    if (!OpenDatabase())
+    {
+        std::fprintf(stderr, "cannot open the database\n");
+        return 1;
+    }
+    HouseholdSpec spec;
+    spec.operations = operations;
+    Household house;
+    std::fprintf(stderr, "generating %d operations...\n", operations);
+    if (!GenerateHousehold(spec, house, Progress))
+    {
+        std::fprintf(stderr, "generation failed\n");
+        return 1;
+    }
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1200, 800));
+    frame->CreateStatusBar();
+    auto* page = new CPageJurnal(frame, wxID_ANY);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(page, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    frame->Show();
+    for (int i = 0; i < 100 && !frame->IsShownOnScreen(); ++i)
+        wxYield();
+    page->LoadLayout();
+    page->RefreshData();
+
+    CPanelJurnal* jurnal = page->GetJurnal();
+    wxListCtrl* list = jurnal->GetList();
+    const int runs = 9;
+    auto refill = [&]
+    {
+        jurnal->RefreshList();
+        list->Update();
+    };
+
+    auto shown = [&] { return jurnal->GetRowCount(); };
+
+    jurnal->Period = 0;
+    Report("refill, period all (filter, rows, totals, balances)", runs, refill, shown);
+    jurnal->Date = house.last;
+    jurnal->Period = 2;
+    Report("refill, one month", runs, refill, shown);
+
+    jurnal->Period = 0;
+    jurnal->Text = "zzz-no-such-text";
+    Report("refill, period all, remark search matching nothing", runs, refill, shown);
+    jurnal->Text.clear();
+
+    Report(
+        "  of which: the filter over the journal", runs,
+        [&] { SetJournalFilter(jurnal->Date, 0, 0, 0, wxString()); },
+        [] { return long(GetOperationCount()); });
+    Report(
+        "  of which: RecalcBalances over the journal", runs, [] { RecalcBalances(wxInvalidDateTime); },
+        [] { return long(GetOperationCount()); });
+    Report(
+        "  of which: the balance side panel", runs, [&] { page->GetStatus()->UpdateBalances(); },
+        [&] { return long(page->GetStatus()->GetList(0)->GetItemCount()); });
+    Report(
+        "page refresh (trees, controls, refill), period all", runs,
+        [&]
+        {
+            page->RefreshData();
+            list->Update();
+        },
+        shown);
+
+    frame->Destroy();
+    wxYield();
+    CloseDatabase();
+    return 0;
+}
+} // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+
+int main(int argc, char** argv)
+{
+    const int operations = argc > 1 ? std::atoi(argv[1]) : 100000;
+    std::string folder = argc > 2 ? argv[2] : std::string();
+    const bool temporary = folder.empty();
+    if (temporary)
+    {
+        char pattern[] = "/tmp/bellwig-bench-XXXXXX";
+        if (!mkdtemp(pattern))
+            return 1;
+        folder = pattern;
+    }
+
+    wxApp::SetInstance(new BenchApp);
+    if (!wxEntryStart(argc, argv))
+    {
+        std::fprintf(stderr, "no display\n");
+        return 2;
+    }
+    wxTheApp->CallOnInit();
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxInitAllImageHandlers();
+    wxEventLoopBase::SetActive(new wxEventLoop);
+    SetResourcesDirForTesting(wxString::FromUTF8(folder.c_str()));
+
+    const int rc = Run(operations);
+
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    if (temporary)
+        std::filesystem::remove_all(folder);
+    return rc;
+}

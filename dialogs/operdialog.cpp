@@ -1,0 +1,576 @@
+#include "dialogs/operdialog.h"
+
+#include "bitmaps.h"
+#include "clock.h"
+#include "dbengine/database.h"
+#include "dialogs/accountdialog.h"
+#include "dialogs/billdialog.h"
+#include "dialogs/exchange.h"
+#include "library/combotree.h"
+#include "moneyutils.h"
+#include "statustext.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combo.h>
+#include <wx/datectrl.h>
+#include <wx/display.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/valtext.h>
+
+namespace
+{
+// One entry of the kind choice: its TYPE and what each side lists (an account list, or articles
+// holding every bit of the mask).
+struct KindEntry
+{
+    bool isKind;
+    int type;
+    bool sourceIsAccount;
+    int sourceMask;
+    bool destIsAccount;
+    int destMask;
+};
+
+// The kind choice, position by position; positions 3 and 6 are separators.
+const KindEntry kKinds[] = {
+    {true, OPER_INCOME, false, BILL_INCOME, true, 0},
+    {true, OPER_EXPENSE, true, 0, false, BILL_EXPENSE},
+    {true, OPER_TRANSFER, true, 0, true, 0},
+    {false, 0, false, 0, false, 0},
+    {true, OPER_LEND, true, 0, false, BILL_CREDIT | BILL_EXPENSE},
+    {true, OPER_LEND_RETURN, false, BILL_CREDIT | BILL_INCOME, true, 0},
+    {false, 0, false, 0, false, 0},
+    {true, OPER_BORROW, false, BILL_CREDIT | BILL_INCOME, true, 0},
+    {true, OPER_BORROW_REPAY, true, 0, false, BILL_CREDIT | BILL_EXPENSE},
+};
+const int kKindCount = sizeof(kKinds) / sizeof(kKinds[0]);
+const int kLendPosition = 4;
+const int kBorrowPosition = 7;
+const wchar_t kSeparator[] = L"-----------------";
+
+// Articles a record added from the dialog must hold to be listed: income and expense.
+const int kAddedBillMask = BILL_INCOME | BILL_EXPENSE;
+
+const long ID_KIND = wxNewId();
+const long ID_SOURCE = wxNewId();
+const long ID_DEST = wxNewId();
+const long ID_ADD_SOURCE = wxNewId();
+const long ID_ADD_DEST = wxNewId();
+const long ID_EXCHANGE = wxNewId();
+
+bool IsBlank(const wxString& text)
+{
+    return text.Strip(wxString::both).empty();
+}
+
+// The fields the dialog writes, to put back when a write fails.
+struct OperationFields
+{
+    explicit OperationFields(const TOperation& op)
+        : type(op.TYPE), date(op.DATE), source(op.SOURCE), dest(op.DEST), srcSum(op.SRCSUM),
+          dstSum(op.DSTSUM), comments(op.COMMENTS)
+    {
+    }
+    void RestoreInto(TOperation& op) const
+    {
+        op.TYPE = type;
+        op.DATE = date;
+        op.SOURCE = source;
+        op.DEST = dest;
+        op.SRCSUM = srcSum;
+        op.DSTSUM = dstSum;
+        op.COMMENTS = comments;
+    }
+    int type;
+    wxDateTime date;
+    int source;
+    int dest;
+    int64_t srcSum;
+    int64_t dstSum;
+    wxString comments;
+};
+
+// A bitmap button, or a plain button with `fallback` when the bitmap is missing.
+wxButton* MakeBitmapButton(wxWindow* parent, wxWindowID id, const wxString& bitmap, const wxString& fallback)
+{
+    const wxBitmap bmp = LoadBitmap(bitmap);
+    if (bmp.IsOk())
+        return new wxBitmapButton(parent, id, bmp);
+    return new wxButton(parent, id, fallback, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+}
+
+// A read-only combo control with a tree popup that refuses groups.
+wxComboCtrl* MakeTreeCombo(wxWindow* parent, wxWindowID id, const wxString& name, CComboTree*& tree)
+{
+    auto* combo = new wxComboCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxSize(250, -1),
+                                  wxCB_READONLY, wxDefaultValidator, name);
+    tree = new CComboTree;
+    combo->SetPopupControl(tree);
+    combo->SetPopupMaxHeight(wxGetDisplaySize().GetHeight() / 4);
+    tree->m_allowGroups = false;
+    return combo;
+}
+} // namespace
+
+wxPoint COperDialog::s_position = wxDefaultPosition;
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(COperDialog, wxDialog)
+    EVT_CHOICE(ID_KIND, COperDialog::OnTypeChanged)
+    EVT_COMBOBOX(ID_SOURCE, COperDialog::OnAccountChanged)
+    EVT_COMBOBOX(ID_DEST, COperDialog::OnAccountChanged)
+    EVT_BUTTON(ID_ADD_SOURCE, COperDialog::OnAddSource)
+    EVT_BUTTON(ID_ADD_DEST, COperDialog::OnAddDestination)
+    EVT_BUTTON(ID_EXCHANGE, COperDialog::OnExchange)
+    EVT_BUTTON(wxID_OK, COperDialog::OnOK)
+    EVT_BUTTON(wxID_CANCEL, COperDialog::OnCancel)
+wxEND_EVENT_TABLE()
+    // clang-format on
+
+    COperDialog::COperDialog(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
+    : wxDialog(parent, id, wxEmptyString, s_position, size, wxDEFAULT_DIALOG_STYLE)
+{
+    BuildControls();
+    if (s_position == wxDefaultPosition)
+        Centre();
+}
+
+COperDialog::~COperDialog()
+{
+    s_position = GetPosition();
+}
+
+void COperDialog::BuildControls()
+{
+    m_grid = new wxFlexGridSizer(2, 4, 8);
+    m_grid->AddGrowableCol(1);
+    const int labelFlags = wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL;
+
+    m_grid->Add(new wxStaticText(this, wxID_ANY, _(L"Дата")), 0, labelFlags);
+    auto* dateRow = new wxBoxSizer(wxHORIZONTAL);
+    m_date = new wxDatePickerCtrl(this, wxID_ANY, GetNow().GetDateOnly(), wxDefaultPosition, wxDefaultSize,
+                                  wxDP_DROPDOWN, wxDefaultValidator, "date");
+    dateRow->Add(m_date, 0, wxALIGN_CENTER_VERTICAL);
+    dateRow->AddSpacer(32);
+    dateRow->Add(new wxStaticText(this, wxID_ANY, _(L"Операция")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    m_kind = new wxChoice(this, ID_KIND, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator,
+                          "kind");
+    const wxString kindTexts[] = {
+        _(L"Приход"),           _(L"Расход"),          _(L"Перевод"), kSeparator,
+        _(L"Выдача кредита"),   _(L"Возврат кредита"), kSeparator,    _(L"Получение кредита"),
+        _(L"Погашение кредита")};
+    for (const wxString& text : kindTexts)
+        m_kind->Append(text);
+    dateRow->Add(m_kind, 1, wxALIGN_CENTER_VERTICAL);
+    m_grid->Add(dateRow, 0, wxEXPAND);
+
+    m_grid->Add(new wxStaticText(this, wxID_ANY, _(L"Источник")), 0, labelFlags);
+    auto* sourceRow = new wxBoxSizer(wxHORIZONTAL);
+    m_source = MakeTreeCombo(this, ID_SOURCE, "source", m_sourceTree);
+    sourceRow->Add(m_source, 1, wxALIGN_CENTER_VERTICAL);
+    wxButton* addSource = MakeBitmapButton(this, ID_ADD_SOURCE, "add_new", "+");
+    addSource->SetName("addSource");
+    sourceRow->Add(addSource, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+    m_grid->Add(sourceRow, 0, wxEXPAND);
+
+    m_grid->Add(new wxStaticText(this, wxID_ANY, _(L"Назначение")), 0, labelFlags);
+    auto* destRow = new wxBoxSizer(wxHORIZONTAL);
+    m_dest = MakeTreeCombo(this, ID_DEST, "dest", m_destTree);
+    destRow->Add(m_dest, 1, wxALIGN_CENTER_VERTICAL);
+    wxButton* addDest = MakeBitmapButton(this, ID_ADD_DEST, "add_new", "+");
+    addDest->SetName("addDest");
+    destRow->Add(addDest, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+    m_grid->Add(destRow, 0, wxEXPAND);
+
+    m_grid->Add(new wxStaticText(this, wxID_ANY, _(L"Сумма")), 0, labelFlags);
+    auto* amountRow = new wxBoxSizer(wxHORIZONTAL);
+    const wxTextValidator numeric(wxFILTER_NUMERIC);
+    m_amount = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(110, -1), wxTE_RIGHT,
+                              numeric, "amount");
+    amountRow->Add(m_amount, 0, wxALIGN_CENTER_VERTICAL);
+    m_sourceMoney =
+        new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(40, -1), 0, "sourceMoney");
+    amountRow->Add(m_sourceMoney, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+    m_exchangeRow = new wxBoxSizer(wxHORIZONTAL);
+    m_exchangeRow->AddStretchSpacer();
+    m_exchange = MakeBitmapButton(this, ID_EXCHANGE, "button_exch", L"\u21c4");
+    m_exchange->SetName("exchange");
+    m_exchangeRow->Add(m_exchange, 0, wxALIGN_CENTER_VERTICAL);
+    m_exchangeRow->AddStretchSpacer();
+    m_amount2 = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(110, -1), wxTE_RIGHT,
+                               numeric, "amount2");
+    m_exchangeRow->Add(m_amount2, 0, wxALIGN_CENTER_VERTICAL);
+    m_destMoney =
+        new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(40, -1), 0, "destMoney");
+    m_exchangeRow->Add(m_destMoney, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+    amountRow->Add(m_exchangeRow, 1, wxEXPAND);
+    m_grid->Add(amountRow, 0, wxEXPAND);
+
+    m_grid->Add(new wxStaticText(this, wxID_ANY, _(L"Примечание")), 0, labelFlags);
+    m_note = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                            wxDefaultValidator, "note");
+    m_note->SetMaxLength(640);
+    m_grid->Add(m_note, 0, wxEXPAND);
+
+    m_grid->Add(new wxStaticText(this, wxID_ANY, wxEmptyString));
+    m_schedule = new wxCheckBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                wxDefaultValidator, "schedule");
+    m_grid->Add(m_schedule);
+    m_schedule->Hide();
+    m_exchangeRow->ShowItems(false);
+
+    auto* buttons = new wxStdDialogButtonSizer;
+    buttons->AddButton(new wxButton(this, wxID_OK, _(L"ОК")));
+    buttons->AddButton(new wxButton(this, wxID_CANCEL, _(L"Отмена")));
+    buttons->Realize();
+
+    auto* body = new wxBoxSizer(wxVERTICAL);
+    body->Add(m_grid, 1, wxEXPAND | wxALL, 8);
+    body->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
+    body->Add(buttons, 0, wxEXPAND | wxALL, 8);
+    SetSizerAndFit(body);
+}
+
+int COperDialog::GetKindPosition() const
+{
+    const int pos = m_kind->GetSelection();
+    if (pos < 0 || pos >= kKindCount || !kKinds[pos].isKind)
+        return -1;
+    return pos;
+}
+
+const TAccount* COperDialog::GetSourceAccount() const
+{
+    const int pos = GetKindPosition();
+    if (pos < 0 || !kKinds[pos].sourceIsAccount)
+        return nullptr;
+    return FindAccount(m_sourceTree->GetSelectedId());
+}
+
+const TAccount* COperDialog::GetDestAccount() const
+{
+    const int pos = GetKindPosition();
+    if (pos < 0 || !kKinds[pos].destIsAccount)
+        return nullptr;
+    return FindAccount(m_destTree->GetSelectedId());
+}
+
+const TMoney* COperDialog::GetSourceMoney() const
+{
+    const TAccount* account = GetSourceAccount();
+    return FindMoney(account ? account->MONEY : 0);
+}
+
+const TMoney* COperDialog::GetDestMoney() const
+{
+    const TAccount* account = GetDestAccount();
+    return FindMoney(account ? account->MONEY : 0);
+}
+
+bool COperDialog::NeedsExchange() const
+{
+    const int pos = GetKindPosition();
+    if (pos < 0)
+        return false;
+    const TAccount* source = GetSourceAccount();
+    const TAccount* dest = GetDestAccount();
+    const int sourceMoney = source ? source->MONEY : 0;
+    const int destMoney = dest ? dest->MONEY : 0;
+    if (kKinds[pos].sourceIsAccount && kKinds[pos].destIsAccount)
+        return sourceMoney != destMoney;
+    return sourceMoney != 0 || destMoney != 0;
+}
+
+void COperDialog::SetKindByType(int type)
+{
+    for (int pos = 0; pos < kKindCount; ++pos)
+    {
+        if (kKinds[pos].isKind && kKinds[pos].type == type)
+        {
+            m_kind->SetSelection(pos);
+            return;
+        }
+    }
+}
+
+void COperDialog::FillSides()
+{
+    const int pos = GetKindPosition();
+    if (pos < 0)
+        return;
+    const KindEntry& kind = kKinds[pos];
+    m_sourceTree->Populate(kind.sourceIsAccount ? COMBOTREE_ACCOUNTS : COMBOTREE_BILLS, kind.sourceMask,
+                           false, true);
+    m_destTree->Populate(kind.destIsAccount ? COMBOTREE_ACCOUNTS : COMBOTREE_BILLS, kind.destMask, false,
+                         true);
+}
+
+void COperDialog::UpdateScheduleBox()
+{
+    const int pos = m_kind->GetSelection();
+    if (!m_editMode && pos == kLendPosition)
+    {
+        m_schedule->SetLabel(_(L"Запланировать возврат кредита"));
+        m_schedule->Show();
+    }
+    else if (!m_editMode && pos == kBorrowPosition)
+    {
+        m_schedule->SetLabel(_(L"Запланировать погашение кредита"));
+        m_schedule->Show();
+    }
+    else
+    {
+        m_schedule->SetValue(false);
+        m_schedule->Hide();
+    }
+}
+
+void COperDialog::UpdateExchangeRow()
+{
+    m_exchangeRow->ShowItems(NeedsExchange());
+    const TMoney* source = GetSourceMoney();
+    const TMoney* dest = GetDestMoney();
+    m_sourceMoney->SetLabel(source ? source->CODE : wxString());
+    m_destMoney->SetLabel(dest ? dest->CODE : wxString());
+}
+
+void COperDialog::Relayout()
+{
+    Layout();
+    GetSizer()->Fit(this);
+}
+
+void COperDialog::OnTypeChanged(wxCommandEvent&)
+{
+    FillSides();
+    m_exchangeRow->ShowItems(false);
+    m_sourceMoney->SetLabel(wxEmptyString);
+    m_destMoney->SetLabel(wxEmptyString);
+    UpdateScheduleBox();
+    Relayout();
+}
+
+void COperDialog::OnAccountChanged(wxCommandEvent&)
+{
+    UpdateExchangeRow();
+    Relayout();
+}
+
+void COperDialog::OnExchange(wxCommandEvent&)
+{
+    const TMoney* source = GetSourceMoney();
+    const TMoney* dest = GetDestMoney();
+    const double sourceRate = source ? source->Rate : 1.0;
+    const double destRate = dest ? dest->Rate : 1.0;
+    int64_t result = 0;
+    if (!IsBlank(m_amount->GetValue()))
+    {
+        if (!ExchangeAmount(StrToMoney(m_amount->GetValue()), sourceRate, destRate, result))
+        {
+            ShowStatusText(this, _(L"Неверный курс валюты"));
+            return;
+        }
+        m_amount2->SetValue(FormatMoney(result, "#.##"));
+    }
+    else if (!IsBlank(m_amount2->GetValue()))
+    {
+        if (!ExchangeAmount(StrToMoney(m_amount2->GetValue()), destRate, sourceRate, result))
+        {
+            ShowStatusText(this, _(L"Неверный курс валюты"));
+            return;
+        }
+        m_amount->SetValue(FormatMoney(result, "#.##"));
+    }
+}
+
+void COperDialog::AddRecord(bool sourceSide)
+{
+    const int pos = GetKindPosition();
+    if (pos < 0)
+        return;
+    const bool isAccount = sourceSide ? kKinds[pos].sourceIsAccount : kKinds[pos].destIsAccount;
+    CComboTree* tree = sourceSide ? m_sourceTree : m_destTree;
+    int uid = 0;
+    bool added = false;
+    if (isAccount)
+    {
+        auto* editor = new CAccountDialog(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+        TAccount* record = nullptr;
+        added = editor->Edit(&record, nullptr, false) && record;
+        if (added)
+            uid = record->UID;
+        editor->Destroy();
+    }
+    else
+    {
+        auto* editor = new CBillDialog(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+        TBill* record = nullptr;
+        added = editor->Edit(&record, nullptr, false) && record;
+        if (added)
+            uid = record->UID;
+        editor->Destroy();
+    }
+    if (!added)
+        return;
+    if (isAccount)
+        tree->Populate(COMBOTREE_ACCOUNTS, 0, false, false);
+    else
+        tree->Populate(COMBOTREE_BILLS, kAddedBillMask, false, false);
+    tree->SelectById(uid);
+    UpdateExchangeRow();
+    Relayout();
+}
+
+void COperDialog::OnAddSource(wxCommandEvent&)
+{
+    AddRecord(true);
+}
+
+void COperDialog::OnAddDestination(wxCommandEvent&)
+{
+    AddRecord(false);
+}
+
+bool COperDialog::Validate()
+{
+    auto refuse = [this](wxWindow* control, const wxString& message)
+    {
+        ShowStatusText(this, message);
+        control->SetFocus();
+        return false;
+    };
+    if (GetKindPosition() < 0)
+        return refuse(m_kind, _(L"Выберите тип операции"));
+    if (m_sourceTree->GetSelectedId() <= 0)
+        return refuse(m_source, _(L"Выберите источник"));
+    if (m_destTree->GetSelectedId() <= 0)
+        return refuse(m_dest, _(L"Выберите назначение"));
+    if (!CheckNumber(m_amount->GetValue()))
+        return refuse(m_amount, _(L"Введите правильную сумму"));
+    if (NeedsExchange() && !CheckNumber(m_amount2->GetValue()))
+        return refuse(m_amount2, _(L"Введите правильную сумму"));
+    return true;
+}
+
+bool COperDialog::Store(TOperation* op)
+{
+    const int pos = GetKindPosition();
+    if (!op || pos < 0)
+        return false;
+    const OperationFields before(*op);
+    op->TYPE = kKinds[pos].type;
+    op->DATE = m_date->GetValue();
+    op->SOURCE = m_sourceTree->GetSelectedId();
+    op->DEST = m_destTree->GetSelectedId();
+    op->SRCSUM = StrToMoney(m_amount->GetValue());
+    op->DSTSUM = NeedsExchange() ? StrToMoney(m_amount2->GetValue()) : op->SRCSUM;
+    op->COMMENTS = m_note->GetValue();
+    if (UpdateOperation(op))
+        return true;
+    before.RestoreInto(*op);
+    return false;
+}
+
+bool COperDialog::Commit()
+{
+    if (m_editMode)
+        return Store(m_record);
+    TOperation* op = NewOperation();
+    if (!op)
+        return false;
+    if (!Store(op))
+    {
+        // The record still holds NewOperation's defaults: take it out of the journal again.
+        DeleteOperation(op);
+        return false;
+    }
+    m_record = op;
+    return true;
+}
+
+void COperDialog::OnOK(wxCommandEvent&)
+{
+    if (!Validate())
+        return;
+    if (!Commit())
+    {
+        ShowStatusText(this, _(L"Не удалось сохранить операцию"));
+        return;
+    }
+    m_stored = true;
+    EndModal(wxID_OK);
+}
+
+void COperDialog::OnCancel(wxCommandEvent&)
+{
+    EndModal(wxID_CANCEL);
+}
+
+void COperDialog::ScheduleRepayment(const TOperation*)
+{
+    // The repayment event is created by the scheduled-event editor, which is not part of this
+    // program yet; the box is offered and ticked, and the operation itself is already stored.
+}
+
+int COperDialog::New(const wxDateTime& date, int type, int source, int dest)
+{
+    m_editMode = false;
+    m_record = nullptr;
+    m_stored = false;
+    SetTitle(_(L"Новая операция"));
+    if (date.IsValid())
+        m_date->SetValue(date);
+    SetKindByType(type);
+    wxCommandEvent none;
+    OnTypeChanged(none);
+    if (source != 0)
+    {
+        m_sourceTree->SelectById(source);
+        OnAccountChanged(none);
+    }
+    if (dest != 0)
+    {
+        m_destTree->SelectById(dest);
+        OnAccountChanged(none);
+    }
+    if (ShowModal() != wxID_OK || !m_stored || !m_record)
+        return -1;
+    const int uid = m_record->UID;
+    if (m_schedule->IsShown() && m_schedule->GetValue())
+        ScheduleRepayment(m_record);
+    return uid;
+}
+
+bool COperDialog::Edit(TOperation* op)
+{
+    if (!op)
+        return false;
+    m_editMode = true;
+    m_record = op;
+    m_stored = false;
+    SetTitle(_(L"Изменение операции"));
+    if (op->DATE.IsValid())
+        m_date->SetValue(op->DATE);
+    SetKindByType(op->TYPE);
+    wxCommandEvent none;
+    OnTypeChanged(none);
+    m_sourceTree->SelectById(op->SOURCE);
+    m_destTree->SelectById(op->DEST);
+    OnAccountChanged(none);
+    m_amount->SetValue(FormatMoney(op->SRCSUM, "#.##"));
+    m_amount2->SetValue(FormatMoney(op->DSTSUM, "#.##"));
+    m_note->SetValue(op->COMMENTS);
+    return ShowModal() == wxID_OK && m_stored;
+}
+
+bool COperDialog::NewLike(const TOperation* op)
+{
+    if (!op)
+        return false;
+    return New(wxInvalidDateTime, op->TYPE, op->SOURCE, op->DEST) != -1;
+}

@@ -1,0 +1,135 @@
+// The settings table: 62 entries addressed by index, each a configuration key, a type (text or
+// integer) and a current value that starts as the entry's default.
+//
+// The table is static and lives for the whole process. It is kept in one configuration file
+// (GetConfigFile / GetViewConfigFile, the toolkit's file-configuration format) in two sets that move
+// between table and file at different moments:
+//   - the application set, indices 1 to 4: loaded at start-up, saved when the COptions instance is
+//     destroyed (and by SaveAll);
+//   - the view set, indices 6 to 61: loaded by the main window's constructor, saved by its destructor.
+// Index 0 and index 5 (OPT_EMPTY) have no key and belong to neither set: they are never read or
+// written. A load reads only the keys of its set; a missing key, or an integer key whose text is not
+// a whole number, keeps the entry's current value. A save rewrites only the keys of its set and keeps
+// everything else in the file. The setters change memory only. A missing, unreadable or malformed
+// file leaves the values as they are; nothing is reported. A file the program creates is private to
+// the user (0600).
+#pragma once
+
+#include <wx/string.h>
+
+enum
+{
+    OPT_APPLICATION_UID = 1,
+    OPT_APPLICATION_AUTO_UPDATE,
+    OPT_APPLICATION_LAST_UPDATE,
+    OPT_APPLICATION_LANGUAGE,
+    OPT_EMPTY,
+    OPT_APPLICATION_DATABASE_PATH,
+    OPT_APPLICATION_BACKUP_PATH,
+    OPT_APPLICATION_BACKUP_COUNT,
+    OPT_APPLICATION_TOP,
+    OPT_APPLICATION_LEFT,
+    OPT_APPLICATION_WIDTH,
+    OPT_APPLICATION_HEIGHT,
+    OPT_PAGE_JURNAL_COLUMN_NUM,
+    OPT_PAGE_JURNAL_COLUMN_DATE,
+    OPT_PAGE_JURNAL_COLUMN_SOURCE,
+    OPT_PAGE_JURNAL_COLUMN_VALUE,
+    OPT_PAGE_JURNAL_COLUMN_DEST,
+    OPT_PAGE_JURNAL_COLUMN_REMARK,
+    OPT_PAGE_JURNAL_FILTER_PERIOD,
+    OPT_PAGE_JURNAL_FILTER_ACCOUNT,
+    OPT_PAGE_JURNAL_FILTER_BILL,
+    OPT_PAGE_JURNAL_STATUS_WIDTH,
+    OPT_PAGE_JURNAL_STATUS_ACCOUNT,
+    OPT_PAGE_JURNAL_STATUS_DEBETOR,
+    OPT_PAGE_JURNAL_STATUS_CREDITOR,
+    OPT_PAGE_JURNAL_PROFIT_FONT_COLOR,
+    OPT_PAGE_JURNAL_DEPENSE_FONT_COLOR,
+    OPT_PAGE_JURNAL_EXCHANGE_FONT_COLOR,
+    OPT_PAGE_ACCOUNT_COLUMN_NAME,
+    OPT_PAGE_ACCOUNT_COLUMN_COLOR,
+    OPT_PAGE_ACCOUNT_COLUMN_MONEY,
+    OPT_PAGE_ACCOUNT_COLUMN_REMAIN,
+    OPT_PAGE_ACCOUNT_COLUMN_OWNER,
+    OPT_PAGE_BILL_COLUMN_NAME,
+    OPT_PAGE_BILL_COLUMN_COLOR,
+    OPT_PAGE_BILL_COLUMN_PROFIT,
+    OPT_PAGE_BILL_COLUMN_DEPENSE,
+    OPT_PAGE_BILL_COLUMN_CREDIT,
+    OPT_PAGE_BILL_COLUMN_DEBET,
+    OPT_PAGE_MONEY_COLUMN_NAME,
+    OPT_PAGE_MONEY_COLUMN_CODE,
+    OPT_PAGE_MONEY_COLUMN_EXCH,
+    OPT_PAGE_MONEY_COLUMN_FORMAT,
+    OPT_PAGE_DEBT_COLUMN_CLIENT,
+    OPT_PAGE_DEBT_COLUMN_DEBET,
+    OPT_PAGE_DEBT_COLUMN_CREDIT,
+    OPT_PAGE_DEBT_COLUMN_NUM,
+    OPT_PAGE_DEBT_COLUMN_DATE,
+    OPT_PAGE_DEBT_COLUMN_OPER,
+    OPT_PAGE_DEBT_COLUMN_VALUE,
+    OPT_PAGE_DEBT_COLUMN_REMARK,
+    OPT_PAGE_DEBT_PANEL_WIDTH,
+    OPT_PAGE_REPORT_PANEL_WIDTH,
+    OPT_PAGE_ANALYSE_PANEL_WIDTH,
+    OPT_PAGE_EVENT_COLUMN_NAME,
+    OPT_PAGE_EVENT_COLUMN_VALUE,
+    OPT_PAGE_EVENT_COLUMN_DATE,
+    OPT_PAGE_BUDGET_COLUMN_NAME,
+    OPT_PAGE_BUDGET_COLUMN_PLAN,
+    OPT_PAGE_BUDGET_COLUMN_FACT,
+    OPT_PAGE_BUDGET_COLUMN_EXEC,
+    OPT_COUNT // 62: the number of entries, index 0 included
+};
+
+// Entry types.
+enum
+{
+    OPT_TYPE_TEXT = 0,
+    OPT_TYPE_INT = 1
+};
+
+class COptions
+{
+public:
+    // Saves the application set.
+    virtual ~COptions();
+
+    // Deletes an existing instance first (which saves the application set), then makes the one
+    // instance. The application object calls it when it is constructed.
+    static void Create();
+    // Deletes the instance, saving the application set; harmless when there is none.
+    static void Destroy();
+    // The instance, or null.
+    static COptions* Get();
+
+    // Values by index. REQUIRES: a key-bearing index of the entry's type (one of the OPT_ constants);
+    // anything else fails an assertion and gives 0, the empty text or false without a change.
+    static int GetInt(int index);
+    static wxString GetString(int index);
+    static bool SetInt(int index, int value);
+    static bool SetString(int index, const wxString& value);
+
+    // Entry properties, for any index 0 .. OPT_COUNT - 1: the key ("" for 0 and 5), the type, and the
+    // default value as text (integers in decimal).
+    static wxString GetKey(int index);
+    static int GetType(int index);
+    static wxString GetDefault(int index);
+
+    // One set between table and file. The saves return false when the file could not be written.
+    static void LoadAppSettings();
+    static void LoadViewSettings();
+    static bool SaveAppSettings();
+    static bool SaveViewSettings();
+    // SaveAppSettings, then SaveViewSettings; false when either failed.
+    static bool SaveAll();
+
+    // Test seam: every entry back to its default (the file is not touched).
+    static void ResetToDefaults();
+
+private:
+    COptions() = default;
+    COptions(const COptions&) = delete;
+    COptions& operator=(const COptions&) = delete;
+};

@@ -1,0 +1,387 @@
+#include "pages/page_jurnal.h"
+
+#include "appmain.h"
+#include "bitmaps.h"
+#include "clock.h"
+#include "dbengine/database.h"
+#include "library/combotree.h"
+#include "options.h"
+#include "pages/panel_jurnal.h"
+#include "pages/panel_status.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/choice.h>
+#include <wx/combo.h>
+#include <wx/datectrl.h>
+#include <wx/dateevt.h>
+#include <wx/html/htmprint.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/srchctrl.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+namespace
+{
+const long ID_DATE = wxNewId();
+const long ID_PERIOD = wxNewId();
+const long ID_ACCOUNT = wxNewId();
+const long ID_BILL = wxNewId();
+const long ID_SEARCH = wxNewId();
+const long ID_SLIDE = wxNewId();
+const long ID_JURNAL = wxNewId();
+
+const int kMinPaneSize = 100;
+
+// `text` with the characters that HTML gives a meaning to written as entities.
+wxString EscapeHtml(const wxString& text)
+{
+    wxString out;
+    out.reserve(text.length());
+    for (const wxUniChar c : text)
+    {
+        switch (c.GetValue())
+        {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+// A bitmap button, or a plain one with `fallback` as label when the bitmap is missing.
+wxButton* MakeToolButton(wxWindow* parent, wxWindowID id, const wxString& bitmap, const wxString& fallback,
+                         long style)
+{
+    const wxBitmap bmp = LoadBitmap(bitmap);
+    if (bmp.IsOk())
+        return new wxBitmapButton(parent, id, bmp, wxDefaultPosition, wxDefaultSize, style,
+                                  wxDefaultValidator, "button");
+    return new wxButton(parent, id, fallback, wxDefaultPosition, wxDefaultSize, style | wxBU_EXACTFIT,
+                        wxDefaultValidator, "button");
+}
+
+// A read-only combo control with a tree popup 150 pixels high.
+wxComboCtrl* MakeFilterCombo(wxWindow* parent, wxWindowID id, CComboTree*& tree)
+{
+    auto* combo = new wxComboCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxCB_READONLY,
+                                  wxDefaultValidator, "COMBOCTRL");
+    tree = new CComboTree;
+    combo->SetPopupControl(tree);
+    combo->SetPopupMaxHeight(150);
+    return combo;
+}
+
+// One labelled column of the filter bar.
+void AddFilterColumn(wxWindow* parent, wxSizer* bar, const wxString& label, wxWindow* control, int proportion)
+{
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxEXPAND | wxALL, 2);
+    column->Add(control, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 2);
+    bar->Add(column, proportion, wxEXPAND | wxALL, 2);
+}
+} // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CPageJurnal, CPage)
+    EVT_BUTTON(wxID_NEW, CPageJurnal::OnAdd)
+    EVT_BUTTON(wxID_EDIT, CPageJurnal::OnEdit)
+    EVT_BUTTON(wxID_DELETE, CPageJurnal::OnDelete)
+    EVT_BUTTON(wxID_PRINT, CPageJurnal::OnPrint)
+    EVT_BUTTON(ID_SLIDE, CPageJurnal::OnSlide)
+    EVT_COMMAND(ID_JURNAL, EVT_JURNAL_REFRESHED, CPageJurnal::OnJurnalRefreshed)
+wxEND_EVENT_TABLE()
+    // clang-format on
+
+    CPageJurnal::CPageJurnal(wxWindow* parent, wxWindowID id)
+    : CPage(parent, id)
+{
+    m_sizer = new wxBoxSizer(wxVERTICAL);
+    BuildToolRow(m_sizer);
+    BuildFilterBar(m_sizer);
+
+    auto* body = new wxBoxSizer(wxHORIZONTAL);
+    m_slide = MakeToolButton(this, ID_SLIDE, "slide_left", L"\u25c0", wxBORDER_NONE);
+    body->Add(m_slide, 0, wxEXPAND);
+    m_splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
+    m_splitter->SetMinimumPaneSize(kMinPaneSize);
+    m_status = new CPanelStatus(m_splitter, -1, wxDefaultPosition, wxSize(500, 300), wxTAB_TRAVERSAL);
+    m_jurnal = new CPanelJurnal(m_splitter, ID_JURNAL, wxDefaultPosition, wxSize(500, 300), wxTAB_TRAVERSAL);
+    m_splitter->SplitVertically(m_status, m_jurnal, kMinPaneSize);
+    body->Add(m_splitter, 1, wxEXPAND | wxALL, 4);
+    m_sizer->Add(body, 1, wxEXPAND | wxALL, 4);
+    SetSizer(m_sizer);
+
+    m_date->Bind(wxEVT_DATE_CHANGED, &CPageJurnal::OnDate, this);
+    m_period->Bind(wxEVT_CHOICE, &CPageJurnal::OnPeriod, this);
+    m_account->Bind(wxEVT_COMBOBOX, &CPageJurnal::OnAccount, this);
+    m_bill->Bind(wxEVT_COMBOBOX, &CPageJurnal::OnBill, this);
+    m_search->Bind(wxEVT_TEXT, &CPageJurnal::OnSearchText, this);
+    m_search->Bind(wxEVT_SEARCHCTRL_CANCEL_BTN, &CPageJurnal::OnSearchCancel, this);
+}
+
+CPageJurnal::~CPageJurnal() = default;
+
+void CPageJurnal::BuildToolRow(wxBoxSizer* page)
+{
+    struct Tool
+    {
+        wxWindowID id;
+        const char* bitmap;
+        const wchar_t* caption;
+    };
+    const Tool tools[] = {{wxID_NEW, "tool_add", L"Добавить"},
+                          {wxID_EDIT, "tool_edit", L"Изменить"},
+                          {wxID_DELETE, "tool_delete", L"Удалить"},
+                          {wxID_ANY, nullptr, nullptr},
+                          {wxID_PRINT, "tool_print", L"Печать"}};
+    auto* grid = new wxFlexGridSizer(5, 4, 4);
+    for (const Tool& tool : tools)
+    {
+        if (tool.bitmap)
+            grid->Add(MakeToolButton(this, tool.id, tool.bitmap, wxGetTranslation(tool.caption), 0));
+        else
+            grid->AddSpacer(16);
+    }
+    for (const Tool& tool : tools)
+    {
+        if (tool.caption)
+            grid->Add(new wxStaticText(this, wxID_ANY, wxGetTranslation(tool.caption)), 0, wxALIGN_CENTER);
+        else
+            grid->AddSpacer(16);
+    }
+    page->Add(grid, 0, wxEXPAND | wxALL, 4);
+}
+
+void CPageJurnal::BuildFilterBar(wxBoxSizer* page)
+{
+    auto* bar = new wxStaticBoxSizer(wxHORIZONTAL, this);
+    wxWindow* box = bar->GetStaticBox();
+
+    m_date = new wxDatePickerCtrl(box, ID_DATE, GetNow().GetDateOnly(), wxDefaultPosition, wxDefaultSize,
+                                  wxDP_DROPDOWN);
+    AddFilterColumn(box, bar, _(L"Дата"), m_date, 0);
+
+    m_period = new wxChoice(box, ID_PERIOD, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
+                            wxDefaultValidator, "choice");
+    for (const wchar_t* item : {L"Всё", L"Год", L"Месяц", L"Неделя", L"День"})
+        m_period->Append(wxGetTranslation(item));
+    AddFilterColumn(box, bar, _(L"Период"), m_period, 0);
+
+    m_account = MakeFilterCombo(box, ID_ACCOUNT, m_accountTree);
+    AddFilterColumn(box, bar, _(L"Счёт"), m_account, 2);
+    m_bill = MakeFilterCombo(box, ID_BILL, m_billTree);
+    AddFilterColumn(box, bar, _(L"Статья"), m_bill, 2);
+
+    m_search = new wxSearchCtrl(box, ID_SEARCH, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                wxDefaultValidator, "searchCtrl");
+    m_search->ShowSearchButton(true);
+    m_search->ShowCancelButton(true);
+    AddFilterColumn(box, bar, _(L"Примечания"), m_search, 1);
+
+    page->Add(bar, 0, wxEXPAND | wxBOTTOM, 4);
+}
+
+void CPageJurnal::RefreshData()
+{
+    m_accountTree->Populate(COMBOTREE_ACCOUNTS, GetCurrentUserId(), false, false);
+    m_billTree->Populate(COMBOTREE_BILLS, 0, false, false);
+    m_jurnal->ValidateFilter();
+    if (m_jurnal->Date.IsValid())
+        m_date->SetValue(m_jurnal->Date);
+    m_period->SetSelection(m_jurnal->Period >= 0 && m_jurnal->Period < static_cast<int>(m_period->GetCount())
+                               ? m_jurnal->Period
+                               : wxNOT_FOUND);
+    m_accountTree->SelectById(m_jurnal->Account);
+    m_billTree->SelectById(m_jurnal->Bill);
+    // Without a text event: the list is refilled once, right below.
+    m_search->ChangeValue(m_jurnal->Text);
+    m_jurnal->RefreshList();
+    m_splitter->SetMinimumPaneSize(kMinPaneSize);
+}
+
+bool CPageJurnal::LoadLayout()
+{
+    m_jurnal->LoadLayout();
+    m_status->LoadLayout();
+    const int width = COptions::GetInt(OPT_PAGE_JURNAL_STATUS_WIDTH);
+    if (width >= 0)
+    {
+        m_statusWidth = width;
+        if (!m_splitter->IsSplit())
+            m_splitter->SplitVertically(m_status, m_jurnal, width);
+        m_splitter->SetMinimumPaneSize(width);
+        m_splitter->SetSashPosition(width, true);
+    }
+    else
+    {
+        m_statusWidth = -width;
+        if (m_splitter->IsSplit())
+            m_splitter->Unsplit(m_status);
+    }
+    return true;
+}
+
+bool CPageJurnal::SaveLayout()
+{
+    m_jurnal->SaveLayout();
+    m_status->SaveLayout();
+    COptions::SetInt(OPT_PAGE_JURNAL_STATUS_WIDTH,
+                     m_splitter->IsSplit() ? m_splitter->GetSashPosition() : -m_statusWidth);
+    return true;
+}
+
+void CPageJurnal::ReleaseData()
+{
+    m_jurnal->ReleaseRows();
+    m_status->ReleaseRows();
+    for (CComboTree* tree : {m_accountTree, m_billTree})
+        tree->DeleteAllItems();
+    m_account->SetText(wxEmptyString);
+    m_bill->SetText(wxEmptyString);
+}
+
+void CPageJurnal::SetSlideBitmap(const wxString& name)
+{
+    const wxBitmap bmp = LoadBitmap(name);
+    if (bmp.IsOk())
+    {
+        m_slide->SetBitmapLabel(bmp);
+        m_slide->SetBitmapPosition(wxLEFT);
+    }
+    else
+    {
+        m_slide->SetLabel(name == "slide_left" ? L"\u25c0" : L"\u25b6");
+    }
+    m_slide->Refresh();
+}
+
+void CPageJurnal::OnSlide(wxCommandEvent&)
+{
+    if (m_splitter->IsSplit())
+    {
+        m_statusWidth = m_splitter->GetSashPosition();
+        m_splitter->Unsplit(m_status);
+        SetSlideBitmap("slide_left");
+    }
+    else
+    {
+        m_splitter->SplitVertically(m_status, m_jurnal, m_statusWidth);
+        SetSlideBitmap("slide_right");
+    }
+}
+
+void CPageJurnal::OnAdd(wxCommandEvent&)
+{
+    m_jurnal->AddOperation();
+}
+
+void CPageJurnal::OnEdit(wxCommandEvent&)
+{
+    m_jurnal->EditSelected();
+}
+
+void CPageJurnal::OnDelete(wxCommandEvent&)
+{
+    m_jurnal->DeleteSelected();
+}
+
+void CPageJurnal::OnJurnalRefreshed(wxCommandEvent&)
+{
+    m_status->UpdateBalances();
+}
+
+void CPageJurnal::OnSearchText(wxCommandEvent&)
+{
+    m_jurnal->Text = m_search->GetValue();
+    m_jurnal->RefreshList();
+}
+
+void CPageJurnal::OnSearchCancel(wxCommandEvent&)
+{
+    m_search->ChangeValue(wxEmptyString);
+    m_jurnal->Text.clear();
+    m_jurnal->RefreshList();
+}
+
+void CPageJurnal::OnDate(wxDateEvent&)
+{
+    m_jurnal->Date = m_date->GetValue();
+    m_jurnal->RefreshList();
+}
+
+void CPageJurnal::OnPeriod(wxCommandEvent&)
+{
+    m_jurnal->Period = m_period->GetSelection();
+    m_jurnal->RefreshList();
+}
+
+void CPageJurnal::OnAccount(wxCommandEvent&)
+{
+    m_jurnal->Account = m_accountTree->GetSelectedId();
+    m_jurnal->RefreshList();
+}
+
+void CPageJurnal::OnBill(wxCommandEvent&)
+{
+    m_jurnal->Bill = m_billTree->GetSelectedId();
+    m_jurnal->RefreshList();
+}
+
+wxString CPageJurnal::BuildPrintHtml() const
+{
+    const auto t = [](const wchar_t* text) { return EscapeHtml(wxGetTranslation(text)); };
+    wxString html;
+    html << "<html><head></head><body><h2 align='center'>" << t(L"Журнал операций")
+         << "</h2><table width='100%' border='0'><tr><td>";
+    html << t(L"Дата: ") << m_date->GetValue().Format("%d.%m.%Y") << "</td><td>";
+    html << t(L"Период: ") << EscapeHtml(m_period->GetStringSelection()) << "</td><td>";
+    html << t(L"Счета: ") << EscapeHtml(m_account->GetValue()) << "</td><td>";
+    html << t(L"Статьи: ") << EscapeHtml(m_bill->GetValue())
+         << "</td></tr></table><table width='100%' border='1' cellspacing='1' cellpadding='4'><tr><td>";
+    html << t(L"№ п/п") << "</td><td>" << t(L"Дата") << "</td><td>" << t(L"Источник") << "</td><td>"
+         << t(L"Сумма") << "</td><td>" << t(L"Назначение") << "</td><td>" << t(L"Примечания") << "</td></tr>";
+    for (long row = 0; row < m_jurnal->GetRowCount(); ++row)
+    {
+        html << "<tr><td>" << wxString::Format("%i", static_cast<int>(row + 1));
+        for (long column = 1; column <= 5; ++column)
+            html << (column == 3 ? "</td><td align='right'>" : "</td><td>")
+                 << EscapeHtml(m_jurnal->GetCellText(row, column));
+        html << "</td></tr>";
+    }
+    html << "</table></body></html>";
+    return html;
+}
+
+wxHtmlEasyPrinting* CPageJurnal::GetPrinting()
+{
+    if (auto* app = dynamic_cast<appMain*>(wxTheApp))
+        return app->GetPrinting();
+    if (!m_ownPrinting)
+        m_ownPrinting = std::make_unique<wxHtmlEasyPrinting>("Printing", this);
+    return m_ownPrinting.get();
+}
+
+void CPageJurnal::OnPrint(wxCommandEvent&)
+{
+    wxHtmlEasyPrinting* printing = GetPrinting();
+    if (!printing)
+        return;
+    printing->SetHeader(_(L"Печать журнала операций"), wxPAGE_ALL);
+    printing->PreviewText(BuildPrintHtml(), wxEmptyString);
+}

@@ -1,0 +1,440 @@
+#include "pages/panel_jurnal.h"
+
+#include "bitmaps.h"
+#include "clock.h"
+#include "dbengine/database.h"
+#include "dialogs/exchange.h"
+#include "dialogs/operdialog.h"
+#include "moneyutils.h"
+#include "options.h"
+#include "statustext.h"
+
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
+
+wxDEFINE_EVENT(EVT_JURNAL_REFRESHED, wxCommandEvent);
+
+namespace
+{
+const long ID_LIST = wxNewId();
+const long ID_MENU_ADD = wxNewId();
+const long ID_MENU_EDIT = wxNewId();
+const long ID_MENU_DELETE = wxNewId();
+const long ID_MENU_REPEAT = wxNewId();
+
+enum
+{
+    KIND_INCOME = 0,
+    KIND_EXPENSE = 1,
+    KIND_TRANSFER = 2
+};
+
+int KindOf(int type)
+{
+    return type > 0 ? KIND_INCOME : type < 0 ? KIND_EXPENSE : KIND_TRANSFER;
+}
+
+struct ColumnSpec
+{
+    const wchar_t* heading;
+    int align;
+    int option;
+};
+
+const ColumnSpec kColumns[] = {
+    {L"№ п/п", wxLIST_FORMAT_RIGHT, OPT_PAGE_JURNAL_COLUMN_NUM},
+    {L"Дата", wxLIST_FORMAT_RIGHT, OPT_PAGE_JURNAL_COLUMN_DATE},
+    {L"Источник", wxLIST_FORMAT_LEFT, OPT_PAGE_JURNAL_COLUMN_SOURCE},
+    {L"Сумма", wxLIST_FORMAT_RIGHT, OPT_PAGE_JURNAL_COLUMN_VALUE},
+    {L"Назначение", wxLIST_FORMAT_LEFT, OPT_PAGE_JURNAL_COLUMN_DEST},
+    {L"Примечания", wxLIST_FORMAT_LEFT, OPT_PAGE_JURNAL_COLUMN_REMARK},
+};
+const int kColumnCount = sizeof(kColumns) / sizeof(kColumns[0]);
+
+// "parent \ name" of an account or article; the name alone when the parent is missing.
+template <class Record> wxString PathOf(const Record* record, const Record* parent)
+{
+    if (!record)
+        return wxString();
+    if (!parent)
+        return record->NAME;
+    return parent->NAME + L" \\ " + record->NAME;
+}
+
+wxString AccountPath(int uid)
+{
+    const TAccount* account = FindAccount(uid);
+    return PathOf(account, account ? FindAccount(account->GROUP) : nullptr);
+}
+
+wxString BillPath(int uid)
+{
+    const TBill* bill = FindBill(uid);
+    return PathOf(bill, bill ? FindBill(bill->GROUP) : nullptr);
+}
+
+// `amount` in the pattern of the currency of account `uid`.
+wxString AccountAmount(int uid, int64_t amount)
+{
+    const TAccount* account = FindAccount(uid);
+    const TMoney* money = account ? FindMoney(account->MONEY) : nullptr;
+    return FormatMoney(amount, money ? money->FORMATSTR : wxString());
+}
+
+// The base-currency worth of a transfer: the side in the base currency as it stands, else the
+// source amount at its currency's rate.
+double TransferInBase(const TOperation& op)
+{
+    const TAccount* source = FindAccount(op.SOURCE);
+    const TAccount* dest = FindAccount(op.DEST);
+    if (!source || source->MONEY == 0)
+        return static_cast<double>(op.SRCSUM);
+    if (!dest || dest->MONEY == 0)
+        return static_cast<double>(op.DSTSUM);
+    const TMoney* money = FindMoney(source->MONEY);
+    return ToBaseHundredths(op.SRCSUM, money ? money->Rate : 1.0);
+}
+
+// Checks one filter UID against the record it named when last checked. `name` is the record's
+// current name, null when the record is gone.
+bool CheckFilterRecord(int32_t& uid, const wxString* name, int32_t& checkedUid, wxString& checkedName)
+{
+    if (uid == 0)
+        return false;
+    if (!name || (checkedUid == uid && checkedName != *name))
+    {
+        uid = 0;
+        checkedUid = 0;
+        checkedName.clear();
+        return true;
+    }
+    checkedUid = uid;
+    checkedName = *name;
+    return false;
+}
+
+// The report list in virtual mode: its cells come from the panel.
+class CJurnalListCtrl : public wxListCtrl
+{
+public:
+    CJurnalListCtrl(CPanelJurnal* panel)
+        : wxListCtrl(panel, ID_LIST, wxDefaultPosition, wxDefaultSize,
+                     wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES | wxLC_VIRTUAL,
+                     wxDefaultValidator, "ID_LISTCTRL"),
+          m_panel(panel)
+    {
+    }
+
+protected:
+    wxString OnGetItemText(long item, long column) const override
+    {
+        return m_panel->GetCellText(item, column);
+    }
+    wxItemAttr* OnGetItemAttr(long item) const override { return m_panel->GetRowAttr(item); }
+
+private:
+    CPanelJurnal* m_panel;
+};
+} // namespace
+
+CPanelJurnal::CPanelJurnal(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                           long style)
+    : wxPanel(parent, id, pos, size, style, "panel")
+{
+    m_sizer = new wxBoxSizer(wxVERTICAL);
+    m_list = new CJurnalListCtrl(this);
+    for (int col = 0; col < kColumnCount; ++col)
+        m_list->InsertColumn(col, wxGetTranslation(kColumns[col].heading), kColumns[col].align, -1);
+    m_sizer->Add(m_list, 1, wxEXPAND | wxALL, 0);
+    SetSizer(m_sizer);
+
+    m_menu = new wxMenu;
+    m_menu->Append(ID_MENU_ADD, _(L"Добавить"), _(L"Добавить новую оперцию"));
+    m_menu->Append(ID_MENU_EDIT, _(L"Изменить"), _(L"Редактировать параметры операции"));
+    m_menu->Append(ID_MENU_DELETE, _(L"Удалить"), _(L"Удалить выбранную оперцию"));
+    m_menu->AppendSeparator();
+    m_menu->Append(ID_MENU_REPEAT, _(L"Повторить"), _(L"Повторить выбранную операцию"));
+
+    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CPanelJurnal::OnActivated, this);
+    m_list->Bind(wxEVT_CONTEXT_MENU, &CPanelJurnal::OnContextMenu, this);
+    m_list->Bind(wxEVT_LIST_KEY_DOWN, &CPanelJurnal::OnListKeyDown, this);
+    Bind(wxEVT_MENU, &CPanelJurnal::OnMenuAdd, this, ID_MENU_ADD);
+    Bind(wxEVT_MENU, &CPanelJurnal::OnMenuEdit, this, ID_MENU_EDIT);
+    Bind(wxEVT_MENU, &CPanelJurnal::OnMenuDelete, this, ID_MENU_DELETE);
+    Bind(wxEVT_MENU, &CPanelJurnal::OnMenuRepeat, this, ID_MENU_REPEAT);
+}
+
+CPanelJurnal::~CPanelJurnal()
+{
+    delete m_menu;
+}
+
+bool CPanelJurnal::LoadLayout()
+{
+    for (int col = 0; col < kColumnCount; ++col)
+        m_list->SetColumnWidth(col, COptions::GetInt(kColumns[col].option));
+    Date = GetNow().GetDateOnly();
+    Period = COptions::GetInt(OPT_PAGE_JURNAL_FILTER_PERIOD);
+    Account = COptions::GetInt(OPT_PAGE_JURNAL_FILTER_ACCOUNT);
+    Bill = COptions::GetInt(OPT_PAGE_JURNAL_FILTER_BILL);
+    Text.clear();
+    return true;
+}
+
+bool CPanelJurnal::SaveLayout()
+{
+    for (int col = 0; col < kColumnCount; ++col)
+        COptions::SetInt(kColumns[col].option, m_list->GetColumnWidth(col));
+    if (IsDatabaseOpen())
+        ValidateFilter();
+    COptions::SetInt(OPT_PAGE_JURNAL_FILTER_PERIOD, Period);
+    COptions::SetInt(OPT_PAGE_JURNAL_FILTER_ACCOUNT, Account);
+    COptions::SetInt(OPT_PAGE_JURNAL_FILTER_BILL, Bill);
+    return true;
+}
+
+bool CPanelJurnal::ValidateFilter()
+{
+    const TAccount* account = Account != 0 ? FindAccount(Account) : nullptr;
+    const TBill* bill = Bill != 0 ? FindBill(Bill) : nullptr;
+    const wxString accountName = account ? account->NAME : wxString();
+    const wxString billName = bill ? bill->NAME : wxString();
+    const bool accountReset =
+        CheckFilterRecord(Account, account ? &accountName : nullptr, m_checkedAccount, m_checkedAccountName);
+    const bool billReset =
+        CheckFilterRecord(Bill, bill ? &billName : nullptr, m_checkedBill, m_checkedBillName);
+    return accountReset || billReset;
+}
+
+void CPanelJurnal::ReleaseRows()
+{
+    m_rows.clear();
+    m_list->SetItemCount(0);
+    m_list->Refresh();
+}
+
+void CPanelJurnal::LoadColours()
+{
+    const int options[3] = {OPT_PAGE_JURNAL_PROFIT_FONT_COLOR, OPT_PAGE_JURNAL_DEPENSE_FONT_COLOR,
+                            OPT_PAGE_JURNAL_EXCHANGE_FONT_COLOR};
+    const wxColour shade = GetAlternateRowColour(m_list->GetBackgroundColour());
+    for (int kind = 0; kind < 3; ++kind)
+    {
+        wxColour text;
+        if (!text.Set(COptions::GetString(options[kind])))
+            text = wxNullColour;
+        for (int shaded = 0; shaded < 2; ++shaded)
+        {
+            m_attrs[kind][shaded] = wxItemAttr();
+            if (text.IsOk())
+                m_attrs[kind][shaded].SetTextColour(text);
+            if (shaded)
+                m_attrs[kind][shaded].SetBackgroundColour(shade);
+        }
+    }
+}
+
+void CPanelJurnal::RefreshList()
+{
+    if (!Date.IsValid())
+        Date = GetNow().GetDateOnly();
+    LoadColours();
+    ValidateFilter();
+    SetJournalFilter(Date, Period, Account, Bill, Text);
+    const int selectedUid = GetRowUid(GetSelectedRow());
+
+    m_rows.clear();
+    double income = 0, expense = 0, transfer = 0;
+    const int count = GetOperationCount();
+    for (int i = 0; i < count; ++i)
+    {
+        const TOperation* op = GetOperation(i);
+        if (!op || !op->Visible)
+            continue;
+        const int64_t when = op->DATE.IsValid() ? op->DATE.GetValue().GetValue() : INT64_MIN;
+        m_rows.push_back(Row{op->UID, op->TYPE, when});
+        if (op->TYPE > 0)
+            income += static_cast<double>(op->SRCSUM);
+        else if (op->TYPE < 0)
+            expense += static_cast<double>(op->DSTSUM);
+        else
+            transfer += TransferInBase(*op);
+    }
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [](const Row& a, const Row& b) { return a.when < b.when; });
+
+    m_totals = wxString::Format(_(L"Операций: %i    Приход: %s    Расход: %s    Переводы: %s"),
+                                static_cast<int>(m_rows.size()), FormatMoney(TruncateHundredths(income), ""),
+                                FormatMoney(TruncateHundredths(expense), ""),
+                                FormatMoney(TruncateHundredths(transfer), ""));
+    ShowStatusText(this, m_totals);
+
+    m_list->Freeze();
+    m_list->SetItemState(-1, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_list->SetItemCount(static_cast<long>(m_rows.size()));
+    if (selectedUid >= 0)
+    {
+        for (long row = 0; row < GetRowCount(); ++row)
+        {
+            if (m_rows[row].uid == selectedUid)
+            {
+                m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                     wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+                m_list->EnsureVisible(row);
+                break;
+            }
+        }
+    }
+    m_list->Refresh();
+    m_list->Thaw();
+
+    wxCommandEvent refreshed(EVT_JURNAL_REFRESHED, GetId());
+    refreshed.SetEventObject(this);
+    GetEventHandler()->ProcessEvent(refreshed);
+}
+
+int CPanelJurnal::GetRowUid(long row) const
+{
+    if (row < 0 || row >= GetRowCount())
+        return -1;
+    return m_rows[row].uid;
+}
+
+wxString CPanelJurnal::GetCellText(long row, long column) const
+{
+    if (row < 0 || row >= GetRowCount() || !IsDatabaseOpen())
+        return wxString();
+    if (column == 0)
+        return wxString::Format("%i", static_cast<int>(row + 1));
+    const TOperation* op = FindOperation(m_rows[row].uid);
+    if (!op)
+        return wxString();
+    switch (column)
+    {
+        case 1:
+            return op->DATE.IsValid() ? op->DATE.Format("%d.%m.%Y") : wxString();
+        case 2:
+            return op->TYPE > 0 ? BillPath(op->SOURCE) : AccountPath(op->SOURCE);
+        case 3:
+            return op->TYPE > 0 ? AccountAmount(op->DEST, op->DSTSUM) : AccountAmount(op->SOURCE, op->SRCSUM);
+        case 4:
+            return op->TYPE < 0 ? BillPath(op->DEST) : AccountPath(op->DEST);
+        case 5:
+            return op->COMMENTS;
+        default:
+            return wxString();
+    }
+}
+
+wxItemAttr* CPanelJurnal::GetRowAttr(long row) const
+{
+    if (row < 0 || row >= GetRowCount())
+        return nullptr;
+    return &m_attrs[KindOf(m_rows[row].type)][row % 2];
+}
+
+long CPanelJurnal::GetSelectedRow() const
+{
+    return m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+}
+
+TOperation* CPanelJurnal::GetSelectedOperation() const
+{
+    const int uid = GetRowUid(GetSelectedRow());
+    return uid < 0 ? nullptr : FindOperation(uid);
+}
+
+bool CPanelJurnal::AddOperation()
+{
+    auto* dialog = new COperDialog(this, -1, wxDefaultPosition, wxDefaultSize);
+    const int uid = dialog->New(Date, OPER_EXPENSE, 0, 0);
+    dialog->Destroy();
+    RefreshList();
+    return uid != -1;
+}
+
+bool CPanelJurnal::EditSelected()
+{
+    TOperation* op = GetSelectedOperation();
+    if (!op)
+        return false;
+    auto* dialog = new COperDialog(this, -1, wxDefaultPosition, wxDefaultSize);
+    const bool saved = dialog->Edit(op);
+    dialog->Destroy();
+    if (saved)
+        RefreshList();
+    return saved;
+}
+
+bool CPanelJurnal::RepeatSelected()
+{
+    const TOperation* op = GetSelectedOperation();
+    if (!op)
+        return false;
+    auto* dialog = new COperDialog(this, -1, wxDefaultPosition, wxDefaultSize);
+    const bool saved = dialog->NewLike(op);
+    dialog->Destroy();
+    if (saved)
+        RefreshList();
+    return saved;
+}
+
+bool CPanelJurnal::DeleteSelected()
+{
+    if (!GetSelectedOperation())
+        return false;
+    wxMessageDialog question(this, _(L"Вы действительно хотите удалить операцию"), _(L"Удаление операции"),
+                             wxYES | wxNO | wxNO_DEFAULT | wxICON_QUESTION);
+    if (question.ShowModal() != wxID_YES)
+        return false;
+    // Fetched again: nothing may have changed during the question, but the pointer is not kept over it.
+    TOperation* op = GetSelectedOperation();
+    if (!op || !DeleteOperation(op))
+        return false;
+    RefreshList();
+    return true;
+}
+
+void CPanelJurnal::OnActivated(wxListEvent&)
+{
+    EditSelected();
+}
+
+void CPanelJurnal::OnContextMenu(wxContextMenuEvent& event)
+{
+    wxPoint pos = event.GetPosition();
+    pos = pos == wxDefaultPosition ? wxDefaultPosition : ScreenToClient(pos);
+    PopupMenu(m_menu, pos);
+}
+
+void CPanelJurnal::OnListKeyDown(wxListEvent& event)
+{
+    if (event.GetKeyCode() == WXK_INSERT)
+        AddOperation();
+    else if (event.GetKeyCode() == WXK_DELETE)
+        DeleteSelected();
+    event.Skip();
+}
+
+void CPanelJurnal::OnMenuAdd(wxCommandEvent&)
+{
+    AddOperation();
+}
+
+void CPanelJurnal::OnMenuEdit(wxCommandEvent&)
+{
+    EditSelected();
+}
+
+void CPanelJurnal::OnMenuDelete(wxCommandEvent&)
+{
+    DeleteSelected();
+}
+
+void CPanelJurnal::OnMenuRepeat(wxCommandEvent&)
+{
+    RepeatSelected();
+}

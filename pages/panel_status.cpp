@@ -1,0 +1,230 @@
+#include "pages/panel_status.h"
+
+#include "dbengine/database.h"
+#include "dialogs/exchange.h"
+#include "moneyutils.h"
+#include "options.h"
+
+#include <wx/button.h>
+#include <wx/listctrl.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+enum
+{
+    LIST_ACCOUNTS = 0,
+    LIST_DEBTORS = 1,
+    LIST_CREDITORS = 2
+};
+
+const int kShownOptions[3] = {OPT_PAGE_JURNAL_STATUS_ACCOUNT, OPT_PAGE_JURNAL_STATUS_DEBETOR,
+                              OPT_PAGE_JURNAL_STATUS_CREDITOR};
+
+wxFont BoldFont()
+{
+    wxFont font = *wxNORMAL_FONT;
+    font.MakeBold();
+    return font;
+}
+
+// Appends a row of `name` and `amount` with `uid` as item data at `row`; returns the row.
+long AppendRow(wxListCtrl* list, long row, const wxString& name, const wxString& amount, int uid)
+{
+    const long item = list->InsertItem(row, name);
+    list->SetItem(item, 1, amount);
+    list->SetItemData(item, uid);
+    return item;
+}
+} // namespace
+
+CPanelStatus::CPanelStatus(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                           long style)
+    : wxPanel(parent, id, pos, size, style, "panel")
+{
+    SetMinSize(wxSize(0, 0));
+    m_sizer = new wxBoxSizer(wxVERTICAL);
+    for (int i = 0; i < 3; ++i)
+    {
+        m_headers[i] = new wxButton(this, wxID_ANY, i == LIST_ACCOUNTS ? _(L"Остаток на счетах") : wxString(),
+                                    wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
+        m_lists[i] =
+            new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                           wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL, wxDefaultValidator, "listCtrl");
+        m_lists[i]->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT);
+        m_lists[i]->InsertColumn(1, wxString(), wxLIST_FORMAT_RIGHT, 15);
+        m_sizer->Add(m_headers[i], 0, wxEXPAND | wxBOTTOM, 2);
+        m_sizer->Add(m_lists[i], 1, wxEXPAND | wxBOTTOM, 2);
+        m_headers[i]->Bind(wxEVT_BUTTON, &CPanelStatus::OnHeaderButton, this);
+        m_lists[i]->Bind(wxEVT_SIZE, &CPanelStatus::OnListSize, this);
+    }
+    SetSizer(m_sizer);
+}
+
+wxButton* CPanelStatus::GetHeader(int index) const
+{
+    return index >= 0 && index < 3 ? m_headers[index] : nullptr;
+}
+
+wxListCtrl* CPanelStatus::GetList(int index) const
+{
+    return index >= 0 && index < 3 ? m_lists[index] : nullptr;
+}
+
+bool CPanelStatus::LoadLayout()
+{
+    for (int i = 0; i < 3; ++i)
+        m_lists[i]->Show(COptions::GetInt(kShownOptions[i]) != 0);
+    m_sizer->Layout();
+    return true;
+}
+
+bool CPanelStatus::SaveLayout()
+{
+    for (int i = 0; i < 3; ++i)
+        COptions::SetInt(kShownOptions[i], m_lists[i]->IsShown() ? 1 : 0);
+    return true;
+}
+
+void CPanelStatus::UpdateBalances()
+{
+    RecalcBalances(wxInvalidDateTime);
+
+    wxListCtrl* accounts = m_lists[LIST_ACCOUNTS];
+    accounts->Freeze();
+    accounts->DeleteAllItems();
+    long row = 0;
+    const double total = FillAccountBalances(accounts, 0, 0, row);
+    FitNameColumn(accounts);
+    accounts->Thaw();
+    m_headers[LIST_ACCOUNTS]->SetLabel(
+        wxString::Format(_(L"Остаток на счетах  -  %s"), FormatMoney(TruncateHundredths(total), "")));
+
+    const double owedToUs = FillDebts(m_lists[LIST_DEBTORS], true);
+    m_headers[LIST_DEBTORS]->SetLabel(
+        wxString::Format(_(L"Нам должны  -  %s"), FormatMoney(TruncateHundredths(owedToUs), "")));
+    const double weOwe = FillDebts(m_lists[LIST_CREDITORS], false);
+    m_headers[LIST_CREDITORS]->SetLabel(
+        wxString::Format(_(L"Мы должны  -  %s"), FormatMoney(TruncateHundredths(weOwe), "")));
+}
+
+void CPanelStatus::ReleaseRows()
+{
+    for (wxListCtrl* list : m_lists)
+        list->DeleteAllItems();
+}
+
+double CPanelStatus::FillAccountBalances(wxListCtrl* list, int group, int depth, long& row)
+{
+    const wxString indent(' ', depth * 4);
+    // The recursion rebuilds the facade's single child list: take the UIDs first.
+    BuildAccountGroup(group);
+    std::vector<int> children;
+    for (int i = 0; i < GetAccountGroupCount(); ++i)
+    {
+        if (const TAccount* child = GetAccountGroupItem(i))
+            children.push_back(child->UID);
+    }
+
+    double sum = 0;
+    for (const int uid : children)
+    {
+        const TAccount* account = FindAccount(uid);
+        if (!account)
+            continue;
+        const long item = AppendRow(list, row++, indent + account->NAME, wxString(), uid);
+        if (uid > 0)
+        {
+            const TMoney* money = FindMoney(account->MONEY);
+            const wxString amount = FormatMoney(account->Balance, money ? money->FORMATSTR : wxString());
+            list->SetItem(item, 1, amount);
+            sum += ToBaseHundredths(account->Balance, money ? money->Rate : 1.0);
+            WidenAmountColumn(list, amount, list->GetFont());
+        }
+        else
+        {
+            const double groupSum = FillAccountBalances(list, uid, depth + 1, row);
+            const wxString amount = FormatMoney(TruncateHundredths(groupSum), "");
+            const wxFont bold = BoldFont();
+            list->SetItem(item, 1, amount);
+            list->SetItemFont(item, bold);
+            sum += groupSum;
+            WidenAmountColumn(list, amount, bold);
+        }
+    }
+    return sum;
+}
+
+double CPanelStatus::FillDebts(wxListCtrl* list, bool debtors)
+{
+    struct Debt
+    {
+        wxString name;
+        int uid;
+        int64_t amount;
+    };
+    std::vector<Debt> debts;
+    double sum = 0;
+    for (int i = 0; i < GetBillCount(); ++i)
+    {
+        const TBill* bill = GetBill(i);
+        if (!bill)
+            continue;
+        const int64_t amount = debtors ? bill->DebetTotal : bill->CreditTotal;
+        if (amount <= 0)
+            continue;
+        debts.push_back(Debt{bill->NAME, bill->UID, amount});
+        sum += static_cast<double>(amount);
+    }
+    std::stable_sort(debts.begin(), debts.end(),
+                     [](const Debt& a, const Debt& b) { return a.name.compare(b.name) < 0; });
+
+    list->Freeze();
+    list->DeleteAllItems();
+    int widest = 0;
+    for (size_t i = 0; i < debts.size(); ++i)
+    {
+        const wxString amount = FormatMoney(debts[i].amount, "");
+        AppendRow(list, static_cast<long>(i), debts[i].name, amount, debts[i].uid);
+        widest = std::max(widest, list->GetTextExtent(amount + "00").GetWidth());
+    }
+    list->SetColumnWidth(1, widest);
+    FitNameColumn(list);
+    list->Thaw();
+    return sum;
+}
+
+void CPanelStatus::WidenAmountColumn(wxListCtrl* list, const wxString& text, const wxFont& font)
+{
+    int width = 0, height = 0;
+    list->GetTextExtent(text + "00", &width, &height, nullptr, nullptr, &font);
+    if (list->GetColumnWidth(1) < width)
+        list->SetColumnWidth(1, width);
+}
+
+void CPanelStatus::FitNameColumn(wxListCtrl* list)
+{
+    const int width = list->GetClientSize().GetWidth() - list->GetColumnWidth(1) - 15;
+    list->SetColumnWidth(0, std::max(width, 0));
+}
+
+void CPanelStatus::OnHeaderButton(wxCommandEvent& event)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        if (event.GetEventObject() == m_headers[i])
+            m_lists[i]->Show(!m_lists[i]->IsShown());
+    }
+    m_sizer->Layout();
+}
+
+void CPanelStatus::OnListSize(wxSizeEvent& event)
+{
+    if (auto* list = wxDynamicCast(event.GetEventObject(), wxListCtrl))
+        FitNameColumn(list);
+    event.Skip();
+}

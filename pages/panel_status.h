@@ -1,0 +1,55 @@
+// The balance side panel of the journal page: three collapsible lists under header buttons — the
+// account tree with its balances and bold group totals, the articles that owe the user money
+// (debtors) and those the user owes (creditors). Each header carries its list's total in the base
+// currency.
+//
+// UpdateBalances recomputes every balance from the journal up to the end of today (RecalcBalances)
+// and rebuilds the three lists; the lists keep nothing between updates. An account row shows its
+// balance in its own currency; group rows and headers show base-currency totals (each amount times
+// its currency's Rate, cut toward zero to whole hundredths).
+#pragma once
+
+#include <wx/panel.h>
+
+class wxBoxSizer;
+class wxButton;
+class wxListCtrl;
+
+class CPanelStatus : public wxPanel
+{
+public:
+    CPanelStatus(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                 const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
+
+    // Shows or hides each list by its setting. Always true.
+    virtual bool LoadLayout();
+    // Stores 1 for each shown list and 0 for each hidden one (in memory). Always true.
+    virtual bool SaveLayout();
+
+    // Recomputes the balances and rebuilds the three lists and the header labels.
+    void UpdateBalances();
+    // Empties the three lists without touching the database.
+    void ReleaseRows();
+
+    // The three header buttons and lists, in order: accounts, debtors, creditors.
+    wxButton* GetHeader(int index) const;
+    wxListCtrl* GetList(int index) const;
+
+private:
+    // Appends the children of `group` (groups first, then by name) from row `row` on, one indent
+    // per depth; returns the group's total in base-currency hundredths.
+    double FillAccountBalances(wxListCtrl* list, int group, int depth, long& row);
+    // Debtors (debtors true) or creditors into `list`; returns their total.
+    double FillDebts(wxListCtrl* list, bool debtors);
+    // Name column = list width - amount column - 15.
+    void FitNameColumn(wxListCtrl* list);
+    // Widens the amount column of `list` to `text` followed by "00" in `font`.
+    void WidenAmountColumn(wxListCtrl* list, const wxString& text, const wxFont& font);
+
+    void OnHeaderButton(wxCommandEvent& event);
+    void OnListSize(wxSizeEvent& event);
+
+    wxButton* m_headers[3] = {};
+    wxListCtrl* m_lists[3] = {};
+    wxBoxSizer* m_sizer = nullptr;
+};

@@ -1,0 +1,412 @@
+#include "pages/treepage.h"
+
+#include "appmain.h"
+#include "bitmaps.h"
+#include "datamodels/treemodel.h"
+#include "dbengine/database.h"
+#include "options.h"
+#include "statustext.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/dataobj.h>
+#include <wx/html/htmprint.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+namespace
+{
+// `text` with "&", "<" and ">" written as entities, so it shows in HTML as it stands.
+wxString EscapeHtml(const wxString& text)
+{
+    wxString out;
+    out.reserve(text.length());
+    for (const wxUniChar c : text)
+    {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+// A tool button: the bitmap `name`, or a text button with `caption` when the bitmap is missing.
+wxButton* MakeToolButton(wxWindow* parent, wxWindowID id, const wxString& name, const wxString& caption)
+{
+    const wxBitmap bitmap = LoadBitmap(name);
+    if (bitmap.IsOk())
+        return new wxBitmapButton(parent, id, bitmap, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                                  "button");
+    return new wxButton(parent, id, caption, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
+                        wxDefaultValidator, "button");
+}
+} // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CTreePage, CPage)
+    EVT_BUTTON(wxID_NEW, CTreePage::OnAdd)
+    EVT_BUTTON(wxID_EDIT, CTreePage::OnEdit)
+    EVT_BUTTON(wxID_DELETE, CTreePage::OnDelete)
+    EVT_BUTTON(wxID_PRINT, CTreePage::OnPrint)
+    EVT_DATAVIEW_ITEM_ACTIVATED(wxID_ANY, CTreePage::OnItemActivated)
+    EVT_DATAVIEW_ITEM_CONTEXT_MENU(wxID_ANY, CTreePage::OnContextMenu)
+    EVT_DATAVIEW_ITEM_BEGIN_DRAG(wxID_ANY, CTreePage::OnBeginDrag)
+    EVT_DATAVIEW_ITEM_DROP_POSSIBLE(wxID_ANY, CTreePage::OnDropPossible)
+    EVT_DATAVIEW_ITEM_DROP(wxID_ANY, CTreePage::OnDrop)
+wxEND_EVENT_TABLE()
+    // clang-format on
+
+    CTreePage::CTreePage(wxWindow* parent, wxWindowID id, const TreePageSetup& setup, CTreeModel* model)
+    : CPage(parent, id), m_model(model), m_setup(setup)
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    BuildToolRow(sizer);
+    m_dataView = new wxDataViewCtrl(this, m_setup.viewId, wxDefaultPosition, wxDefaultSize, 0,
+                                    wxDefaultValidator, "dataviewCtrl");
+    sizer->Add(m_dataView, 1, wxEXPAND | wxTOP, 3);
+    SetSizer(sizer);
+
+    m_dataView->AssociateModel(m_model);
+    m_model->DecRef(); // the view keeps the model alive as long as the page
+    m_dataView->Expand(m_model->GetRoot());
+    m_dataView->EnableDragSource(wxDF_UNICODETEXT);
+    m_dataView->EnableDropTarget(wxDF_UNICODETEXT);
+    BuildMenu();
+}
+
+CTreePage::~CTreePage()
+{
+    delete m_menu;
+}
+
+void CTreePage::BuildToolRow(wxSizer* sizer)
+{
+    auto* tools = new wxFlexGridSizer(6, 4, 4);
+    tools->SetFlexibleDirection(wxVERTICAL);
+    tools->Add(MakeToolButton(this, m_setup.addGroupId, "tool_add_group", _(L"Новая группа")), 0, wxEXPAND);
+    tools->Add(MakeToolButton(this, wxID_NEW, "tool_add", m_setup.addCaption), 0, wxEXPAND);
+    tools->Add(MakeToolButton(this, wxID_EDIT, "tool_edit", _(L"Изменить")), 0, wxEXPAND);
+    tools->Add(MakeToolButton(this, wxID_DELETE, "tool_delete", _(L"Удалить")), 0, wxEXPAND);
+    tools->Add(16, 0);
+    tools->Add(MakeToolButton(this, wxID_PRINT, "tool_print", _(L"Печать")), 0, wxEXPAND);
+    const wxString captions[] = {_(L"Новая группа"), m_setup.addCaption, _(L"Изменить"), _(L"Удалить")};
+    for (const wxString& caption : captions)
+    {
+        tools->Add(
+            new wxStaticText(this, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0,
+            wxALIGN_CENTER);
+    }
+    tools->Add(16, 0);
+    tools->Add(
+        new wxStaticText(this, wxID_ANY, _(L"Печать"), wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0,
+        wxALIGN_CENTER);
+    sizer->Add(tools, 0, wxEXPAND | wxALL, 4);
+}
+
+void CTreePage::BuildMenu()
+{
+    auto* add = new wxMenu;
+    add->Append(m_setup.menuAddGroupId, _(L"группу"), _(L"Добавить новую группу"));
+    add->Append(m_setup.menuAddId, m_setup.menuAddText, m_setup.menuAddHelp);
+    m_menu = new wxMenu;
+    m_menu->Append(wxID_ANY, _(L"Добавить..."), add, _(L"Добавить новый элемент"));
+    m_menu->Append(m_setup.menuEditId, _(L"Изменить"), m_setup.menuEditHelp);
+    m_menu->Append(m_setup.menuDeleteId, _(L"Удалить"), m_setup.menuDeleteHelp);
+}
+
+void CTreePage::RefreshData()
+{
+    ForgetDrag();
+    m_model->Rebuild();
+    const wxDataViewItem root = m_model->GetRoot();
+    m_dataView->Collapse(root);
+    m_dataView->Expand(root);
+    RefreshView();
+}
+
+void CTreePage::RefreshView()
+{
+    int members = 0;
+    int groups = 0;
+    for (int i = 0; i < GetRecordCount(); ++i)
+    {
+        const int uid = GetRecordUid(i);
+        if (uid > 0)
+            ++members;
+        else if (uid < 0)
+            ++groups;
+    }
+    ShowStatusText(this, wxString::Format(m_setup.statusFormat, members, groups));
+}
+
+bool CTreePage::LoadLayout()
+{
+    m_dataView->ClearColumns();
+    for (const TreePageColumn& column : m_setup.columns)
+    {
+        const int width = column.widthOption >= 0 ? COptions::GetInt(column.widthOption) : column.width;
+        switch (column.kind)
+        {
+            case TreePageColumn::ICON_TEXT:
+                m_dataView->AppendIconTextColumn(column.title, column.modelColumn, wxDATAVIEW_CELL_INERT,
+                                                 width, column.align, wxDATAVIEW_COL_RESIZABLE);
+                break;
+            case TreePageColumn::BITMAP:
+                m_dataView->AppendBitmapColumn(column.title, column.modelColumn, wxDATAVIEW_CELL_INERT, width,
+                                               column.align, wxDATAVIEW_COL_RESIZABLE);
+                break;
+            case TreePageColumn::TEXT:
+                m_dataView->AppendTextColumn(column.title, column.modelColumn, wxDATAVIEW_CELL_INERT, width,
+                                             column.align, wxDATAVIEW_COL_RESIZABLE);
+                break;
+        }
+    }
+    return true;
+}
+
+bool CTreePage::SaveLayout()
+{
+    const unsigned int count = m_dataView->GetColumnCount();
+    for (unsigned int i = 0; i < count && i < m_setup.columns.size(); ++i)
+    {
+        if (m_setup.columns[i].widthOption >= 0)
+            COptions::SetInt(m_setup.columns[i].widthOption, m_dataView->GetColumn(i)->GetWidth());
+    }
+    return true;
+}
+
+void CTreePage::ReleaseData()
+{
+    ForgetDrag();
+    m_model->Release();
+}
+
+wxDataViewItem CTreePage::GetSelectedItem() const
+{
+    const wxDataViewItem item = m_dataView->GetSelection();
+    return m_model->Contains(item) ? item : wxDataViewItem();
+}
+
+void CTreePage::AddItem(bool isGroup)
+{
+    ForgetDrag();
+    wxDataViewItem parent = GetSelectedItem();
+    if (!parent.IsOk())
+        parent = m_model->GetRoot();
+    else if (m_model->GetUid(parent) > 0)
+        parent = m_model->GetParent(parent);
+    int uid = 0;
+    if (!AddRecord(m_model->GetUid(parent), isGroup, &uid))
+        return;
+    const wxDataViewItem added = m_model->AppendRecord(parent, uid);
+    if (added.IsOk())
+    {
+        m_dataView->Expand(added);
+        m_dataView->Select(added);
+    }
+    RefreshView();
+}
+
+void CTreePage::EditItem()
+{
+    ForgetDrag();
+    const wxDataViewItem item = GetSelectedItem();
+    const int uid = m_model->GetUid(item);
+    if (!item.IsOk() || uid == 0)
+        return;
+    if (EditRecord(uid))
+        m_model->ItemChanged(item);
+}
+
+void CTreePage::DeleteItem()
+{
+    ForgetDrag();
+    const wxDataViewItem item = GetSelectedItem();
+    const int uid = m_model->GetUid(item);
+    if (!item.IsOk() || uid == 0)
+        return;
+    const int usage = GetRecordUsage(uid);
+    if (usage != USAGE_NONE)
+    {
+        const wxString& why = usage == USAGE_GROUP       ? m_setup.usageGroup
+                              : usage == USAGE_OPERATION ? m_setup.usageOperation
+                                                         : m_setup.usageEvent;
+        wxMessageBox(why, _(L"Невозможно удалить..."), wxOK | wxCENTRE);
+        return;
+    }
+    const wxString& question = uid < 0 ? m_setup.askDeleteGroup : m_setup.askDeleteItem;
+    wxMessageDialog ask(this, wxString::Format(question, m_model->GetName(item)), m_setup.deleteCaption,
+                        wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+    if (ask.ShowModal() != wxID_YES)
+        return;
+    if (!DeleteRecord(uid))
+    {
+        wxMessageBox(_(L"Не удалось удалить запись"), _(L"Ошибка"), wxOK | wxICON_ERROR | wxCENTRE);
+        return;
+    }
+    m_model->Delete(item);
+    RefreshView();
+}
+
+void CTreePage::OnAdd(wxCommandEvent& event)
+{
+    const int id = event.GetId();
+    AddItem(id == m_setup.addGroupId || id == m_setup.menuAddGroupId);
+}
+
+void CTreePage::OnEdit(wxCommandEvent&)
+{
+    EditItem();
+}
+
+void CTreePage::OnDelete(wxCommandEvent&)
+{
+    DeleteItem();
+}
+
+void CTreePage::OnItemActivated(wxDataViewEvent&)
+{
+    EditItem();
+}
+
+void CTreePage::OnContextMenu(wxDataViewEvent&)
+{
+    PopupMenu(m_menu);
+}
+
+// ---- Printing ----
+
+void CTreePage::AppendPrintRows(wxString& html, const wxDataViewItem& parent, int depth) const
+{
+    wxString indent;
+    for (int i = 0; i < depth; ++i)
+        indent += "&nbsp;&nbsp;";
+    wxDataViewItemArray children;
+    m_model->GetChildren(parent, children);
+    for (const wxDataViewItem& child : children)
+    {
+        const bool group = m_model->GetUid(child) <= 0;
+        html += "<tr><td>" + indent + EscapeHtml(m_model->GetName(child)) + "</td>";
+        for (const TreePagePrintColumn& column : m_setup.printColumns)
+        {
+            html += column.alignRight ? "<td align='right'>" : "<td>";
+            if (!group)
+                html += EscapeHtml(m_model->GetText(child, column.modelColumn));
+            html += "</td>";
+        }
+        html += "</tr>";
+        if (group)
+            AppendPrintRows(html, child, depth + 1);
+    }
+}
+
+wxString CTreePage::BuildPrintHtml() const
+{
+    wxString html = "<html><head></head><body><h2 align='center'>" + EscapeHtml(m_setup.printTitle) +
+                    "</h2><table width='100%' border='0'><tr><th>" + EscapeHtml(_(L"Наименование")) + "</th>";
+    for (const TreePagePrintColumn& column : m_setup.printColumns)
+        html += "<th>" + EscapeHtml(column.title) + "</th>";
+    html += "</tr>";
+    AppendPrintRows(html, m_model->GetRoot(), 0);
+    html += "</table></body></html>";
+    return html;
+}
+
+wxHtmlEasyPrinting* CTreePage::GetPrinting()
+{
+    if (auto* app = dynamic_cast<appMain*>(wxTheApp))
+        return app->GetPrinting();
+    if (!m_ownPrinting)
+        m_ownPrinting = std::make_unique<wxHtmlEasyPrinting>("Printing", this);
+    return m_ownPrinting.get();
+}
+
+void CTreePage::OnPrint(wxCommandEvent&)
+{
+    wxHtmlEasyPrinting* printing = GetPrinting();
+    if (!printing)
+        return;
+    printing->SetHeader(m_setup.printHeader, wxPAGE_ALL);
+    printing->PreviewText(BuildPrintHtml(), wxEmptyString);
+}
+
+// ---- Drag and drop ----
+
+void CTreePage::ForgetDrag()
+{
+    m_dragging = false;
+    m_dragUid = 0;
+}
+
+wxDataViewItem CTreePage::GetDragItem() const
+{
+    return m_dragging ? m_model->FindItem(m_dragUid) : wxDataViewItem();
+}
+
+bool CTreePage::CanDropOn(const wxDataViewItem& target) const
+{
+    const wxDataViewItem dragged = GetDragItem();
+    if (!dragged.IsOk() || !m_model->Contains(target) || target == dragged || !m_model->IsContainer(target))
+        return false;
+    for (wxDataViewItem up = m_model->GetParent(target); up.IsOk(); up = m_model->GetParent(up))
+    {
+        if (up == dragged)
+            return false;
+    }
+    return true;
+}
+
+void CTreePage::OnBeginDrag(wxDataViewEvent& event)
+{
+    ForgetDrag();
+    const wxDataViewItem item = event.GetItem();
+    if (!m_model->Contains(item))
+    {
+        event.Veto();
+        return;
+    }
+    m_dragging = true;
+    m_dragUid = m_model->GetUid(item);
+    event.SetDataObject(new wxTextDataObject(m_setup.dragText));
+    ShowStatusText(this, m_setup.dragHint);
+}
+
+void CTreePage::OnDropPossible(wxDataViewEvent& event)
+{
+    if (!CanDropOn(event.GetItem()))
+        event.Veto();
+}
+
+void CTreePage::OnDrop(wxDataViewEvent& event)
+{
+    wxTextDataObject data;
+    if (event.GetDataBuffer() && event.GetDataSize() > 0)
+        data.SetData(wxDF_UNICODETEXT, event.GetDataSize(), event.GetDataBuffer());
+    const wxDataViewItem target = event.GetItem();
+    if (data.GetText() != m_setup.dragText || !CanDropOn(target))
+    {
+        event.Veto();
+        return;
+    }
+    const wxDataViewItem dragged = GetDragItem();
+    if (!SaveRecordGroup(m_model->GetUid(dragged), m_model->GetUid(target)))
+    {
+        event.Veto();
+        ForgetDrag();
+        ShowStatusText(this, _(L"Не удалось переместить запись"));
+        return;
+    }
+    const wxDataViewItem moved = m_model->Move(dragged, target);
+    m_dataView->Expand(target);
+    if (moved.IsOk())
+        m_dataView->Select(moved);
+    ForgetDrag();
+    ShowStatusText(this, wxEmptyString);
+}

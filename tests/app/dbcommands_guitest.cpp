@@ -1,0 +1,226 @@
+// The database commands of the main window: backup, restore (file and automatic archive), clearing
+// and the restart that follows.
+#include "tests/app/app_fixture.h"
+
+#include "dbfiles.h"
+
+namespace
+{
+bool HasAccount(const wxString& name)
+{
+    for (int i = 0; i < GetAccountCount(); ++i)
+        if (GetAccount(i)->NAME == name)
+            return true;
+    return false;
+}
+
+void AddAccount(const wxString& name)
+{
+    TAccount* account = NewAccount(false);
+    ASSERT_NE(account, nullptr);
+    account->NAME = name;
+    ASSERT_TRUE(UpdateAccount(account));
+}
+
+class CommandTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        WriteQuietConfig();
+    }
+    void Menu(void (appFrame::*handler)(wxCommandEvent&), int id = wxID_ANY)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        (Frame()->*handler)(event);
+    }
+    // Makes a valid archive at `path` whose accounts include `marker`; the live database lacks it.
+    void MakeArchiveWith(const wxString& path, const wxString& marker)
+    {
+        MakeDatabase();
+        ASSERT_TRUE(OpenDatabase());
+        AddAccount(marker);
+        ASSERT_TRUE(BackupDatabase(path));
+        CloseDatabase();
+        wxString problem;
+        ASSERT_TRUE(OpenDatabase());
+        ASSERT_EQ(ClearDatabaseFiles(problem), CLEAR_DONE);
+        ASSERT_TRUE(CreateDefaultData());
+        CloseDatabase();
+    }
+};
+} // namespace
+
+TEST_F(CommandTest, RestoringAForeignZipFailsAndTheProgramGoesOn)
+{
+    ASSERT_TRUE(Start());
+    const auto before = SnapshotTree(Res("database/"));
+    const wxString foreign = Res("foreign.zip");
+    ASSERT_TRUE(WriteFileBytes(foreign, ReadFileBytes(Res("backup/2024-03-09.zip")))); // a zip...
+    {
+        wxFFile zip(foreign, "r+b"); // ...whose comment no longer names this program
+        const std::string bytes = ReadFileBytes(foreign);
+        const size_t at = bytes.rfind("bellwig");
+        ASSERT_NE(at, std::string::npos);
+        zip.Seek(static_cast<wxFileOffset>(at));
+        zip.Write("someone", 7);
+    }
+    ModalScript script;
+    script.ThenFile(foreign).Then(wxID_OK);
+    Menu(&appFrame::OnRestoreFromFile);
+    ASSERT_EQ(script.GetShown().size(), 2u);
+    EXPECT_EQ(script.GetShown()[1].text,
+              wxString::FromUTF8("Не удалось восстановить базу данных из резервной копии"));
+    EXPECT_TRUE(script.GetShown()[1].style & wxICON_ERROR);
+    EXPECT_FALSE(wxGetApp().IsRestartRequested());
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_TRUE(Frame()->IsShown());
+    EXPECT_TRUE(IsDatabaseOpen());
+    EXPECT_EQ(GetAccountCount(), 3);
+    EXPECT_EQ(SnapshotTree(Res("database/")), before);
+    Stop();
+    EXPECT_TRUE(Launches().empty());
+}
+
+TEST_F(CommandTest, RestoringFromAFileRestartsAfterTheSettingsAreSaved)
+{
+    const wxString archive = Res("my backups/saved copy.zip");
+    wxFileName::Mkdir(Res("my backups"), 0700);
+    MakeArchiveWith(archive, "marker");
+    ASSERT_TRUE(Start());
+    ASSERT_FALSE(HasAccount("marker"));
+    Frame()->SetSize(120, 130, 610, 410);
+
+    ModalScript script;
+    script.ThenFile(archive).Then(wxID_OK);
+    Menu(&appFrame::OnRestoreFromFile);
+    ASSERT_EQ(script.GetShown().size(), 2u);
+    EXPECT_EQ(script.GetShown()[1].text,
+              wxString::FromUTF8("База данных успешно восстановлена из резервной копии."));
+    EXPECT_TRUE(HasAccount("marker"));
+    EXPECT_TRUE(wxGetApp().IsRestartRequested());
+    Stop();
+    ASSERT_EQ(Launches().size(), 1u);
+    EXPECT_EQ(Launches()[0].argv, GetRestartArguments());
+    EXPECT_TRUE(Launches()[0].config.Contains("Left=120\n")) << Launches()[0].config;
+    EXPECT_TRUE(Launches()[0].config.Contains("Language=ru_RU\n"));
+}
+
+TEST_F(CommandTest, AnAutomaticArchiveIsFoundByItsItemWhateverItsName)
+{
+    const wxString archive = Res("backup/2024-03-01 a&b_c.zip");
+    wxFileName::Mkdir(Res("backup"), 0700);
+    MakeArchiveWith(archive, "from the first");
+    ASSERT_TRUE(WriteFileBytes(Res("backup/2024-03-01 a.zip"), "not a backup")); // a label's neighbour
+    ASSERT_TRUE(Start());
+    int id = wxID_NONE;
+    for (const auto& item : Frame()->GetArchiveItems())
+        if (item.second == archive)
+            id = item.first;
+    ASSERT_NE(id, wxID_NONE);
+    EXPECT_EQ(Frame()->GetMenuBar()->FindItem(id)->GetItemLabelText(), "2024-03-01 a&b_c");
+
+    {
+        ModalScript script;
+        script.Then(wxID_NO);
+        Menu(&appFrame::OnRestoreAutoBackup, id);
+        EXPECT_EQ(script.GetShown()[0].text,
+                  wxString::FromUTF8("Вы действительно хотите восстановить базу данных на выбранную дату?"));
+        EXPECT_FALSE(HasAccount("from the first"));
+    }
+    ModalScript script;
+    script.Then(wxID_YES).Then(wxID_OK);
+    Menu(&appFrame::OnRestoreAutoBackup, id);
+    EXPECT_TRUE(HasAccount("from the first"));
+    EXPECT_TRUE(wxGetApp().IsRestartRequested());
+}
+
+TEST_F(CommandTest, ClearingAndNoLeavesOnlyTheRootRowsForTheNextStart)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_GT(GetBillCount(), 1);
+    ModalScript script;
+    script.Then(wxID_YES).Then(wxID_NO);
+    Menu(&appFrame::OnClearDatabase);
+    ASSERT_EQ(script.GetShown().size(), 2u);
+    EXPECT_EQ(script.GetShown()[0].text,
+              wxString::FromUTF8("Вы действительно хотите очистить базу данных?\nВсе данные будут утеряны!"));
+    EXPECT_EQ(script.GetShown()[1].text,
+              wxString::FromUTF8("База данных очищена.\nСоздать стандартные счета и статьи?"));
+    EXPECT_TRUE(wxGetApp().IsRestartRequested());
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(Launches().size(), 1u);
+    EXPECT_EQ(GetAccountCount(), 1);
+    EXPECT_EQ(GetBillCount(), 1);
+    EXPECT_EQ(GetOperationCount(), 0);
+}
+
+TEST_F(CommandTest, ClearingAndYesCreatesTheDefaultContent)
+{
+    ASSERT_TRUE(Start());
+    AddAccount("gone");
+    ModalScript script;
+    script.Then(wxID_YES).Then(wxID_YES).Then(wxID_OK);
+    Menu(&appFrame::OnClearDatabase);
+    ASSERT_EQ(script.GetShown().size(), 3u);
+    EXPECT_EQ(script.GetShown()[2].text, wxString::FromUTF8("База данных создана."));
+    EXPECT_TRUE(script.GetShown()[2].style & wxICON_INFORMATION);
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(GetAccountCount(), 3);
+    EXPECT_FALSE(HasAccount("gone"));
+}
+
+TEST_F(CommandTest, ClearingThatCannotMoveAFileReportsItAndKeepsTheDatabase)
+{
+    ASSERT_TRUE(Start());
+    AddAccount("kept");
+    ASSERT_TRUE(wxFileName::Mkdir(Res("database/event.table.cleared/x"), 0700, wxPATH_MKDIR_FULL));
+    ModalScript script;
+    script.Then(wxID_YES).Then(wxID_OK);
+    Menu(&appFrame::OnClearDatabase);
+    ASSERT_EQ(script.GetShown().size(), 2u);
+    EXPECT_TRUE(script.GetShown()[1].text.Contains(Res("database/event.table"))) << script.GetShown()[1].text;
+    EXPECT_TRUE(script.GetShown()[1].style & wxICON_ERROR);
+    EXPECT_FALSE(wxGetApp().IsRestartRequested());
+    EXPECT_TRUE(IsDatabaseOpen());
+    EXPECT_TRUE(HasAccount("kept"));
+}
+
+TEST_F(CommandTest, AnsweringNoToClearingChangesNothing)
+{
+    ASSERT_TRUE(Start());
+    const auto before = SnapshotTree(Res("database/"));
+    ModalScript script;
+    script.Then(wxID_NO);
+    Menu(&appFrame::OnClearDatabase);
+    EXPECT_FALSE(wxGetApp().IsRestartRequested());
+    EXPECT_EQ(SnapshotTree(Res("database/")), before);
+}
+
+TEST_F(CommandTest, BackupWritesTheChosenFileAndReportsAFailure)
+{
+    ASSERT_TRUE(Start());
+    {
+        ModalScript script;
+        script.Then(wxID_CANCEL);
+        Menu(&appFrame::OnBackup);
+        EXPECT_EQ(script.GetShown().size(), 1u);
+    }
+    {
+        ModalScript script;
+        script.ThenFile(Res("copy"));
+        Menu(&appFrame::OnBackup);
+        EXPECT_EQ(script.GetShown().size(), 1u);          // success is not announced
+        EXPECT_TRUE(wxFileName::FileExists(Res("copy"))); // no extension added
+    }
+    ASSERT_TRUE(wxRemoveFile(Res("database/money.table"))); // a backup without it would be no backup
+    ModalScript script;
+    script.ThenFile(Res("copy2.zip")).Then(wxID_OK);
+    Menu(&appFrame::OnBackup);
+    ASSERT_EQ(script.GetShown().size(), 2u);
+    EXPECT_EQ(script.GetShown()[1].text,
+              wxString::FromUTF8("Не удалось создать резервную копию базы данных"));
+    EXPECT_EQ(script.GetShown()[1].caption, wxString::FromUTF8("Резервное копирование"));
+    EXPECT_FALSE(wxFileName::Exists(Res("copy2.zip")));
+}

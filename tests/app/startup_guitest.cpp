@@ -1,0 +1,371 @@
+// Start-up and shut-down of the program, driven through appMain::StartUp and appMain::ShutDown.
+#include "tests/app/app_fixture.h"
+
+#include "autobackup.h"
+#include "dialogs/logondialog.h"
+#include "library/md5.h"
+
+#include <wx/choicdlg.h>
+#include <wx/imaglist.h>
+#include <wx/listbox.h>
+#include <wx/msgout.h>
+#include <wx/snglinst.h>
+#include <wx/textctrl.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+const char* const kTables[] = {"account.table", "bill.table",  "budget.table",   "event.table",
+                               "family.table",  "money.table", "operation.table"};
+
+mode_t Mode(const wxString& path)
+{
+    struct stat st;
+    return stat(path.fn_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+class CapturedOutput : public wxMessageOutput
+{
+public:
+    CapturedOutput() : m_previous(wxMessageOutput::Set(this)) {}
+    ~CapturedOutput() override { wxMessageOutput::Set(m_previous); }
+    void Output(const wxString& text) override { m_text += text; }
+    const wxString& Text() const { return m_text; }
+
+private:
+    wxMessageOutput* m_previous;
+    wxString m_text;
+};
+} // namespace
+
+TEST_F(AppTest, AnEmptyFolderGetsTheDatabaseTheDaysBackupAndTheMainWindow)
+{
+    WriteQuietConfig();
+    const mode_t old = umask(022);
+    ModalScript script; // nothing may ask anything
+    ASSERT_TRUE(Start());
+    umask(old);
+
+    for (const char* table : kTables)
+    {
+        EXPECT_TRUE(wxFileName::FileExists(Res("database/") + table)) << table;
+        EXPECT_EQ(Mode(Res("database/") + table), 0600u) << table;
+    }
+    EXPECT_EQ(Mode(Res("database")), 0700u);
+    EXPECT_TRUE(wxFileName::FileExists(Res("backup/2024-03-09.zip")));
+    EXPECT_EQ(Mode(Res("backup/2024-03-09.zip")), 0600u);
+    EXPECT_EQ(Mode(Res("backup")), 0700u);
+    EXPECT_EQ(GetAccountCount(), 3); // the root row and the two default accounts
+
+    appFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsShown());
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_EQ(bar->GetMenuCount(), 3u);
+    const wchar_t* menus[] = {L"Файл", L"Сервис", L"Помощь"};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(bar->GetMenuLabelText(i), menus[i]);
+    const wchar_t* tabs[] = {L"Журнал", L"Счета",  L"Статьи",       L"Валюты", L"Долги",
+                             L"Отчёты", L"Анализ", L"Планирование", L"Бюджет"};
+    wxNotebook* notebook = frame->GetNotebook();
+    ASSERT_EQ(notebook->GetPageCount(), 9u);
+    for (size_t i = 0; i < 9; ++i)
+    {
+        EXPECT_EQ(notebook->GetPageText(i), tabs[i]);
+        EXPECT_EQ(notebook->GetPageImage(i), static_cast<int>(i));
+    }
+    EXPECT_EQ(notebook->GetSelection(), 0);
+    EXPECT_EQ(notebook->GetImageList()->GetImageCount(), 9);
+    EXPECT_EQ(frame->GetPosition(), wxPoint(100, 100));
+    EXPECT_EQ(frame->GetSize(), wxSize(600, 400));
+    EXPECT_TRUE(script.GetShown().empty());
+
+    frame->SetSize(150, 120, 700, 500);
+    Stop();
+    const std::string config = Config();
+    for (const char* line : {"Left=150\n", "Top=120\n", "Width=700\n", "Height=500\n", "Language=ru_RU\n",
+                             "LastUpdate=2024-03-09\n", "AutoUpdate=1\n", "BackupCount=7\n",
+                             "[Page_Jurnal]\n", "Column_Date=100\n", "[Page_Budget]\n", "Column_Exec=110\n"})
+        EXPECT_NE(config.find(line), std::string::npos) << line << " in\n" << config;
+    EXPECT_EQ(Mode(Res("config/config")), 0600u);
+}
+
+TEST_F(AppTest, TheNextStartOpensTheWindowWhereItWasClosed)
+{
+    WriteQuietConfig();
+    ASSERT_TRUE(Start());
+    Frame()->SetSize(210, 160, 640, 480);
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(Frame()->GetPosition(), wxPoint(210, 160));
+    EXPECT_EQ(Frame()->GetSize(), wxSize(640, 480));
+}
+
+TEST_F(AppTest, TheFirstRunAsksForTheLanguageBeforeAnythingElse)
+{
+    ModalScript script;
+    script.Then(
+        [](wxDialog* dialog)
+        {
+            auto* choice = dynamic_cast<wxSingleChoiceDialog*>(dialog);
+            EXPECT_NE(choice, nullptr);
+            if (!choice)
+                return static_cast<int>(wxID_CANCEL);
+            EXPECT_EQ(wxGetApp().GetFrame(), nullptr);
+            EXPECT_EQ(choice->GetParent(), nullptr);
+            EXPECT_EQ(choice->GetSelection(), 0);
+            wxListBox* list = nullptr;
+            for (wxWindow* child : choice->GetChildren())
+                if (auto* box = dynamic_cast<wxListBox*>(child))
+                    list = box;
+            EXPECT_NE(list, nullptr);
+            if (list)
+            {
+                const wchar_t* names[] = {L"Deutsch", L"Français", L"English", L"Español", L"Русский"};
+                EXPECT_EQ(list->GetCount(), 5u);
+                for (unsigned i = 0; i < 5 && i < list->GetCount(); ++i)
+                    EXPECT_EQ(list->GetString(i), names[i]);
+            }
+            EXPECT_NE(choice->FindWindow(wxID_OK), nullptr);
+            EXPECT_EQ(choice->FindWindow(wxID_CANCEL), nullptr); // there is no way around a choice
+            EXPECT_FALSE(wxFileName::DirExists(GetResourcesDir() + "database"));
+            return static_cast<int>(wxID_OK);
+        });
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(script.GetShown().size(), 1u);
+    EXPECT_EQ(script.GetShown()[0].kind, "choice");
+    EXPECT_EQ(COptions::GetString(OPT_APPLICATION_LANGUAGE), "de_DE");
+    EXPECT_EQ(wxGetApp().GetLocaleName(), "de_DE");
+    EXPECT_EQ(Frame()->GetMenuBar()->GetMenuLabelText(0), "Datei");
+    Stop();
+    EXPECT_NE(Config().find("Language=de_DE\n"), std::string::npos);
+}
+
+TEST_F(AppTest, AnUnknownStoredLanguageIsReportedWithItsCodeAndKept)
+{
+    WriteConfig("[Application]\nLanguage=xx_YY\nLastUpdate=2024-03-09\n");
+    ModalScript script;
+    script.Then(wxID_OK);
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(script.GetShown().size(), 1u);
+    EXPECT_EQ(script.GetShown()[0].text, "Failed to set language to xx_YY, using default system language");
+    EXPECT_EQ(script.GetShown()[0].caption, "Failed to change language");
+    EXPECT_TRUE(script.GetShown()[0].style & wxICON_EXCLAMATION);
+    Stop();
+    EXPECT_NE(Config().find("Language=xx_YY\n"), std::string::npos);
+}
+
+TEST_F(AppTest, TheHelpSwitchPrintsTheUsageAndOpensNothing)
+{
+    for (const char* help : {"-?", "--help"})
+    {
+        SCOPED_TRACE(help);
+        WriteConfig("[Application]\nLanguage=ru_RU\nUID=me\n");
+        CapturedOutput output;
+        EXPECT_FALSE(Start({help}));
+        EXPECT_TRUE(output.Text().Contains("restore database from backup archive")) << output.Text();
+        EXPECT_FALSE(wxFileName::Exists(Res("database/account.table")));
+        EXPECT_FALSE(wxFileName::Exists(Res("backup")));
+        Stop();
+        const std::string config = Config();
+        for (const char* line : {"UID=me\n", "AutoUpdate=1\n", "LastUpdate=1970-01-01\n", "Language=ru_RU\n"})
+            EXPECT_NE(config.find(line), std::string::npos) << line << config;
+        EXPECT_EQ(config.find("Width="), std::string::npos);
+        COptions::ResetToDefaults();
+        COptions::Create();
+    }
+}
+
+TEST_F(AppTest, AFirstRunEndedByTheUsageStillStoresTheChosenLanguage)
+{
+    ModalScript script;
+    script.Then(wxID_OK); // the language list
+    CapturedOutput output;
+    EXPECT_FALSE(Start({"--bogus"}));
+    EXPECT_TRUE(output.Text().Contains("bogus"));
+    Stop();
+    EXPECT_NE(Config().find("Language=de_DE\n"), std::string::npos);
+}
+
+TEST_F(AppTest, CancellingTheRestoreSwitchEndsBeforeTheDatabaseIsTouched)
+{
+    WriteQuietConfig();
+    ModalScript script;
+    script.Then(wxID_CANCEL);
+    EXPECT_FALSE(Start({"-r"}));
+    ASSERT_EQ(script.GetShown().size(), 1u);
+    EXPECT_EQ(script.GetShown()[0].kind, "file");
+    EXPECT_FALSE(wxFileName::Exists(Res("database/account.table")));
+    EXPECT_TRUE(ListBackupArchives(Res("backup")).empty());
+}
+
+TEST_F(AppTest, TheRestoreSwitchBringsBackTheArchiveBeforeTheStart)
+{
+    WriteQuietConfig();
+    MakeDatabase();
+    ASSERT_TRUE(OpenDatabase());
+    TAccount* marker = NewAccount(false);
+    marker->NAME = "marker";
+    ASSERT_TRUE(UpdateAccount(marker));
+    const wxString archive = Res("saved.zip");
+    ASSERT_TRUE(BackupDatabase(archive));
+    ASSERT_TRUE(DeleteAccount(FindAccount(marker->UID)));
+    CloseDatabase();
+
+    ModalScript script;
+    script.ThenFile(archive).Then(wxID_OK);
+    ASSERT_TRUE(Start({"--restore"}));
+    EXPECT_EQ(script.GetShown()[1].text,
+              wxString::FromUTF8("База данных успешно восстановлена из резервной копии."));
+    bool found = false;
+    for (int i = 0; i < GetAccountCount(); ++i)
+        found = found || GetAccount(i)->NAME == "marker";
+    EXPECT_TRUE(found);
+}
+
+TEST_F(AppTest, TheRestoreSwitchWithAForeignArchiveEndsWithTheFailureBox)
+{
+    WriteQuietConfig();
+    MakeDatabase();
+    const auto before = SnapshotTree(Res("database/"));
+    const wxString foreign = Res("foreign.zip");
+    ASSERT_TRUE(WriteFileBytes(foreign, "PK\x05\x06" + std::string(18, '\0')));
+    ModalScript script;
+    script.ThenFile(foreign).Then(wxID_OK);
+    EXPECT_FALSE(Start({"-r"}));
+    ASSERT_EQ(script.GetShown().size(), 2u);
+    EXPECT_EQ(script.GetShown()[1].text,
+              wxString::FromUTF8("Не удалось восстановить базу данных из резервной копии"));
+    EXPECT_TRUE(script.GetShown()[1].style & wxICON_ERROR);
+    EXPECT_EQ(SnapshotTree(Res("database/")), before);
+}
+
+TEST_F(AppTest, ADamagedTableEndsTheStartNamingItAndTouchingNothing)
+{
+    WriteQuietConfig();
+    MakeDatabase();
+    const wxString damaged = Res("database/operation.table");
+    std::string bytes = ReadFileBytes(damaged);
+    bytes.replace(0, 7, "GARBAGE");
+    ASSERT_TRUE(WriteFileBytes(damaged, bytes));
+    const auto before = SnapshotTree(Res("database/"));
+
+    ModalScript script;
+    script.Then(wxID_OK);
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(script.GetShown().size(), 1u);
+    EXPECT_TRUE(script.GetShown()[0].text.Contains(damaged)) << script.GetShown()[0].text;
+    EXPECT_TRUE(script.GetShown()[0].style & wxICON_ERROR);
+    EXPECT_EQ(Frame(), nullptr);
+    EXPECT_EQ(SnapshotTree(Res("database/")), before);
+    EXPECT_EQ(ReadFileBytes(damaged), bytes);
+    EXPECT_TRUE(ListBackupArchives(Res("backup")).empty());
+}
+
+TEST_F(AppTest, TwoStartsOnOneDayMakeOneArchiveAndEightArchivesArePrunedToSeven)
+{
+    WriteQuietConfig();
+    for (int day = 1; day <= 8; ++day)
+        ASSERT_TRUE(WriteFileBytes(Res("backup/") + wxString::Format("2024-03-%02d.zip", day), "old"));
+    ASSERT_TRUE(Start());
+    const wxArrayString first = ListBackupArchives(Res("backup"));
+    ASSERT_EQ(first.size(), 7u);
+    EXPECT_TRUE(first[0].EndsWith("2024-03-03.zip"));
+    EXPECT_TRUE(first[6].EndsWith("2024-03-09.zip"));
+    const std::string today = ReadFileBytes(first[6]);
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(ListBackupArchives(Res("backup")), first);
+    EXPECT_EQ(ReadFileBytes(first[6]), today);
+}
+
+TEST_F(AppTest, AUserWithAPasswordGetsThreeAttempts)
+{
+    WriteQuietConfig();
+    ASSERT_TRUE(OpenDatabase());
+    TUser* user = GetUser(0);
+    user->PASSWD = GetMD5Hash("secret");
+    ASSERT_TRUE(UpdateUser(user));
+    CloseDatabase();
+
+    auto type = [](std::vector<const char*> passwords)
+    {
+        return [passwords](wxDialog* dialog)
+        {
+            auto* logon = dynamic_cast<CDialogLogon*>(dialog);
+            auto* text = dynamic_cast<wxTextCtrl*>(dialog->FindWindow("password"));
+            int result = wxID_CANCEL;
+            for (const char* password : passwords)
+            {
+                text->ChangeValue(password);
+                if ((result = logon->TryLogon()) != 0)
+                    break;
+            }
+            return result;
+        };
+    };
+    {
+        ModalScript script;
+        script.Then(type({"a", "b", "c"})).Then(wxID_OK).Then(wxID_OK);
+        EXPECT_FALSE(Start());
+        EXPECT_EQ(Frame(), nullptr);
+        EXPECT_EQ(script.GetShown().size(), 3u);
+    }
+    Stop();
+    COptions::Create();
+    ModalScript script;
+    script.Then(type({"a", "b", "secret"})).Then(wxID_OK).Then(wxID_OK);
+    ASSERT_TRUE(Start());
+    EXPECT_NE(Frame(), nullptr);
+    EXPECT_EQ(GetCurrentUserId(), GetUser(0)->UID);
+}
+
+TEST_F(AppTest, ASecondCopyOnTheSameFolderIsRefused)
+{
+    WriteQuietConfig();
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        // The first copy: holds the folder's lock until told to go.
+        wxSingleInstanceChecker first;
+        const char ok = first.Create(GetInstanceLockName(), GetResourcesDir()) ? '1' : '0';
+        (void)!write(ready[1], &ok, 1);
+        char go = 0;
+        (void)!read(release[0], &go, 1);
+        _exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, '1');
+
+    ModalScript script;
+    script.Then(wxID_OK);
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(script.GetShown().size(), 1u);
+    EXPECT_TRUE(script.GetShown()[0].text.Contains(GetResourcesDir())) << script.GetShown()[0].text;
+    EXPECT_FALSE(wxFileName::Exists(Res("database/account.table")));
+
+    const char go = 'g';
+    ASSERT_EQ(write(release[1], &go, 1), 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (int fd : {ready[0], ready[1], release[0], release[1]})
+        close(fd);
+    ASSERT_TRUE(Restart()); // the folder is free again
+}
+
+TEST_F(AppTest, ThePrintingObjectIsSharedAndTheLocaleNamedOnlyWhenSet)
+{
+    EXPECT_EQ(wxGetApp().GetPrinting(), wxGetApp().GetPrinting());
+    EXPECT_NE(wxGetApp().GetPrinting(), nullptr);
+    wxGetApp().ShutDown();
+    EXPECT_EQ(wxGetApp().GetLocaleName(), "");
+    EXPECT_EQ(wxGetApp().GetLanguage(), wxLANGUAGE_RUSSIAN);
+    COptions::Create();
+}

@@ -1,0 +1,33 @@
+// Test entry for the application object's tests: the wx application is appMain itself, so that
+// wxGetApp() and the start-up work as in the program. OnInit is not run; each test runs
+// appMain::StartUp and appMain::ShutDown on a resources folder of its own.
+#include "appmain.h"
+#include "folders.h"
+#include "tests/support/assert_handler.h"
+#include "tests/support/tempdir.h"
+
+#include <gtest/gtest.h>
+#include <wx/evtloop.h>
+#include <wx/log.h>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+    // Whatever the application object saves outside a test lands here, never beside the program.
+    TempDir spare;
+    SetResourcesDirForTesting(spare.Path());
+    wxApp::SetInstance(new appMain);
+    if (!wxEntryStart(argc, argv))
+        return 2; // no display
+    wxSetAssertHandler(TestAssertHandler);
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxEventLoopBase::SetActive(new wxEventLoop);
+    const int rc = RUN_ALL_TESTS();
+    SetResourcesDirForTesting(spare.Path());
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    SetResourcesDirForTesting(wxString());
+    return rc;
+}

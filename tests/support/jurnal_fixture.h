@@ -1,0 +1,140 @@
+// Fixture of the journal, balance panel and operation editor tests: a fresh database in a private
+// folder, the settings at their defaults, the clock fixed at 15 March 2024 12:00 and a frame with a
+// status bar to hold the windows under test. Records are added through the facade.
+#pragma once
+
+#include "clock.h"
+#include "dbengine/database.h"
+#include "folders.h"
+#include "options.h"
+#include "tests/support/tempdir.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+
+class JurnalDbTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetResourcesDirForTesting(wxString::FromUTF8(m_dir.Path().c_str()));
+        COptions::ResetToDefaults();
+        SetNowForTesting(Day(15, 12));
+        ASSERT_TRUE(OpenDatabase());
+        TMoney* base = GetBaseMoney();
+        ASSERT_NE(base, nullptr);
+        base->CODE = "RUB";
+        base->FORMATSTR = "#.##";
+        ASSERT_TRUE(UpdateMoney(base));
+        m_frame = new wxFrame(nullptr, wxID_ANY, "test", wxPoint(0, 0), wxSize(1000, 700));
+        m_frame->CreateStatusBar();
+    }
+
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        wxYield();
+        CloseDatabase();
+        ResetNowForTesting();
+        COptions::ResetToDefaults();
+        SetResourcesDirForTesting(wxString());
+    }
+
+    // A day of March 2024 at `hour` local time.
+    static wxDateTime Day(int day, int hour = 0)
+    {
+        return wxDateTime(day, wxDateTime::Mar, 2024, hour, 0, 0);
+    }
+
+    static int AddMoney(const wxString& name, const wxString& code, double excha, double exchb,
+                        const wxString& format = "#.##")
+    {
+        TMoney* money = NewMoney();
+        EXPECT_NE(money, nullptr);
+        if (!money)
+            return -1;
+        money->NAME = name;
+        money->CODE = code;
+        money->EXCHA = excha;
+        money->EXCHB = exchb;
+        money->FORMATSTR = format;
+        EXPECT_TRUE(UpdateMoney(money));
+        return money->UID;
+    }
+
+    static int AddAccount(const wxString& name, int money = 0, int group = 0, int64_t credit = 0)
+    {
+        TAccount* account = NewAccount(false);
+        EXPECT_NE(account, nullptr);
+        if (!account)
+            return 0;
+        account->NAME = name;
+        account->MONEY = money;
+        account->GROUP = group;
+        account->CREDIT = credit;
+        account->ENABLE = true;
+        EXPECT_TRUE(UpdateAccount(account));
+        return account->UID;
+    }
+
+    static int AddAccountGroup(const wxString& name, int group = 0)
+    {
+        TAccount* account = NewAccount(true);
+        EXPECT_NE(account, nullptr);
+        if (!account)
+            return 0;
+        account->NAME = name;
+        account->GROUP = group;
+        account->ENABLE = true;
+        EXPECT_TRUE(UpdateAccount(account));
+        return account->UID;
+    }
+
+    static int AddBill(const wxString& name, int type, int group = 0)
+    {
+        TBill* bill = NewBill(false);
+        EXPECT_NE(bill, nullptr);
+        if (!bill)
+            return 0;
+        bill->NAME = name;
+        bill->TYPE = type;
+        bill->GROUP = group;
+        bill->ENABLE = true;
+        EXPECT_TRUE(UpdateBill(bill));
+        return bill->UID;
+    }
+
+    static int AddOperation(int type, const wxDateTime& date, int source, int dest, int64_t srcSum,
+                            int64_t dstSum, const wxString& comments = wxString())
+    {
+        TOperation* op = NewOperation();
+        EXPECT_NE(op, nullptr);
+        if (!op)
+            return -1;
+        op->TYPE = type;
+        op->DATE = date;
+        op->SOURCE = source;
+        op->DEST = dest;
+        op->SRCSUM = srcSum;
+        op->DSTSUM = dstSum;
+        op->COMMENTS = comments;
+        EXPECT_TRUE(UpdateOperation(op));
+        return op->UID;
+    }
+
+    wxString StatusText() const { return m_frame->GetStatusBar()->GetStatusText(0); }
+
+    // Shows the frame and waits until it is on screen.
+    void ShowFrame()
+    {
+        m_frame->Show();
+        for (int i = 0; i < 100 && !m_frame->IsShownOnScreen(); ++i)
+            wxYield();
+        wxYield();
+    }
+
+    TempDir m_dir;
+    wxFrame* m_frame = nullptr;
+};

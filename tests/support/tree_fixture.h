@@ -1,0 +1,79 @@
+// Fixture of the account and article tree tests (tree popup, tree models, tree pages and their
+// editors): the journal fixture's fresh database and frame, with the default content of a new
+// database and the program's bitmaps copied into the private resources folder.
+#pragma once
+
+#include "tests/support/jurnal_fixture.h"
+
+#include <filesystem>
+#include <functional>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/toplevel.h>
+
+class TreeDbTest : public JurnalDbTest
+{
+protected:
+    void SetUp() override
+    {
+        JurnalDbTest::SetUp();
+        std::error_code ec;
+        std::filesystem::copy(std::string(BELLWIG_SOURCE_DIR) + "/resources/bitmaps", m_dir.File("bitmaps"),
+                              std::filesystem::copy_options::recursive, ec);
+        ASSERT_FALSE(ec) << ec.message();
+        ASSERT_TRUE(CreateDefaultData());
+    }
+
+    // A default account or article by its NAME; the test fails when there is none.
+    static TAccount* AccountNamed(const wxString& name)
+    {
+        for (int i = 0; i < GetAccountCount(); ++i)
+        {
+            if (GetAccount(i)->NAME == name)
+                return GetAccount(i);
+        }
+        ADD_FAILURE() << "no account " << name.utf8_str().data();
+        return nullptr;
+    }
+    static TBill* BillNamed(const wxString& name)
+    {
+        for (int i = 0; i < GetBillCount(); ++i)
+        {
+            if (GetBill(i)->NAME == name)
+                return GetBill(i);
+        }
+        ADD_FAILURE() << "no article " << name.utf8_str().data();
+        return nullptr;
+    }
+};
+
+// Runs `drive` on the first shown modal dialog of type T once its modal loop runs (the call is
+// queued on the application and re-queued until such a dialog exists). `drive` must end the dialog.
+template <class T> void WhenModal(std::function<void(T*)> drive)
+{
+    wxTheApp->CallAfter(
+        [drive]
+        {
+            for (wxWindow* window : wxTopLevelWindows)
+            {
+                auto* dialog = dynamic_cast<T*>(window);
+                if (dialog && dialog->IsModal())
+                {
+                    drive(dialog);
+                    return;
+                }
+            }
+            WhenModal<T>(drive);
+        });
+}
+
+// Clicks the button `id` of `dialog` as a user would: its wxEVT_BUTTON runs the dialog's handler.
+inline void ClickButton(wxDialog* dialog, wxWindowID id)
+{
+    wxWindow* button = dialog->FindWindow(id);
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
