@@ -17,7 +17,9 @@
 class TableTest : public testing::Test
 {
 protected:
-    void SetUp() override { SetResourcesDirForTesting(wxString::FromUTF8(m_Dir.Path().c_str())); }
+    // In the constructor, not SetUp: tables that derived fixtures hold as members take their paths when
+    // they are constructed, which is before SetUp.
+    TableTest() { SetResourcesDirForTesting(wxString::FromUTF8(m_Dir.Path().c_str())); }
     void TearDown() override
     {
         SetAppendWriteFailuresForTesting(0);
