@@ -32,13 +32,9 @@ bool CAccountTable::UpgradeColumns()
 
 void CAccountTable::LookupColumns()
 {
-    m_ColUid = FieldIndex(L"UID");
-    m_ColGroup = FieldIndex(L"GROUP");
-    m_ColName = FieldIndex(L"NAME");
+    LookupTreeColumns();
     m_ColMoney = FieldIndex(L"MONEY");
     m_ColCredit = FieldIndex(L"CREDIT");
-    m_ColColor = FieldIndex(L"COLOR");
-    m_ColEnable = FieldIndex(L"ENABLE");
 }
 
 wxString CAccountTable::RootName()
@@ -48,23 +44,15 @@ wxString CAccountTable::RootName()
 
 void CAccountTable::ReadRecord(TAccount& record) const
 {
-    record.UID = m_Table.GetInt(m_ColUid);
-    record.GROUP = m_Table.GetInt(m_ColGroup);
-    // The file keeps the root's name in the language it was created in; show today's.
-    record.NAME = record.UID == 0 ? RootName() : m_Table.GetAsString(m_ColName);
+    ReadTreeColumns(record);
     record.MONEY = m_Table.GetInt(m_ColMoney);
     record.CREDIT = m_Table.GetMoney(m_ColCredit);
-    record.COLOR = static_cast<wxUint32>(m_Table.GetInt(m_ColColor)) & 0xFFFFFFu;
-    record.ENABLE = m_Table.GetBool(m_ColEnable);
 }
 
 bool CAccountTable::WriteRecord(const TAccount& record)
 {
-    return m_Table.SetInt(m_ColUid, record.UID) && m_Table.SetInt(m_ColGroup, record.GROUP) &&
-           m_Table.SetString(m_ColName, record.NAME) && m_Table.SetInt(m_ColMoney, record.MONEY) &&
-           m_Table.SetMoney(m_ColCredit, record.CREDIT) &&
-           m_Table.SetInt(m_ColColor, static_cast<int32_t>(record.COLOR & 0xFFFFFFu)) &&
-           m_Table.SetBool(m_ColEnable, record.ENABLE);
+    return WriteTreeColumns(record) && m_Table.SetInt(m_ColMoney, record.MONEY) &&
+           m_Table.SetMoney(m_ColCredit, record.CREDIT);
 }
 
 void CAccountTable::InitNewRecord(TAccount& record, bool isGroup) const

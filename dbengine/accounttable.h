@@ -50,10 +50,6 @@ private:
     bool WriteRecord(const TAccount& record);
     void InitNewRecord(TAccount& record, bool isGroup) const;
 
-    short m_ColGroup = -1;
-    short m_ColName = -1;
     short m_ColMoney = -1;
     short m_ColCredit = -1;
-    short m_ColColor = -1;
-    short m_ColEnable = -1;
 };

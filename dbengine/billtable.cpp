@@ -32,14 +32,10 @@ bool CBillTable::UpgradeColumns()
 
 void CBillTable::LookupColumns()
 {
-    m_ColUid = FieldIndex(L"UID");
+    LookupTreeColumns();
     m_ColType = FieldIndex(L"TYPE");
-    m_ColGroup = FieldIndex(L"GROUP");
-    m_ColName = FieldIndex(L"NAME");
     m_ColCredit = FieldIndex(L"CREDIT");
     m_ColDebet = FieldIndex(L"DEBET");
-    m_ColColor = FieldIndex(L"COLOR");
-    m_ColEnable = FieldIndex(L"ENABLE");
 }
 
 wxString CBillTable::RootName()
@@ -49,24 +45,16 @@ wxString CBillTable::RootName()
 
 void CBillTable::ReadRecord(TBill& record) const
 {
-    record.UID = m_Table.GetInt(m_ColUid);
+    ReadTreeColumns(record);
     record.TYPE = m_Table.GetInt(m_ColType);
-    record.GROUP = m_Table.GetInt(m_ColGroup);
-    // The file keeps the root's name in the language it was created in; show today's.
-    record.NAME = record.UID == 0 ? RootName() : m_Table.GetAsString(m_ColName);
     record.CREDIT = m_Table.GetMoney(m_ColCredit);
     record.DEBET = m_Table.GetMoney(m_ColDebet);
-    record.COLOR = static_cast<wxUint32>(m_Table.GetInt(m_ColColor)) & 0xFFFFFFu;
-    record.ENABLE = m_Table.GetBool(m_ColEnable);
 }
 
 bool CBillTable::WriteRecord(const TBill& record)
 {
-    return m_Table.SetInt(m_ColUid, record.UID) && m_Table.SetInt(m_ColType, record.TYPE) &&
-           m_Table.SetInt(m_ColGroup, record.GROUP) && m_Table.SetString(m_ColName, record.NAME) &&
-           m_Table.SetMoney(m_ColCredit, record.CREDIT) && m_Table.SetMoney(m_ColDebet, record.DEBET) &&
-           m_Table.SetInt(m_ColColor, static_cast<int32_t>(record.COLOR & 0xFFFFFFu)) &&
-           m_Table.SetBool(m_ColEnable, record.ENABLE);
+    return WriteTreeColumns(record) && m_Table.SetInt(m_ColType, record.TYPE) &&
+           m_Table.SetMoney(m_ColCredit, record.CREDIT) && m_Table.SetMoney(m_ColDebet, record.DEBET);
 }
 
 void CBillTable::InitNewRecord(TBill& record, bool isGroup) const

@@ -58,10 +58,6 @@ private:
     void InitNewRecord(TBill& record, bool isGroup) const;
 
     short m_ColType = -1;
-    short m_ColGroup = -1;
-    short m_ColName = -1;
     short m_ColCredit = -1;
     short m_ColDebet = -1;
-    short m_ColColor = -1;
-    short m_ColEnable = -1;
 };

@@ -5,7 +5,8 @@
 // until the next BuildGroup or Load; a deleted record leaves the list.
 //
 // Derived supplies, besides the CTableBase steps, RootName() (the translated name of the root row) and
-// InitNewRecord(Record&, bool isGroup): the defaults of a new row (its UID is already set).
+// InitNewRecord(Record&, bool isGroup): the defaults of a new row (its UID is already set). Its column
+// steps call the shared ones for the columns every tree table has: UID, GROUP, NAME, COLOR, ENABLE.
 #pragma once
 
 #include "dbengine/tablebase.h"
@@ -62,6 +63,12 @@ protected:
     // Load step: appends the root row (UID 0, GROUP 0, white, enabled) when the file has none.
     bool PrepareRows();
 
+    // The shared columns: their indexes looked up, the engine buffer read into a record (the root row
+    // gets today's RootName(), whatever language the file holds), a record written into the buffer.
+    void LookupTreeColumns();
+    void ReadTreeColumns(Record& record) const;
+    bool WriteTreeColumns(const Record& record);
+
     void OnRecordRemoved(Record* record)
     {
         m_Group.erase(std::remove(m_Group.begin(), m_Group.end(), record), m_Group.end());
@@ -69,6 +76,10 @@ protected:
     void OnRecordsCleared() { m_Group.clear(); }
 
     std::vector<Record*> m_Group;
+    short m_ColGroup = -1;
+    short m_ColName = -1;
+    short m_ColColor = -1;
+    short m_ColEnable = -1;
 
 private:
     Derived& Self() { return static_cast<Derived&>(*this); }
@@ -132,6 +143,36 @@ bool CTreeTableBase<Derived, Record>::IsInGroup(const Record* record, int32_t ui
         parent = up->GROUP;
     }
     return false;
+}
+
+template <class Derived, class Record> void CTreeTableBase<Derived, Record>::LookupTreeColumns()
+{
+    this->m_ColUid = this->FieldIndex(L"UID");
+    m_ColGroup = this->FieldIndex(L"GROUP");
+    m_ColName = this->FieldIndex(L"NAME");
+    m_ColColor = this->FieldIndex(L"COLOR");
+    m_ColEnable = this->FieldIndex(L"ENABLE");
+}
+
+template <class Derived, class Record>
+void CTreeTableBase<Derived, Record>::ReadTreeColumns(Record& record) const
+{
+    const TDSTable& table = this->m_Table;
+    record.UID = table.GetInt(this->m_ColUid);
+    record.GROUP = table.GetInt(m_ColGroup);
+    record.NAME = record.UID == 0 ? Derived::RootName() : table.GetAsString(m_ColName);
+    record.COLOR = static_cast<wxUint32>(table.GetInt(m_ColColor)) & 0xFFFFFFu;
+    record.ENABLE = table.GetBool(m_ColEnable);
+}
+
+template <class Derived, class Record>
+bool CTreeTableBase<Derived, Record>::WriteTreeColumns(const Record& record)
+{
+    TDSTable& table = this->m_Table;
+    return table.SetInt(this->m_ColUid, record.UID) && table.SetInt(m_ColGroup, record.GROUP) &&
+           table.SetString(m_ColName, record.NAME) &&
+           table.SetInt(m_ColColor, static_cast<int32_t>(record.COLOR & 0xFFFFFFu)) &&
+           table.SetBool(m_ColEnable, record.ENABLE);
 }
 
 template <class Derived, class Record> bool CTreeTableBase<Derived, Record>::EnsureColourColumn()

@@ -10,20 +10,16 @@
 // The dialog writes GROUP (new records only), NAME, COLOR, MONEY, CREDIT and ENABLE; never UID.
 #pragma once
 
-#include <wx/dialog.h>
+#include "dialogs/recorddialog.h"
 
 #include <vector>
 
-class CComboTree;
 class wxCheckBox;
 class wxChoice;
-class wxColourPickerCtrl;
-class wxComboCtrl;
-class wxFlexGridSizer;
 class wxTextCtrl;
 struct TAccount;
 
-class CAccountDialog : public wxDialog
+class CAccountDialog : public CTreeRecordDialog
 {
 public:
     // Builds the controls. The dialog opens where the previous CAccountDialog was closed (centred the
@@ -45,33 +41,19 @@ private:
     void ShowCells(size_t first, size_t last, bool show);
     void LoadRecord(const TAccount& record);
     void SelectMoney(int uid);
-    bool CheckFields();
+    bool CheckFields() override;
     // Copies the controls into `record` (GROUP only for a new record).
     void StoreFields(TAccount& record) const;
     // Saves the controls: into a new record or into the edited one. False when nothing was saved.
-    bool Commit();
+    bool Commit() override;
 
-    void OnOK(wxCommandEvent& event);
-    void OnCancel(wxCommandEvent& event);
-
-    bool m_centre; // no position remembered yet: centre once the size is known
-    wxFlexGridSizer* m_grid = nullptr;
-    wxTextCtrl* m_name = nullptr;
-    wxColourPickerCtrl* m_colour = nullptr;
     wxChoice* m_money = nullptr;
     wxTextCtrl* m_credit = nullptr;
     wxCheckBox* m_enable = nullptr;
-    wxComboCtrl* m_groupCombo = nullptr;
-    CComboTree* m_groupTree = nullptr;
     // Currency UIDs in the order of the choice's entries.
     std::vector<int> m_moneyUids;
 
     TAccount* m_record = nullptr; // the edited record, or the new one once stored
-    bool m_isNew = true;
-    bool m_isGroup = false;
-    int m_parentUid = -1; // the given parent's UID; -1 when the user chooses the group
 
     static wxPoint s_position;
-
-    wxDECLARE_EVENT_TABLE();
 };

@@ -5,14 +5,10 @@
 #include "moneyutils.h"
 #include "statustext.h"
 
-#include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/clrpicker.h>
-#include <wx/combo.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/statline.h>
-#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
@@ -31,51 +27,22 @@ wxTextCtrl* MakeAmountField(wxWindow* parent, const wxString& name)
 wxPoint CBillDialog::s_position = wxDefaultPosition;
 
 // clang-format off
-wxBEGIN_EVENT_TABLE(CBillDialog, wxDialog)
-    EVT_BUTTON(wxID_OK, CBillDialog::OnOK)
-    EVT_BUTTON(wxID_CANCEL, CBillDialog::OnCancel)
+wxBEGIN_EVENT_TABLE(CBillDialog, CTreeRecordDialog)
     EVT_CHECKBOX(ID_BILL_CREDIT_CHECK, CBillDialog::OnCreditCheck)
 wxEND_EVENT_TABLE()
     // clang-format on
 
     CBillDialog::CBillDialog(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
-    : wxDialog(parent, id, wxEmptyString, pos == wxDefaultPosition ? s_position : pos, size,
-               wxDEFAULT_DIALOG_STYLE),
-      m_centre(pos == wxDefaultPosition && s_position == wxDefaultPosition)
+    : CTreeRecordDialog(parent, id, pos, size, s_position, _(L"Не удалось сохранить статью"))
 {
     BuildControls();
 }
 
-CBillDialog::~CBillDialog()
-{
-    s_position = GetPosition();
-}
+CBillDialog::~CBillDialog() = default;
 
 void CBillDialog::BuildControls()
 {
-    m_grid = new wxFlexGridSizer(2, 4, 4);
-    m_grid->AddGrowableCol(1);
-    const int labelFlags = wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL;
-
-    m_grid->Add(new wxStaticText(this, wxID_ANY, _(L"Группа")), 0, labelFlags);
-    m_groupCombo = new wxComboCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(150, -1),
-                                   wxCB_READONLY, wxDefaultValidator, "group");
-    m_groupTree = new CComboTree;
-    m_groupCombo->SetPopupControl(m_groupTree);
-    m_groupCombo->SetPopupMaxHeight(150);
-    m_groupTree->Populate(COMBOTREE_BILLS, 65535, true, false);
-    m_grid->Add(m_groupCombo, 0, wxEXPAND);
-
-    m_grid->Add(new wxStaticText(this, wxID_ANY, _(L"Наименование")), 0, labelFlags);
-    m_name = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(150, -1), 0,
-                            wxDefaultValidator, "name");
-    m_name->SetMaxLength(48);
-    m_grid->Add(m_name, 0, wxEXPAND);
-
-    m_grid->Add(new wxStaticText(this, wxID_ANY, _(L"Цвет")), 0, labelFlags);
-    m_colour = new wxColourPickerCtrl(this, wxID_ANY, wxColour(0, 255, 0), wxDefaultPosition, wxDefaultSize,
-                                      wxCLRP_DEFAULT_STYLE, wxDefaultValidator, "colour");
-    m_grid->Add(m_colour, 0);
+    BuildGridWithCommonRows(COMBOTREE_BILLS, 65535);
 
     m_typeBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _(L"Тип статьи"));
     wxWindow* typeParent = m_typeBox->GetStaticBox();
@@ -105,11 +72,7 @@ void CBillDialog::BuildControls()
                               wxDefaultValidator, "enable");
     m_enable->SetValue(true);
 
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, _(L"ОК")));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, _(L"Отмена")));
-    buttons->Realize();
-
+    wxSizer* buttons = MakeButtons();
     m_main = new wxBoxSizer(wxVERTICAL);
     m_main->Add(m_grid, 0, wxEXPAND | wxALL, 8);
     m_main->Add(m_typeBox, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
@@ -127,9 +90,7 @@ void CBillDialog::ShowDebtRow(bool show)
 
 void CBillDialog::LoadRecord(const TBill& record)
 {
-    m_groupTree->SelectById(record.GROUP);
-    m_name->SetValue(record.NAME);
-    m_colour->SetColour(wxColour(record.COLOR));
+    LoadCommonFields(record);
     m_credit->SetValue(FormatMoney(record.CREDIT, "#.##"));
     m_debet->SetValue(FormatMoney(record.DEBET, "#.##"));
     m_creditFlag->SetValue((record.TYPE & BILL_CREDIT) != 0);
@@ -143,8 +104,7 @@ bool CBillDialog::Edit(TBill** rec, TBill* parent, bool isGroup)
     if (!rec)
         return false;
     m_record = *rec;
-    m_isNew = m_record == nullptr;
-    m_isGroup = m_isNew ? isGroup : m_record->UID <= 0;
+    BeginEdit(m_record, isGroup);
 
     if (m_isGroup)
     {
@@ -152,32 +112,20 @@ bool CBillDialog::Edit(TBill** rec, TBill* parent, bool isGroup)
         m_main->Show(m_enable, false);
     }
     const bool chooseGroup = m_isNew && !parent;
-    if (!chooseGroup)
-    {
-        m_grid->Show(size_t(0), false);
-        m_grid->Show(size_t(1), false);
-    }
     if (chooseGroup)
         parent = FindBill(0);
-    m_parentUid = chooseGroup ? -1 : (parent ? parent->UID : 0);
+    SetupGroupRow(chooseGroup, parent ? parent->UID : 0);
     ShowDebtRow(!m_isNew && m_record->UID > 0 && (m_record->TYPE & BILL_CREDIT));
 
     if (m_isNew)
-    {
         SetTitle(m_isGroup ? _(L"Добавление новой группы") : _(L"Добавление новой статьи"));
-        m_groupTree->SelectById(parent ? parent->UID : 0);
-    }
     else
     {
         SetTitle(m_isGroup ? _(L"Изменение группы") : _(L"Изменение статьи"));
         LoadRecord(*m_record);
     }
 
-    Layout();
-    GetSizer()->Fit(this);
-    if (m_centre)
-        Centre();
-    if (ShowModal() != wxID_OK)
+    if (!RunModal())
         return false;
     *rec = m_record;
     return true;
@@ -220,13 +168,10 @@ bool CBillDialog::CheckFields()
 
 void CBillDialog::StoreFields(TBill& record) const
 {
-    if (m_isNew)
-        record.GROUP = m_parentUid >= 0 ? m_parentUid : m_groupTree->GetSelectedId();
+    StoreCommonFields(record);
     record.TYPE = (m_creditFlag->GetValue() ? BILL_CREDIT : 0) |
                   (m_incomeFlag->GetValue() ? BILL_INCOME : 0) |
                   (m_expenseFlag->GetValue() ? BILL_EXPENSE : 0);
-    record.NAME = m_name->GetValue();
-    record.COLOR = m_colour->GetColour().GetRGB();
     record.DEBET = StrToMoney(m_debet->GetValue());
     record.CREDIT = StrToMoney(m_credit->GetValue());
     record.ENABLE = m_enable->GetValue();
@@ -234,44 +179,6 @@ void CBillDialog::StoreFields(TBill& record) const
 
 bool CBillDialog::Commit()
 {
-    if (!m_isNew)
-    {
-        const TBill before = *m_record;
-        StoreFields(*m_record);
-        if (UpdateBill(m_record))
-            return true;
-        *m_record = before;
-        return false;
-    }
-    TBill* created = NewBill(m_isGroup);
-    if (!created)
-        return false;
-    const TBill defaults = *created;
-    StoreFields(*created);
-    if (UpdateBill(created))
-    {
-        m_record = created;
-        return true;
-    }
-    // The file still holds NewBill's defaults: take the record out again.
-    *created = defaults;
-    DeleteBill(created);
-    return false;
-}
-
-void CBillDialog::OnOK(wxCommandEvent&)
-{
-    if (!CheckFields())
-        return;
-    if (!Commit())
-    {
-        ShowStatusText(this, _(L"Не удалось сохранить статью"));
-        return;
-    }
-    EndModal(wxID_OK);
-}
-
-void CBillDialog::OnCancel(wxCommandEvent&)
-{
-    EndModal(wxID_CANCEL);
+    return CommitRecord(m_record, NewBill, UpdateBill, DeleteBill,
+                        [this](TBill& record) { StoreFields(record); });
 }

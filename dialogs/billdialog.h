@@ -7,19 +7,15 @@
 // whose hidden boxes keep its TYPE), NAME, COLOR, CREDIT, DEBET and ENABLE; never UID.
 #pragma once
 
-#include <wx/dialog.h>
+#include "dialogs/recorddialog.h"
 
-class CComboTree;
 class wxBoxSizer;
 class wxCheckBox;
-class wxColourPickerCtrl;
-class wxComboCtrl;
-class wxFlexGridSizer;
 class wxStaticBoxSizer;
 class wxTextCtrl;
 struct TBill;
 
-class CBillDialog : public wxDialog
+class CBillDialog : public CTreeRecordDialog
 {
 public:
     CBillDialog(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
@@ -35,19 +31,13 @@ private:
     void BuildControls();
     void ShowDebtRow(bool show);
     void LoadRecord(const TBill& record);
-    bool CheckFields();
+    bool CheckFields() override;
     void StoreFields(TBill& record) const;
-    bool Commit();
+    bool Commit() override;
 
-    void OnOK(wxCommandEvent& event);
-    void OnCancel(wxCommandEvent& event);
     void OnCreditCheck(wxCommandEvent& event);
 
-    bool m_centre; // no position remembered yet: centre once the size is known
     wxBoxSizer* m_main = nullptr;
-    wxFlexGridSizer* m_grid = nullptr;
-    wxTextCtrl* m_name = nullptr;
-    wxColourPickerCtrl* m_colour = nullptr;
     wxStaticBoxSizer* m_typeBox = nullptr;
     wxCheckBox* m_creditFlag = nullptr;
     wxCheckBox* m_incomeFlag = nullptr;
@@ -56,13 +46,8 @@ private:
     wxTextCtrl* m_credit = nullptr; // "Мы должны": the amount we owe
     wxTextCtrl* m_debet = nullptr;  // "Нам должны": the amount owed to us
     wxCheckBox* m_enable = nullptr;
-    wxComboCtrl* m_groupCombo = nullptr;
-    CComboTree* m_groupTree = nullptr;
 
     TBill* m_record = nullptr; // the edited record, or the new one once stored
-    bool m_isNew = true;
-    bool m_isGroup = false;
-    int m_parentUid = -1; // the given parent's UID; -1 when the user chooses the group
 
     static wxPoint s_position;
 

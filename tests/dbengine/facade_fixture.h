@@ -5,6 +5,7 @@
 #include "clock.h"
 #include "dbengine/database.h"
 #include "folders.h"
+#include "tests/support/facade_records.h"
 #include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -108,56 +109,20 @@ protected:
 
     static TAccount* AddAccount(const wxString& name, int group = 0, int money = 0, int64_t credit = 0)
     {
-        TAccount* account = NewAccount(false);
-        EXPECT_NE(account, nullptr);
-        if (account == nullptr)
-            return nullptr;
-        account->NAME = name;
-        account->GROUP = group;
-        account->MONEY = money;
-        account->CREDIT = credit;
-        EXPECT_TRUE(UpdateAccount(account));
-        return account;
+        return AddTestAccount(false, name, group, money, credit);
     }
     static TAccount* AddAccountGroup(const wxString& name, int group = 0)
     {
-        TAccount* account = NewAccount(true);
-        EXPECT_NE(account, nullptr);
-        if (account == nullptr)
-            return nullptr;
-        account->NAME = name;
-        account->GROUP = group;
-        EXPECT_TRUE(UpdateAccount(account));
-        return account;
+        return AddTestAccount(true, name, group);
     }
     static TBill* AddBill(const wxString& name, int type, int group = 0, bool isGroup = false)
     {
-        TBill* bill = NewBill(isGroup);
-        EXPECT_NE(bill, nullptr);
-        if (bill == nullptr)
-            return nullptr;
-        bill->NAME = name;
-        bill->TYPE = isGroup ? 0 : type;
-        bill->GROUP = group;
-        EXPECT_TRUE(UpdateBill(bill));
-        return bill;
+        return AddTestBill(isGroup, name, type, group);
     }
     static TOperation* AddOperation(int type, const wxDateTime& date, int source, int dest, int64_t srcSum,
                                     int64_t dstSum, const wxString& comment = wxString())
     {
-        TOperation* op = NewOperation();
-        EXPECT_NE(op, nullptr);
-        if (op == nullptr)
-            return nullptr;
-        op->TYPE = type;
-        op->DATE = date;
-        op->SOURCE = source;
-        op->DEST = dest;
-        op->SRCSUM = srcSum;
-        op->DSTSUM = dstSum;
-        op->COMMENTS = comment;
-        EXPECT_TRUE(UpdateOperation(op));
-        return op;
+        return AddTestOperation(type, date, source, dest, srcSum, dstSum, comment);
     }
 
     TempDir m_Dir;

@@ -7,6 +7,7 @@
 #include "dbengine/database.h"
 #include "folders.h"
 #include "options.h"
+#include "tests/support/facade_records.h"
 #include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -66,62 +67,27 @@ protected:
 
     static int AddAccount(const wxString& name, int money = 0, int group = 0, int64_t credit = 0)
     {
-        TAccount* account = NewAccount(false);
-        EXPECT_NE(account, nullptr);
-        if (!account)
-            return 0;
-        account->NAME = name;
-        account->MONEY = money;
-        account->GROUP = group;
-        account->CREDIT = credit;
-        account->ENABLE = true;
-        EXPECT_TRUE(UpdateAccount(account));
-        return account->UID;
+        const TAccount* account = AddTestAccount(false, name, group, money, credit);
+        return account ? account->UID : 0;
     }
 
     static int AddAccountGroup(const wxString& name, int group = 0)
     {
-        TAccount* account = NewAccount(true);
-        EXPECT_NE(account, nullptr);
-        if (!account)
-            return 0;
-        account->NAME = name;
-        account->GROUP = group;
-        account->ENABLE = true;
-        EXPECT_TRUE(UpdateAccount(account));
-        return account->UID;
+        const TAccount* account = AddTestAccount(true, name, group);
+        return account ? account->UID : 0;
     }
 
     static int AddBill(const wxString& name, int type, int group = 0)
     {
-        TBill* bill = NewBill(false);
-        EXPECT_NE(bill, nullptr);
-        if (!bill)
-            return 0;
-        bill->NAME = name;
-        bill->TYPE = type;
-        bill->GROUP = group;
-        bill->ENABLE = true;
-        EXPECT_TRUE(UpdateBill(bill));
-        return bill->UID;
+        const TBill* bill = AddTestBill(false, name, type, group);
+        return bill ? bill->UID : 0;
     }
 
     static int AddOperation(int type, const wxDateTime& date, int source, int dest, int64_t srcSum,
                             int64_t dstSum, const wxString& comments = wxString())
     {
-        TOperation* op = NewOperation();
-        EXPECT_NE(op, nullptr);
-        if (!op)
-            return -1;
-        op->TYPE = type;
-        op->DATE = date;
-        op->SOURCE = source;
-        op->DEST = dest;
-        op->SRCSUM = srcSum;
-        op->DSTSUM = dstSum;
-        op->COMMENTS = comments;
-        EXPECT_TRUE(UpdateOperation(op));
-        return op->UID;
+        const TOperation* op = AddTestOperation(type, date, source, dest, srcSum, dstSum, comments);
+        return op ? op->UID : -1;
     }
 
     wxString StatusText() const { return m_frame->GetStatusBar()->GetStatusText(0); }

@@ -1,0 +1,129 @@
+#include "dialogs/recorddialog.h"
+
+#include "library/combotree.h"
+#include "statustext.h"
+
+#include <wx/button.h>
+#include <wx/clrpicker.h>
+#include <wx/combo.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CTreeRecordDialog, wxDialog)
+    EVT_BUTTON(wxID_OK, CTreeRecordDialog::OnOK)
+    EVT_BUTTON(wxID_CANCEL, CTreeRecordDialog::OnCancel)
+wxEND_EVENT_TABLE()
+    // clang-format on
+
+    CTreeRecordDialog::CTreeRecordDialog(wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                                         const wxSize& size, wxPoint& lastPosition,
+                                         const wxString& saveFailed)
+    : wxDialog(parent, id, wxEmptyString, pos == wxDefaultPosition ? lastPosition : pos, size,
+               wxDEFAULT_DIALOG_STYLE),
+      m_lastPosition(lastPosition), m_centre(pos == wxDefaultPosition && lastPosition == wxDefaultPosition),
+      m_saveFailed(saveFailed)
+{
+}
+
+CTreeRecordDialog::~CTreeRecordDialog()
+{
+    m_lastPosition = GetPosition();
+}
+
+void CTreeRecordDialog::BuildGridWithCommonRows(int kind, int mask)
+{
+    m_grid = new wxFlexGridSizer(2, 4, 4);
+    m_grid->AddGrowableCol(1);
+    const int labelFlags = wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL;
+
+    m_grid->Add(new wxStaticText(this, wxID_ANY, _(L"Группа")), 0, labelFlags);
+    m_groupCombo = new wxComboCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(150, -1),
+                                   wxCB_READONLY, wxDefaultValidator, "group");
+    m_groupTree = new CComboTree;
+    m_groupCombo->SetPopupControl(m_groupTree);
+    m_groupCombo->SetPopupMaxHeight(150);
+    m_groupTree->Populate(kind, mask, true, false);
+    m_grid->Add(m_groupCombo, 0, wxEXPAND);
+
+    m_grid->Add(new wxStaticText(this, wxID_ANY, _(L"Наименование")), 0, labelFlags);
+    m_name = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(150, -1), 0,
+                            wxDefaultValidator, "name");
+    m_name->SetMaxLength(48);
+    m_grid->Add(m_name, 0, wxEXPAND);
+
+    m_grid->Add(new wxStaticText(this, wxID_ANY, _(L"Цвет")), 0, labelFlags);
+    m_colour = new wxColourPickerCtrl(this, wxID_ANY, wxColour(0, 255, 0), wxDefaultPosition, wxDefaultSize,
+                                      wxCLRP_DEFAULT_STYLE, wxDefaultValidator, "colour");
+    m_grid->Add(m_colour, 0);
+}
+
+wxSizer* CTreeRecordDialog::MakeButtons()
+{
+    auto* buttons = new wxStdDialogButtonSizer;
+    buttons->AddButton(new wxButton(this, wxID_OK, _(L"ОК")));
+    buttons->AddButton(new wxButton(this, wxID_CANCEL, _(L"Отмена")));
+    buttons->Realize();
+    return buttons;
+}
+
+void CTreeRecordDialog::LoadCommonFields(int group, const wxString& name, wxUint32 colour)
+{
+    m_groupTree->SelectById(group);
+    m_name->SetValue(name);
+    m_colour->SetColour(wxColour(colour));
+}
+
+wxString CTreeRecordDialog::EnteredName() const
+{
+    return m_name->GetValue();
+}
+
+wxUint32 CTreeRecordDialog::EnteredColour() const
+{
+    return m_colour->GetColour().GetRGB();
+}
+
+void CTreeRecordDialog::SetupGroupRow(bool chooseGroup, int parentUid)
+{
+    if (!chooseGroup)
+    {
+        m_grid->Show(size_t(0), false);
+        m_grid->Show(size_t(1), false);
+    }
+    m_parentUid = chooseGroup ? -1 : parentUid;
+    if (m_isNew)
+        m_groupTree->SelectById(parentUid);
+}
+
+int CTreeRecordDialog::GroupForNew() const
+{
+    return m_parentUid >= 0 ? m_parentUid : m_groupTree->GetSelectedId();
+}
+
+bool CTreeRecordDialog::RunModal()
+{
+    Layout();
+    GetSizer()->Fit(this);
+    if (m_centre)
+        Centre();
+    return ShowModal() == wxID_OK;
+}
+
+void CTreeRecordDialog::OnOK(wxCommandEvent&)
+{
+    if (!CheckFields())
+        return;
+    if (!Commit())
+    {
+        ShowStatusText(this, m_saveFailed);
+        return;
+    }
+    EndModal(wxID_OK);
+}
+
+void CTreeRecordDialog::OnCancel(wxCommandEvent&)
+{
+    EndModal(wxID_CANCEL);
+}
