@@ -16,6 +16,7 @@
 #include "restart.h"
 
 #include <wx/choicdlg.h>
+#include <wx/listbox.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
@@ -140,6 +141,15 @@ bool appMain::ChooseLanguage()
                                     _(L"Выбор языка"), GetLanguageCount(), GetLanguageNames(), nullptr,
                                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxOK |
                                         wxCENTRE);
+        // Room for every language without scrolling.
+        for (wxWindow* child : dialog.GetChildren())
+        {
+            if (wxDynamicCast(child, wxListBox))
+            {
+                child->SetMinSize(wxSize(-1, int(GetLanguageCount() + 2) * child->GetCharHeight() * 3 / 2));
+                dialog.Fit();
+            }
+        }
         dialog.ShowModal();
         code = GetLanguageCode(static_cast<unsigned>(dialog.GetSelection()));
         COptions::SetString(OPT_APPLICATION_LANGUAGE, code);
