@@ -22,17 +22,17 @@ std::string g_Path;
 
 void ReadField(TDSTable& table, short index, std::vector<unsigned char>& bytes)
 {
-    volatile long long sink = 0;
+    volatile unsigned long long sink = 0; // unsigned: the sum may wrap
     switch (table.GetFieldType(index))
     {
         case FT_INT:
-            sink += table.GetInt(index);
+            sink += static_cast<unsigned long long>(table.GetInt(index));
             break;
         case FT_DOUBLE:
             sink += table.GetDouble(index) != 0.0;
             break;
         case FT_MONEY:
-            sink += table.GetMoney(index);
+            sink += static_cast<unsigned long long>(table.GetMoney(index));
             break;
         case FT_BOOL:
             sink += table.GetBool(index);
@@ -43,7 +43,7 @@ void ReadField(TDSTable& table, short index, std::vector<unsigned char>& bytes)
         default:
             break;
     }
-    sink += long(table.GetAsString(index).length());
+    sink += table.GetAsString(index).length();
     const int size = table.GetFieldSize(index);
     const size_t byteSize = size_t(size) * (table.GetFieldType(index) == FT_TEXT ? 4 : 1);
     bytes.assign(byteSize, 0);
