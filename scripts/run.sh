@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 ensure_packages
 ensure_locales
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBELLWIG_TESTS=OFF -DBELLWIG_BENCH=OFF
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBELLWIG_GUI=ON -DBELLWIG_TESTS=OFF -DBELLWIG_BENCH=OFF
 cmake --build build -j"$(jobs_count)" --target bellwig
 export NO_AT_BRIDGE=1
 with_display ./build/bin/bellwig "$@"

@@ -13,15 +13,15 @@ JOBS="$(jobs_count)"
 export NO_AT_BRIDGE=1
 
 echo "== build and test"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBELLWIG_GUI=ON -DBELLWIG_TESTS=ON -DBELLWIG_BENCH=ON
 cmake --build build -j"$JOBS"
-with_display timeout 1800 ctest --test-dir build --output-on-failure --timeout 120 -j"$JOBS"
+with_display timeout 1800 ctest --test-dir build --no-tests=error --output-on-failure --timeout 120 -j"$JOBS"
 
 echo "== engine tests under the sanitizers"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBELLWIG_SANITIZE=ON -DBELLWIG_GUI=OFF -DBELLWIG_BENCH=OFF
 cmake --build build-asan -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    timeout 1800 ctest --test-dir build-asan --output-on-failure --timeout 300 -j"$JOBS"
+    timeout 1800 ctest --test-dir build-asan --no-tests=error --output-on-failure --timeout 300 -j"$JOBS"
 
 echo "== fuzzing the table reader"
 if [ -f fuzz/CMakeLists.txt ]; then
