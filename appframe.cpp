@@ -9,8 +9,11 @@
 #include "options.h"
 #include "pages/accountspage.h"
 #include "pages/billspage.h"
+#include "pages/moneypage.h"
 #include "pages/page.h"
 #include "pages/page_jurnal.h"
+#include "tools/creditcalc.h"
+#include "tools/depositcalc.h"
 
 #include "appicon.xpm"
 
@@ -212,6 +215,8 @@ void appFrame::CreatePages()
             m_pages[i] = new CAccountPage(m_notebook, ID_PAGES[i]);
         else if (i == PAGE_BILLS)
             m_pages[i] = new CBillPage(m_notebook, ID_PAGES[i]);
+        else if (i == PAGE_MONEY)
+            m_pages[i] = new CPageMoney(m_notebook, ID_PAGES[i]);
         else
             m_pages[i] = new CPage(m_notebook, ID_PAGES[i]);
         m_notebook->AddPage(m_pages[i], wxGetTranslation(kTabs[i].text), i == 0, i);
@@ -273,11 +278,20 @@ void appFrame::OnExit(wxCommandEvent&)
     Close();
 }
 
-// The calculators, the settings dialog and the update check are not part of the program yet: their
-// menu items stand and do nothing.
-void appFrame::OnDepositCalc(wxCommandEvent&) {}
+void appFrame::OnDepositCalc(wxCommandEvent&)
+{
+    CDepositCalc calc(this, wxID_ANY);
+    calc.ShowModal();
+}
 
-void appFrame::OnCreditCalc(wxCommandEvent&) {}
+void appFrame::OnCreditCalc(wxCommandEvent&)
+{
+    CCreditCalc calc(this, wxID_ANY);
+    calc.ShowModal();
+}
+
+// The settings dialog and the update check are not part of the program yet: their menu items stand
+// and do nothing.
 
 void appFrame::OnSettings(wxCommandEvent&) {}
 

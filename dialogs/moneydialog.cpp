@@ -1,0 +1,214 @@
+#include "dialogs/moneydialog.h"
+
+#include "dbengine/database.h"
+#include "moneyutils.h"
+#include "statustext.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+const wxWindowID ID_NAME = wxWindow::NewControlId();
+} // namespace
+
+wxPoint TMoneyDialog::s_position = wxDefaultPosition;
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(TMoneyDialog, wxDialog)
+    EVT_TEXT(ID_NAME, TMoneyDialog::OnNameText)
+    EVT_BUTTON(wxID_OK, TMoneyDialog::OnOK)
+    EVT_BUTTON(wxID_CANCEL, TMoneyDialog::OnCancel)
+wxEND_EVENT_TABLE()
+    // clang-format on
+
+    TMoneyDialog::TMoneyDialog(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize& size)
+    : wxDialog(parent, id, wxEmptyString, s_position, size, wxDEFAULT_DIALOG_STYLE),
+      m_centre(s_position == wxDefaultPosition)
+{
+    BuildControls();
+}
+
+TMoneyDialog::~TMoneyDialog()
+{
+    s_position = GetPosition();
+}
+
+void TMoneyDialog::BuildControls()
+{
+    const int labelFlags = wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL;
+    auto* grid = new wxFlexGridSizer(2, 4, 4);
+    grid->AddGrowableCol(1);
+    auto addRow = [&](const wxString& caption, wxTextCtrl* field)
+    {
+        grid->Add(new wxStaticText(this, wxID_ANY, caption), 0, labelFlags);
+        grid->Add(field, 1, wxEXPAND);
+    };
+    m_name = new wxTextCtrl(this, ID_NAME, wxEmptyString, wxDefaultPosition, wxSize(200, -1), 0,
+                            wxDefaultValidator, "name");
+    m_name->SetMaxLength(32);
+    addRow(_(L"Наименование"), m_name);
+    m_code = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                            wxDefaultValidator, "code");
+    m_code->SetMaxLength(3);
+    addRow(_(L"Обозначение"), m_code);
+    m_format = new wxTextCtrl(this, wxID_ANY, "#.##", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                              "format");
+    m_format->SetMaxLength(32);
+    addRow(_(L"Формат вывода"), m_format);
+
+    m_rateBox = new wxStaticBoxSizer(wxVERTICAL, this, _(L"Курс обмена"));
+    wxWindow* box = m_rateBox->GetStaticBox();
+    auto* rates = new wxFlexGridSizer(2, 4, 4);
+    rates->AddGrowableCol(1);
+    const TMoney* base = GetBaseMoney();
+    m_rateA = new wxTextCtrl(box, wxID_ANY, "1", wxDefaultPosition, wxDefaultSize, wxTE_RIGHT,
+                             wxDefaultValidator, "rateA");
+    m_baseLabel = new wxStaticText(box, wxID_ANY, base ? base->NAME : wxString(), wxDefaultPosition,
+                                   wxDefaultSize, wxST_ELLIPSIZE_END, "baseName");
+    m_rateB = new wxTextCtrl(box, wxID_ANY, "1", wxDefaultPosition, wxDefaultSize, wxTE_RIGHT,
+                             wxDefaultValidator, "rateB");
+    m_nameLabel = new wxStaticText(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(150, -1),
+                                   wxST_ELLIPSIZE_END, "moneyName");
+    rates->Add(m_rateA, 0, wxEXPAND);
+    rates->Add(m_baseLabel, 1, wxEXPAND | wxALIGN_CENTER_VERTICAL);
+    rates->Add(m_rateB, 0, wxEXPAND);
+    rates->Add(m_nameLabel, 1, wxEXPAND | wxALIGN_CENTER_VERTICAL);
+    m_rateBox->Add(rates, 1, wxEXPAND | wxALL, 4);
+
+    auto* main = new wxBoxSizer(wxVERTICAL);
+    main->Add(grid, 0, wxEXPAND | wxALL, 8);
+    main->Add(m_rateBox, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
+    main->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
+    auto* buttons = new wxStdDialogButtonSizer;
+    buttons->AddButton(new wxButton(this, wxID_OK, _(L"ОК")));
+    buttons->AddButton(new wxButton(this, wxID_CANCEL, _(L"Отмена")));
+    buttons->Realize();
+    main->Add(buttons, 0, wxEXPAND | wxALL, 8);
+    SetSizer(main);
+}
+
+void TMoneyDialog::LoadRecord(const TMoney& money)
+{
+    m_name->ChangeValue(money.NAME);
+    m_code->ChangeValue(money.CODE);
+    m_format->ChangeValue(money.FORMATSTR);
+    m_shownA = wxString::Format("%g", money.EXCHA);
+    m_shownB = wxString::Format("%g", money.EXCHB);
+    m_rateA->ChangeValue(m_shownA);
+    m_rateB->ChangeValue(m_shownB);
+    m_nameLabel->SetLabel(money.NAME);
+}
+
+bool TMoneyDialog::Edit(TMoney** rec)
+{
+    if (!rec)
+        return false;
+    m_record = *rec;
+    m_showRate = !m_record || m_record->UID != 0;
+    SetTitle(m_record ? _(L"Изменение валюты") : _(L"Добавление новой валюты"));
+    if (m_record)
+        LoadRecord(*m_record);
+    GetSizer()->Show(m_rateBox, m_showRate, true);
+    Layout();
+    GetSizer()->Fit(this);
+    if (m_centre)
+        Centre();
+    if (ShowModal() != wxID_OK || !m_record)
+        return false;
+    *rec = m_record;
+    return true;
+}
+
+bool TMoneyDialog::CheckRate(wxTextCtrl* field, bool positive)
+{
+    const wxString text = field->GetValue();
+    if (CheckNumber(text) && (!positive || StrToDouble(text) > 0.0))
+        return true;
+    ShowStatusText(this, _(L"Введите правильный курс"));
+    field->SetFocus();
+    return false;
+}
+
+bool TMoneyDialog::CheckFields()
+{
+    if (m_name->GetValue().empty())
+    {
+        ShowStatusText(this, _(L"Введите название валюты"));
+        m_name->SetFocus();
+        return false;
+    }
+    if (m_code->GetValue().empty())
+    {
+        ShowStatusText(this, _(L"Введите код валюты"));
+        m_code->SetFocus();
+        return false;
+    }
+    // A zero or negative rate would make every conversion meaningless.
+    return CheckRate(m_rateA, m_showRate) && CheckRate(m_rateB, m_showRate);
+}
+
+void TMoneyDialog::StoreFields(TMoney& money) const
+{
+    const bool edited = m_record != nullptr;
+    money.NAME = m_name->GetValue();
+    money.CODE = m_code->GetValue();
+    if (!edited || m_rateA->GetValue() != m_shownA)
+        money.EXCHA = StrToDouble(m_rateA->GetValue());
+    if (!edited || m_rateB->GetValue() != m_shownB)
+        money.EXCHB = StrToDouble(m_rateB->GetValue());
+    money.FORMATSTR = m_format->GetValue();
+}
+
+bool TMoneyDialog::Commit()
+{
+    if (m_record)
+    {
+        const TMoney before = *m_record;
+        StoreFields(*m_record);
+        if (UpdateMoney(m_record))
+            return true;
+        *m_record = before;
+        return false;
+    }
+    TMoney* created = NewMoney();
+    if (!created)
+        return false;
+    const TMoney defaults = *created;
+    StoreFields(*created);
+    if (UpdateMoney(created))
+    {
+        m_record = created;
+        return true;
+    }
+    // The file still holds the new record's defaults: take it out again.
+    *created = defaults;
+    DeleteMoney(created);
+    return false;
+}
+
+void TMoneyDialog::OnNameText(wxCommandEvent&)
+{
+    m_nameLabel->SetLabel(m_name->GetValue());
+}
+
+void TMoneyDialog::OnOK(wxCommandEvent&)
+{
+    if (!CheckFields())
+        return;
+    if (!Commit())
+    {
+        ShowStatusText(this, _(L"Не удалось сохранить валюту"));
+        return;
+    }
+    EndModal(wxID_OK);
+}
+
+void TMoneyDialog::OnCancel(wxCommandEvent&)
+{
+    EndModal(wxID_CANCEL);
+}

@@ -1,0 +1,305 @@
+#include "pages/moneypage.h"
+
+#include "appmain.h"
+#include "bitmaps.h"
+#include "dbengine/database.h"
+#include "dialogs/moneydialog.h"
+#include "options.h"
+#include "statustext.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/html/htmprint.h>
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+namespace
+{
+const wxWindowID ID_LIST = wxWindow::NewControlId();
+const wxWindowID ID_MENU_ADD = wxWindow::NewControlId();
+const wxWindowID ID_MENU_EDIT = wxWindow::NewControlId();
+const wxWindowID ID_MENU_DELETE = wxWindow::NewControlId();
+
+struct Column
+{
+    const wchar_t* title;
+    wxListColumnFormat align;
+    int option;
+    int width;
+};
+const Column kColumns[] = {
+    {wxTRANSLATE(L"Наименование"), wxLIST_FORMAT_LEFT, OPT_PAGE_MONEY_COLUMN_NAME, 175},
+    {wxTRANSLATE(L"Обозначение"), wxLIST_FORMAT_RIGHT, OPT_PAGE_MONEY_COLUMN_CODE, 100},
+    {wxTRANSLATE(L"Формат"), wxLIST_FORMAT_RIGHT, OPT_PAGE_MONEY_COLUMN_FORMAT, 100},
+    {wxTRANSLATE(L"Курс"), wxLIST_FORMAT_RIGHT, OPT_PAGE_MONEY_COLUMN_EXCH, 100},
+};
+
+// "EXCHA : EXCHB"; empty for the base currency, which has no rate.
+wxString RateText(const TMoney& money)
+{
+    return money.UID == 0 ? wxString() : wxString::Format("%g : %g", money.EXCHA, money.EXCHB);
+}
+
+// `text` with "&", "<" and ">" as entities, so it shows in HTML as it stands.
+wxString Escaped(const wxString& text)
+{
+    wxString out;
+    for (const wxUniChar c : text)
+        out += c == '&'   ? wxString("&amp;")
+               : c == '<' ? wxString("&lt;")
+               : c == '>' ? wxString("&gt;")
+                          : wxString(c);
+    return out;
+}
+
+wxButton* MakeToolButton(wxWindow* parent, wxWindowID id, const wxString& name, const wxString& caption)
+{
+    const wxBitmap bitmap = LoadBitmap(name);
+    if (bitmap.IsOk())
+        return new wxBitmapButton(parent, id, bitmap);
+    return new wxButton(parent, id, caption, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+}
+} // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CPageMoney, CPage)
+    EVT_BUTTON(wxID_NEW, CPageMoney::OnAdd)
+    EVT_BUTTON(wxID_EDIT, CPageMoney::OnEdit)
+    EVT_BUTTON(wxID_DELETE, CPageMoney::OnDelete)
+    EVT_BUTTON(wxID_PRINT, CPageMoney::OnPrint)
+    EVT_LIST_ITEM_ACTIVATED(ID_LIST, CPageMoney::OnItemActivated)
+    EVT_LIST_KEY_DOWN(ID_LIST, CPageMoney::OnListKeyDown)
+wxEND_EVENT_TABLE()
+    // clang-format on
+
+    CPageMoney::CPageMoney(wxWindow* parent, wxWindowID id)
+    : CPage(parent, id)
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    BuildToolRow(sizer);
+    m_list = new wxListCtrl(this, ID_LIST, wxDefaultPosition, wxSize(300, 200), wxLC_REPORT | wxLC_SINGLE_SEL,
+                            wxDefaultValidator, "ID_LISTCTRL");
+    auto* images = new wxImageList(16, 16, true);
+    for (const char* name : {"item_pointer", "item_check"})
+    {
+        const wxBitmap bitmap = LoadBitmap(name);
+        if (bitmap.IsOk())
+            images->Add(bitmap);
+    }
+    m_list->AssignImageList(images, wxIMAGE_LIST_SMALL);
+    for (const Column& column : kColumns)
+        m_list->AppendColumn(wxGetTranslation(column.title), column.align, column.width);
+    sizer->Add(m_list, 1, wxEXPAND | wxTOP, 3);
+    SetSizer(sizer);
+    BuildMenu();
+    m_list->Bind(wxEVT_CONTEXT_MENU, &CPageMoney::OnContextMenu, this);
+}
+
+CPageMoney::~CPageMoney()
+{
+    delete m_menu;
+}
+
+void CPageMoney::BuildToolRow(wxSizer* sizer)
+{
+    auto* tools = new wxFlexGridSizer(5, 4, 4);
+    tools->Add(MakeToolButton(this, wxID_NEW, "tool_add", _(L"Добавить")), 0, wxEXPAND);
+    tools->Add(MakeToolButton(this, wxID_EDIT, "tool_edit", _(L"Изменить")), 0, wxEXPAND);
+    tools->Add(MakeToolButton(this, wxID_DELETE, "tool_delete", _(L"Удалить")), 0, wxEXPAND);
+    tools->Add(16, 0);
+    tools->Add(MakeToolButton(this, wxID_PRINT, "tool_print", _(L"Печать")), 0, wxEXPAND);
+    const wxString captions[] = {_(L"Добавить"), _(L"Изменить"), _(L"Удалить"), wxString(), _(L"Печать")};
+    for (const wxString& caption : captions)
+    {
+        if (caption.empty())
+            tools->Add(16, 0);
+        else
+            tools->Add(new wxStaticText(this, wxID_ANY, caption), 0, wxALIGN_CENTER);
+    }
+    sizer->Add(tools, 0, wxEXPAND | wxALL, 4);
+}
+
+void CPageMoney::BuildMenu()
+{
+    m_menu = new wxMenu;
+    m_menu->Append(ID_MENU_ADD, _(L"Добавить"), _(L"Добавить новую валюту"));
+    m_menu->Append(ID_MENU_EDIT, _(L"Изменить"), _(L"Редактировать параметры валюты"));
+    m_menu->Append(ID_MENU_DELETE, _(L"Удалить"), _(L"Удалить выбранную валюту"));
+    Bind(wxEVT_MENU, &CPageMoney::OnAdd, this, ID_MENU_ADD);
+    Bind(wxEVT_MENU, &CPageMoney::OnEdit, this, ID_MENU_EDIT);
+    Bind(wxEVT_MENU, &CPageMoney::OnDelete, this, ID_MENU_DELETE);
+}
+
+void CPageMoney::RefreshData()
+{
+    m_list->DeleteAllItems();
+    for (int i = 0; i < GetMoneyCount(); ++i)
+    {
+        const TMoney* money = GetMoney(i);
+        if (!money)
+            continue;
+        const long row = m_list->InsertItem(m_list->GetItemCount(), wxString(), -1);
+        m_list->SetItemData(row, money->UID);
+        m_list->SetItem(row, 0, money->NAME);
+        m_list->SetItem(row, 1, money->CODE);
+        m_list->SetItem(row, 2, money->FORMATSTR);
+        m_list->SetItem(row, 3, RateText(*money));
+        m_list->SetItemTextColour(row, money->UID == 0 ? *wxRED : m_list->GetTextColour());
+    }
+    m_list->SortItems(CompareMoneyNames, 0);
+    ShowTotals();
+}
+
+void CPageMoney::ReleaseData()
+{
+    m_list->DeleteAllItems();
+}
+
+void CPageMoney::ShowTotals()
+{
+    const TMoney* base = GetBaseMoney();
+    ShowStatusText(this, wxString::Format(_(L"Всего валют: %i, основная валюта: %s"), GetMoneyCount(),
+                                          base ? base->NAME : wxString()));
+}
+
+bool CPageMoney::LoadLayout()
+{
+    for (int i = 0; i < static_cast<int>(WXSIZEOF(kColumns)); ++i)
+        m_list->SetColumnWidth(i, COptions::GetInt(kColumns[i].option));
+    return true;
+}
+
+bool CPageMoney::SaveLayout()
+{
+    for (int i = 0; i < static_cast<int>(WXSIZEOF(kColumns)); ++i)
+        COptions::SetInt(kColumns[i].option, m_list->GetColumnWidth(i));
+    return true;
+}
+
+int CPageMoney::SelectedUid() const
+{
+    const long row = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    return row < 0 ? -1 : static_cast<int>(m_list->GetItemData(row));
+}
+
+void CPageMoney::SelectUid(int uid)
+{
+    const long row = m_list->FindItem(-1, static_cast<wxUIntPtr>(uid));
+    if (row < 0)
+        return;
+    m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_list->EnsureVisible(row);
+}
+
+void CPageMoney::RunEditor(TMoney* money)
+{
+    auto* dialog = new TMoneyDialog(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+    if (dialog->Edit(&money) && money)
+    {
+        const int uid = money->UID;
+        RefreshData();
+        SelectUid(uid);
+    }
+    else
+        ShowTotals();
+    dialog->Destroy();
+}
+
+void CPageMoney::OnAdd(wxCommandEvent&)
+{
+    RunEditor(nullptr);
+}
+
+void CPageMoney::OnEdit(wxCommandEvent&)
+{
+    const int uid = SelectedUid();
+    if (uid < 0)
+        return;
+    if (TMoney* money = FindMoney(uid))
+        RunEditor(money);
+}
+
+void CPageMoney::OnDelete(wxCommandEvent&)
+{
+    const int uid = SelectedUid();
+    TMoney* money = uid < 0 ? nullptr : FindMoney(uid);
+    if (!money)
+        return;
+    if (money->UID == 0 || !IsMoneyUnused(money))
+    {
+        const wxString why =
+            money->UID == 0 ? _(L"Это основная валюта.\nЕё невозможно удалить.")
+                            : _(L"Невозможно удалить выбранную валюту.\nОна используется в одном из счетов.");
+        wxMessageBox(why, _(L"Невозможно удалить..."), wxOK | wxCENTRE);
+        return;
+    }
+    wxMessageDialog ask(this,
+                        wxString::Format(_(L"Вы действительно хотите удалить валюту '%s'?"), money->NAME),
+                        _(L"Удаление валюты"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+    if (ask.ShowModal() != wxID_YES)
+        return;
+    if (!DeleteMoney(money))
+        wxMessageBox(_(L"Не удалось удалить запись"), _(L"Ошибка"), wxOK | wxICON_ERROR | wxCENTRE);
+    RefreshData();
+}
+
+void CPageMoney::OnItemActivated(wxListEvent& event)
+{
+    OnEdit(event);
+}
+
+void CPageMoney::OnListKeyDown(wxListEvent& event)
+{
+    if (event.GetKeyCode() == WXK_INSERT)
+        OnAdd(event);
+    else if (event.GetKeyCode() == WXK_DELETE)
+        OnDelete(event);
+    event.Skip();
+}
+
+void CPageMoney::OnContextMenu(wxContextMenuEvent&)
+{
+    PopupMenu(m_menu);
+}
+
+wxString CPageMoney::BuildPrintHtml() const
+{
+    wxString html = "<html><head></head><body><h2 align='center'>" + Escaped(_(L"Список валют")) +
+                    "</h2><table width='100%' border='0'><tr><th>" + Escaped(_(L"Наименование")) +
+                    "</th><th>" + Escaped(_(L"Код")) + "</th><th>" + Escaped(_(L"Формат")) + "</th><th>" +
+                    Escaped(_(L"Курс")) + "</th></tr>";
+    for (int row = 0; row < m_list->GetItemCount(); ++row)
+    {
+        const TMoney* money = FindMoney(static_cast<int>(m_list->GetItemData(row)));
+        if (!money)
+            continue;
+        html += "<tr><td>" + Escaped(money->NAME) + "</td><td>" + Escaped(money->CODE) +
+                "</td><td align='right'>" + Escaped(money->FORMATSTR) + "</td><td align='right'>" +
+                RateText(*money) + "</td></tr>";
+    }
+    html += "</table></body></html>";
+    return html;
+}
+
+wxHtmlEasyPrinting* CPageMoney::GetPrinting()
+{
+    if (auto* app = dynamic_cast<appMain*>(wxTheApp))
+        return app->GetPrinting();
+    if (!m_ownPrinting)
+        m_ownPrinting = std::make_unique<wxHtmlEasyPrinting>("Printing", this);
+    return m_ownPrinting.get();
+}
+
+void CPageMoney::OnPrint(wxCommandEvent&)
+{
+    wxHtmlEasyPrinting* printing = GetPrinting();
+    if (!printing)
+        return;
+    printing->SetHeader(_(L"Печать списка валют"), wxPAGE_ALL);
+    printing->PreviewText(BuildPrintHtml(), wxEmptyString);
+}

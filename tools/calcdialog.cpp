@@ -1,0 +1,213 @@
+#include "tools/calcdialog.h"
+
+#include "appmain.h"
+#include "bitmaps.h"
+#include "moneyutils.h"
+
+#include <cmath>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/filedlg.h>
+#include <wx/html/htmlwin.h>
+#include <wx/html/htmprint.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/splitter.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/valtext.h>
+#include <wx/wfstream.h>
+
+namespace
+{
+const int kBorder = 2;
+const int kMinPane = 100;
+const int kMaxTerm = 1200;
+
+// A tool button: the bitmap `name`, or a text button with `caption` when the bitmap is missing.
+wxButton* MakeToolButton(wxWindow* parent, wxWindowID id, const wxString& name, const wxString& caption)
+{
+    const wxBitmap bitmap = LoadBitmap(name);
+    if (bitmap.IsOk())
+        return new wxBitmapButton(parent, id, bitmap, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                                  "button");
+    return new wxButton(parent, id, caption, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
+                        wxDefaultValidator, "button");
+}
+
+// `value` as the fields show it: "#.##" of the value in hundredths, rounded.
+wxString FormatValue(double value)
+{
+    const double hundredths = std::round(value * 100);
+    if (!std::isfinite(hundredths) || std::fabs(hundredths) >= 9.2e18)
+        return "0.00";
+    return FormatMoney(static_cast<int64_t>(hundredths), "#.##");
+}
+} // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CCalcDialog, wxDialog)
+    EVT_BUTTON(wxID_SAVE, CCalcDialog::OnSave)
+    EVT_BUTTON(wxID_PRINT, CCalcDialog::OnPrint)
+wxEND_EVENT_TABLE()
+    // clang-format on
+
+    CCalcDialog::CCalcDialog(wxWindow* parent, wxWindowID id, const wxString& title, CalcGeometry& geometry)
+    : wxDialog(parent, id, title, geometry.position, geometry.size,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxMAXIMIZE_BOX, "dialog"),
+      m_geometry(geometry)
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    BuildToolbar(sizer);
+
+    m_splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
+    m_splitter->SetMinimumPaneSize(kMinPane);
+    m_panel = new wxPanel(m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                          wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    m_html = new wxHtmlWindow(m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxHW_SCROLLBAR_AUTO | wxBORDER_STATIC, "htmlWindow");
+    auto* panelSizer = new wxBoxSizer(wxVERTICAL);
+    m_inputBox = new wxStaticBoxSizer(wxVERTICAL, m_panel);
+    panelSizer->Add(m_inputBox, 0, wxEXPAND | wxALL, kBorder);
+    m_panel->SetSizer(panelSizer);
+    sizer->Add(m_splitter, 1, wxEXPAND | wxALL, kBorder);
+    SetSizer(sizer);
+}
+
+CCalcDialog::~CCalcDialog()
+{
+    m_geometry.position = GetPosition();
+    m_geometry.size = GetSize();
+    m_geometry.sash = m_splitter->GetSashPosition();
+}
+
+void CCalcDialog::BuildToolbar(wxSizer* sizer)
+{
+    auto* tools = new wxFlexGridSizer(2, 4, 4);
+    tools->Add(MakeToolButton(this, wxID_SAVE, "tool_save", _(L"Сохранить")), 0, wxEXPAND);
+    tools->Add(MakeToolButton(this, wxID_PRINT, "tool_print", _(L"Печать")), 0, wxEXPAND);
+    tools->Add(new wxStaticText(this, wxID_ANY, _(L"Сохранить")), 0, wxALIGN_CENTER);
+    tools->Add(new wxStaticText(this, wxID_ANY, _(L"Печать")), 0, wxALIGN_CENTER);
+    sizer->Add(tools, 0, wxEXPAND | wxALL, 4);
+}
+
+wxWindow* CCalcDialog::GetInputParent() const
+{
+    return m_inputBox->GetStaticBox();
+}
+
+void CCalcDialog::AddInput(const wxString& label, wxWindow* control)
+{
+    m_inputBox->Add(new wxStaticText(GetInputParent(), wxID_ANY, label), 0,
+                    wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kBorder);
+    m_inputBox->Add(control, 0, wxEXPAND | wxALL, kBorder);
+}
+
+wxTextCtrl* CCalcDialog::AddNumberField(const wxString& label, wxWindowID id, double value,
+                                        const wxString& name)
+{
+    // ChangeValue: no text event while the dialog is being built.
+    auto* field = new wxTextCtrl(GetInputParent(), id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                 wxTE_RIGHT, wxTextValidator(wxFILTER_NUMERIC), name);
+    field->ChangeValue(FormatValue(value));
+    AddInput(label, field);
+    return field;
+}
+
+wxSpinCtrl* CCalcDialog::AddTermControl(const wxString& label, wxWindowID id, int value, const wxString& name)
+{
+    const int term = value < 1 ? 1 : (value > kMaxTerm ? kMaxTerm : value);
+    auto* spin = new wxSpinCtrl(GetInputParent(), id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                wxSP_ARROW_KEYS | wxALIGN_RIGHT, 1, kMaxTerm, term, name);
+    AddInput(label, spin);
+    return spin;
+}
+
+wxChoice* CCalcDialog::AddChoice(const wxString& label, wxWindowID id, const wxString& first,
+                                 const wxString& second, int selection, const wxString& name)
+{
+    const wxString items[] = {first, second};
+    auto* choice = new wxChoice(GetInputParent(), id, wxDefaultPosition, wxDefaultSize, 2, items, 0,
+                                wxDefaultValidator, name);
+    choice->SetSelection(selection == 1 ? 1 : 0);
+    AddInput(label, choice);
+    return choice;
+}
+
+void CCalcDialog::FinishLayout()
+{
+    m_splitter->SplitVertically(m_panel, m_html, m_geometry.sash);
+    Layout();
+    if (m_geometry.position == wxDefaultPosition)
+        CentreOnParent();
+    Recalculate();
+}
+
+bool CCalcDialog::AcceptNumber(wxTextCtrl* field, double* value)
+{
+    const wxString text = field->GetValue();
+    if (!CheckNumber(text))
+    {
+        field->SetForegroundColour(wxColour(255, 0, 0));
+        field->Refresh();
+        return false;
+    }
+    *value = StrToDouble(text);
+    field->SetForegroundColour(GetForegroundColour());
+    field->Refresh();
+    return true;
+}
+
+void CCalcDialog::Recalculate()
+{
+    m_html->SetPage(BuildSchedule());
+}
+
+bool CCalcDialog::SaveSchedule(const wxString& path) const
+{
+    wxLogNull quiet; // the caller reports the failure in its own words
+    wxFileOutputStream out(path);
+    if (!out.IsOk())
+        return false;
+    const wxString html = BuildSchedule(); // the buffer below points into it
+    const wxScopedCharBuffer utf8 = html.utf8_str();
+    if (utf8.length() > 0 && !out.WriteAll(utf8.data(), utf8.length()))
+        return false;
+    return out.Close();
+}
+
+void CCalcDialog::OnSave(wxCommandEvent&)
+{
+    wxFileDialog dialog(this, _(L"Сохранение результатов"), wxEmptyString, wxEmptyString,
+                        _(L"Веб-страница (*.html)|*.html"), wxFD_SAVE, wxDefaultPosition, wxDefaultSize,
+                        "filedlg");
+    dialog.Centre();
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    if (!SaveSchedule(dialog.GetPath()))
+        wxMessageBox(_(L"Не удалось сохранить результаты"), _(L"Сохранение результатов"), wxOK | wxICON_ERROR,
+                     this);
+}
+
+wxHtmlEasyPrinting* CCalcDialog::GetPrinting()
+{
+    if (auto* app = dynamic_cast<appMain*>(wxTheApp))
+        return app->GetPrinting();
+    if (!m_ownPrinting)
+        m_ownPrinting = std::make_unique<wxHtmlEasyPrinting>("Printing", this);
+    return m_ownPrinting.get();
+}
+
+void CCalcDialog::OnPrint(wxCommandEvent&)
+{
+    wxHtmlEasyPrinting* printing = GetPrinting();
+    if (!printing)
+        return;
+    printing->SetHeader(_(L"Печать результатов"), wxPAGE_ALL);
+    printing->PreviewText(BuildSchedule(), wxEmptyString);
+}
