@@ -23,13 +23,13 @@ wxString StrongCell(double value)
 
 wxString HeaderRow(bool feeColumn)
 {
-    wxString html = "<table border='1'><tr align='center'><td>" + EscapeScheduleText(_(L"Номер платежа")) +
-                    "</td><td>" + EscapeScheduleText(_(L"Задолженность по кредиту")) + "</td><td>" +
-                    EscapeScheduleText(_(L"Платёж по кредиту")) + "</td><td>" +
-                    EscapeScheduleText(_(L"Проценты по кредиту")) + "</td><td>";
+    wxString html = "<table border='1'><tr align='center'><td>" + EscapeHtml(_(L"Номер платежа")) +
+                    "</td><td>" + EscapeHtml(_(L"Задолженность по кредиту")) + "</td><td>" +
+                    EscapeHtml(_(L"Платёж по кредиту")) + "</td><td>" +
+                    EscapeHtml(_(L"Проценты по кредиту")) + "</td><td>";
     if (feeColumn)
-        html += EscapeScheduleText(_(L"Плата за обслуживание")) + "</td><td>";
-    return html + EscapeScheduleText(_(L"Общая сумма")) + "</td></tr>";
+        html += EscapeHtml(_(L"Плата за обслуживание")) + "</td><td>";
+    return html + EscapeHtml(_(L"Общая сумма")) + "</td></tr>";
 }
 } // namespace
 
@@ -82,15 +82,15 @@ wxString BuildCreditScheduleHtml(const CreditTerms& terms)
 
     wxString html = BeginScheduleDocument(_(L"Кредитный калькулятор"), _(L"Расчет стоимости кредита"));
     html += "<h4>" +
-            EscapeScheduleText(wxString::Format(_(L"Кредит %.2f на %d месяцев под %.2f%% годовых"), terms.sum,
-                                                terms.term, terms.rate)) +
+            EscapeHtml(wxString::Format(_(L"Кредит %.2f на %d месяцев под %.2f%% годовых"), terms.sum,
+                                        terms.term, terms.rate)) +
             "</h4>";
     html += HeaderRow(schedule.feeColumn);
     if (schedule.oneTimeFeeRow)
     {
         html += "<tr align='right'>";
         html += schedule.feeColumn ? "<td colspan='5'>" : "<td colspan='4'>";
-        html += EscapeScheduleText(_(L"Плата за оформление кредита"));
+        html += EscapeHtml(_(L"Плата за оформление кредита"));
         html += wxString::Format("</td><td><strong> %.2f </strong></td></tr>", terms.oneTimeFee);
     }
     for (const CreditPayment& row : schedule.payments)
@@ -101,8 +101,8 @@ wxString BuildCreditScheduleHtml(const CreditTerms& terms)
             html += Cell(terms.monthlyFee);
         html += StrongCell(row.total) + "</tr>";
     }
-    html += "<tr align='right'><td><strong>" + EscapeScheduleText(_(L"Итого")) + "</strong></td>" +
-            StrongCell(0) + StrongCell(terms.sum) + StrongCell(schedule.totalInterest);
+    html += "<tr align='right'><td><strong>" + EscapeHtml(_(L"Итого")) + "</strong></td>" + StrongCell(0) +
+            StrongCell(terms.sum) + StrongCell(schedule.totalInterest);
     if (schedule.feeColumn)
         html += StrongCell(schedule.totalFees);
     html += wxString::Format("<td><strong><font color='#C00000'> %.2f </font></strong></td>",

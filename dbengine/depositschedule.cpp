@@ -16,11 +16,11 @@ wxString Cell(double value)
 
 wxString HeaderRow(bool topUpColumn)
 {
-    wxString html = "<table border='1'><tr align='center'><td>" + EscapeScheduleText(_(L"Номер месяца")) +
-                    "</td><td>" + EscapeScheduleText(_(L"Сумма на счёте")) + "</td><td>";
+    wxString html = "<table border='1'><tr align='center'><td>" + EscapeHtml(_(L"Номер месяца")) +
+                    "</td><td>" + EscapeHtml(_(L"Сумма на счёте")) + "</td><td>";
     if (topUpColumn)
-        html += EscapeScheduleText(_(L"Дополнительные вклады")) + "</td><td>";
-    return html + EscapeScheduleText(_(L"Начисленные проценты")) + "</td></tr>";
+        html += EscapeHtml(_(L"Дополнительные вклады")) + "</td><td>";
+    return html + EscapeHtml(_(L"Начисленные проценты")) + "</td></tr>";
 }
 } // namespace
 
@@ -66,8 +66,8 @@ wxString BuildDepositScheduleHtml(const DepositTerms& terms)
 
     wxString html = BeginScheduleDocument(_(L"Депозитный калькулятор"), _(L"Расчет доходности депозита"));
     html += "<h4>" +
-            EscapeScheduleText(wxString::Format(_(L"Депозит %.2f на %d месяцев под %.2f%% годовых"),
-                                                terms.sum, terms.term, terms.rate)) +
+            EscapeHtml(wxString::Format(_(L"Депозит %.2f на %d месяцев под %.2f%% годовых"), terms.sum,
+                                        terms.term, terms.rate)) +
             "</h4>";
     html += HeaderRow(schedule.topUpColumn);
     for (const DepositMonth& row : schedule.months)
@@ -77,7 +77,7 @@ wxString BuildDepositScheduleHtml(const DepositTerms& terms)
             html += Cell(row.topUp);
         html += Cell(row.interest) + "</tr>";
     }
-    html += "<tr align='right'><td><strong>" + EscapeScheduleText(_(L"Итого")) + "</strong></td>" +
+    html += "<tr align='right'><td><strong>" + EscapeHtml(_(L"Итого")) + "</strong></td>" +
             wxString::Format("<td><strong> %.2f </strong></td>", schedule.finalAmount);
     if (schedule.topUpColumn)
         html += wxString::Format("<td><strong> %.2f </strong></td>", schedule.totalTopUps);

@@ -2,6 +2,8 @@
 // with a centred table. Pure text building; nothing here touches a window.
 #pragma once
 
+#include "htmltext.h"
+
 #include <wx/string.h>
 
 // The head of the document up to and including the "<h1>" heading. `title` and `heading` are
@@ -9,6 +11,3 @@
 wxString BeginScheduleDocument(const wxString& title, const wxString& heading);
 // "</table></div></body></html>": closes what BeginScheduleDocument and the schedule's table opened.
 wxString EndScheduleDocument();
-
-// `text` with "&", "<" and ">" written as entities.
-wxString EscapeScheduleText(const wxString& text);

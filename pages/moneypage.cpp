@@ -1,5 +1,8 @@
 #include "pages/moneypage.h"
 
+#include "htmltext.h"
+#include "pagetools.h"
+
 #include "appmain.h"
 #include "bitmaps.h"
 #include "dbengine/database.h"
@@ -44,25 +47,6 @@ wxString RateText(const TMoney& money)
     return money.UID == 0 ? wxString() : wxString::Format("%g : %g", money.EXCHA, money.EXCHB);
 }
 
-// `text` with "&", "<" and ">" as entities, so it shows in HTML as it stands.
-wxString Escaped(const wxString& text)
-{
-    wxString out;
-    for (const wxUniChar c : text)
-        out += c == '&'   ? wxString("&amp;")
-               : c == '<' ? wxString("&lt;")
-               : c == '>' ? wxString("&gt;")
-                          : wxString(c);
-    return out;
-}
-
-wxButton* MakeToolButton(wxWindow* parent, wxWindowID id, const wxString& name, const wxString& caption)
-{
-    const wxBitmap bitmap = LoadBitmap(name);
-    if (bitmap.IsOk())
-        return new wxBitmapButton(parent, id, bitmap);
-    return new wxButton(parent, id, caption, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-}
 } // namespace
 
 // clang-format off
@@ -269,17 +253,17 @@ void CPageMoney::OnContextMenu(wxContextMenuEvent&)
 
 wxString CPageMoney::BuildPrintHtml() const
 {
-    wxString html = "<html><head></head><body><h2 align='center'>" + Escaped(_(L"Список валют")) +
-                    "</h2><table width='100%' border='0'><tr><th>" + Escaped(_(L"Наименование")) +
-                    "</th><th>" + Escaped(_(L"Код")) + "</th><th>" + Escaped(_(L"Формат")) + "</th><th>" +
-                    Escaped(_(L"Курс")) + "</th></tr>";
+    wxString html = "<html><head></head><body><h2 align='center'>" + EscapeHtml(_(L"Список валют")) +
+                    "</h2><table width='100%' border='0'><tr><th>" + EscapeHtml(_(L"Наименование")) +
+                    "</th><th>" + EscapeHtml(_(L"Код")) + "</th><th>" + EscapeHtml(_(L"Формат")) +
+                    "</th><th>" + EscapeHtml(_(L"Курс")) + "</th></tr>";
     for (int row = 0; row < m_list->GetItemCount(); ++row)
     {
         const TMoney* money = FindMoney(static_cast<int>(m_list->GetItemData(row)));
         if (!money)
             continue;
-        html += "<tr><td>" + Escaped(money->NAME) + "</td><td>" + Escaped(money->CODE) +
-                "</td><td align='right'>" + Escaped(money->FORMATSTR) + "</td><td align='right'>" +
+        html += "<tr><td>" + EscapeHtml(money->NAME) + "</td><td>" + EscapeHtml(money->CODE) +
+                "</td><td align='right'>" + EscapeHtml(money->FORMATSTR) + "</td><td align='right'>" +
                 RateText(*money) + "</td></tr>";
     }
     html += "</table></body></html>";
@@ -288,11 +272,7 @@ wxString CPageMoney::BuildPrintHtml() const
 
 wxHtmlEasyPrinting* CPageMoney::GetPrinting()
 {
-    if (auto* app = dynamic_cast<appMain*>(wxTheApp))
-        return app->GetPrinting();
-    if (!m_ownPrinting)
-        m_ownPrinting = std::make_unique<wxHtmlEasyPrinting>("Printing", this);
-    return m_ownPrinting.get();
+    return GetPrintingFor(this, m_ownPrinting);
 }
 
 void CPageMoney::OnPrint(wxCommandEvent&)

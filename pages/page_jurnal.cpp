@@ -1,5 +1,8 @@
 #include "pages/page_jurnal.h"
 
+#include "htmltext.h"
+#include "pagetools.h"
+
 #include "appmain.h"
 #include "bitmaps.h"
 #include "clock.h"
@@ -32,49 +35,6 @@ const long ID_SLIDE = wxNewId();
 const long ID_JURNAL = wxNewId();
 
 const int kMinPaneSize = 100;
-
-// `text` with the characters that HTML gives a meaning to written as entities.
-wxString EscapeHtml(const wxString& text)
-{
-    wxString out;
-    out.reserve(text.length());
-    for (const wxUniChar c : text)
-    {
-        switch (c.GetValue())
-        {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
-// A bitmap button, or a plain one with `fallback` as label when the bitmap is missing.
-wxButton* MakeToolButton(wxWindow* parent, wxWindowID id, const wxString& bitmap, const wxString& fallback,
-                         long style)
-{
-    const wxBitmap bmp = LoadBitmap(bitmap);
-    if (bmp.IsOk())
-        return new wxBitmapButton(parent, id, bmp, wxDefaultPosition, wxDefaultSize, style,
-                                  wxDefaultValidator, "button");
-    return new wxButton(parent, id, fallback, wxDefaultPosition, wxDefaultSize, style | wxBU_EXACTFIT,
-                        wxDefaultValidator, "button");
-}
 
 // A read-only combo control with a tree popup 150 pixels high.
 wxComboCtrl* MakeFilterCombo(wxWindow* parent, wxWindowID id, CComboTree*& tree)
@@ -370,11 +330,7 @@ wxString CPageJurnal::BuildPrintHtml() const
 
 wxHtmlEasyPrinting* CPageJurnal::GetPrinting()
 {
-    if (auto* app = dynamic_cast<appMain*>(wxTheApp))
-        return app->GetPrinting();
-    if (!m_ownPrinting)
-        m_ownPrinting = std::make_unique<wxHtmlEasyPrinting>("Printing", this);
-    return m_ownPrinting.get();
+    return GetPrintingFor(this, m_ownPrinting);
 }
 
 void CPageJurnal::OnPrint(wxCommandEvent&)

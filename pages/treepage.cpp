@@ -1,5 +1,8 @@
 #include "pages/treepage.h"
 
+#include "htmltext.h"
+#include "pagetools.h"
+
 #include "appmain.h"
 #include "bitmaps.h"
 #include "datamodels/treemodel.h"
@@ -18,35 +21,7 @@
 
 namespace
 {
-// `text` with "&", "<" and ">" written as entities, so it shows in HTML as it stands.
-wxString EscapeHtml(const wxString& text)
-{
-    wxString out;
-    out.reserve(text.length());
-    for (const wxUniChar c : text)
-    {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else
-            out += c;
-    }
-    return out;
-}
 
-// A tool button: the bitmap `name`, or a text button with `caption` when the bitmap is missing.
-wxButton* MakeToolButton(wxWindow* parent, wxWindowID id, const wxString& name, const wxString& caption)
-{
-    const wxBitmap bitmap = LoadBitmap(name);
-    if (bitmap.IsOk())
-        return new wxBitmapButton(parent, id, bitmap, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                                  "button");
-    return new wxButton(parent, id, caption, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
-                        wxDefaultValidator, "button");
-}
 } // namespace
 
 // clang-format off
@@ -321,11 +296,7 @@ wxString CTreePage::BuildPrintHtml() const
 
 wxHtmlEasyPrinting* CTreePage::GetPrinting()
 {
-    if (auto* app = dynamic_cast<appMain*>(wxTheApp))
-        return app->GetPrinting();
-    if (!m_ownPrinting)
-        m_ownPrinting = std::make_unique<wxHtmlEasyPrinting>("Printing", this);
-    return m_ownPrinting.get();
+    return GetPrintingFor(this, m_ownPrinting);
 }
 
 void CTreePage::OnPrint(wxCommandEvent&)

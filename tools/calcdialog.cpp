@@ -1,5 +1,8 @@
 #include "tools/calcdialog.h"
 
+#include "htmltext.h"
+#include "pagetools.h"
+
 #include "appmain.h"
 #include "bitmaps.h"
 #include "moneyutils.h"
@@ -28,17 +31,6 @@ namespace
 const int kBorder = 2;
 const int kMinPane = 100;
 const int kMaxTerm = 1200;
-
-// A tool button: the bitmap `name`, or a text button with `caption` when the bitmap is missing.
-wxButton* MakeToolButton(wxWindow* parent, wxWindowID id, const wxString& name, const wxString& caption)
-{
-    const wxBitmap bitmap = LoadBitmap(name);
-    if (bitmap.IsOk())
-        return new wxBitmapButton(parent, id, bitmap, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                                  "button");
-    return new wxButton(parent, id, caption, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
-                        wxDefaultValidator, "button");
-}
 
 // `value` as the fields show it: "#.##" of the value in hundredths, rounded.
 wxString FormatValue(double value)
@@ -196,11 +188,7 @@ void CCalcDialog::OnSave(wxCommandEvent&)
 
 wxHtmlEasyPrinting* CCalcDialog::GetPrinting()
 {
-    if (auto* app = dynamic_cast<appMain*>(wxTheApp))
-        return app->GetPrinting();
-    if (!m_ownPrinting)
-        m_ownPrinting = std::make_unique<wxHtmlEasyPrinting>("Printing", this);
-    return m_ownPrinting.get();
+    return GetPrintingFor(this, m_ownPrinting);
 }
 
 void CCalcDialog::OnPrint(wxCommandEvent&)
