@@ -9,6 +9,7 @@
 #include "options.h"
 #include "pages/accountspage.h"
 #include "pages/billspage.h"
+#include "pages/debtpage.h"
 #include "pages/moneypage.h"
 #include "pages/page.h"
 #include "pages/page_jurnal.h"
@@ -217,6 +218,8 @@ void appFrame::CreatePages()
             m_pages[i] = new CBillPage(m_notebook, ID_PAGES[i]);
         else if (i == PAGE_MONEY)
             m_pages[i] = new CPageMoney(m_notebook, ID_PAGES[i]);
+        else if (i == PAGE_DEBTS)
+            m_pages[i] = new CPageDebt(m_notebook, ID_PAGES[i]);
         else
             m_pages[i] = new CPage(m_notebook, ID_PAGES[i]);
         m_notebook->AddPage(m_pages[i], wxGetTranslation(kTabs[i].text), i == 0, i);

@@ -1,0 +1,470 @@
+#include "pages/debtpage.h"
+
+#include "bitmaps.h"
+#include "clock.h"
+#include "dbengine/database.h"
+#include "dialogs/operdialog.h"
+#include "htmltext.h"
+#include "listhelpers.h"
+#include "moneyutils.h"
+#include "options.h"
+#include "pagetools.h"
+#include "statustext.h"
+
+#include <wx/html/htmprint.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/stattext.h>
+
+namespace
+{
+const wxWindowID ID_DEBT_CLIENTS = wxWindow::NewControlId();
+const wxWindowID ID_DEBT_OPERATIONS = wxWindow::NewControlId();
+const wxWindowID ID_DEBT_MENU_LEND = wxWindow::NewControlId();
+const wxWindowID ID_DEBT_MENU_LEND_RETURN = wxWindow::NewControlId();
+const wxWindowID ID_DEBT_MENU_BORROW = wxWindow::NewControlId();
+const wxWindowID ID_DEBT_MENU_BORROW_REPAY = wxWindow::NewControlId();
+const wxWindowID ID_DEBT_MENU_EDIT = wxWindow::NewControlId();
+const wxWindowID ID_DEBT_MENU_DELETE = wxWindow::NewControlId();
+
+const int kMinPaneSize = 100;
+
+struct Column
+{
+    const wchar_t* title;
+    wxListColumnFormat align;
+    int option;
+};
+const Column kClientColumns[] = {
+    {wxTRANSLATE(L"Клиент"), wxLIST_FORMAT_LEFT, OPT_PAGE_DEBT_COLUMN_CLIENT},
+    {wxTRANSLATE(L"Нам должны"), wxLIST_FORMAT_RIGHT, OPT_PAGE_DEBT_COLUMN_DEBET},
+    {wxTRANSLATE(L"Мы должны"), wxLIST_FORMAT_RIGHT, OPT_PAGE_DEBT_COLUMN_CREDIT},
+};
+const Column kOperationColumns[] = {
+    {wxTRANSLATE(L"№ п/п"), wxLIST_FORMAT_RIGHT, OPT_PAGE_DEBT_COLUMN_NUM},
+    {wxTRANSLATE(L"Дата"), wxLIST_FORMAT_RIGHT, OPT_PAGE_DEBT_COLUMN_DATE},
+    {wxTRANSLATE(L"Операция"), wxLIST_FORMAT_LEFT, OPT_PAGE_DEBT_COLUMN_OPER},
+    {wxTRANSLATE(L"Сумма"), wxLIST_FORMAT_RIGHT, OPT_PAGE_DEBT_COLUMN_VALUE},
+    {wxTRANSLATE(L"Примечания"), wxLIST_FORMAT_LEFT, OPT_PAGE_DEBT_COLUMN_REMARK},
+};
+
+// The debt kinds: their menu item, name, and whether the client is the destination.
+struct Kind
+{
+    int type;
+    const wxWindowID* menuId;
+    const wchar_t* name;
+    bool clientIsDest;
+};
+const Kind kKinds[] = {
+    {OPER_LEND, &ID_DEBT_MENU_LEND, wxTRANSLATE(L"Выдача кредита"), true},
+    {OPER_LEND_RETURN, &ID_DEBT_MENU_LEND_RETURN, wxTRANSLATE(L"Возврат кредита"), false},
+    {OPER_BORROW, &ID_DEBT_MENU_BORROW, wxTRANSLATE(L"Получение кредита"), false},
+    {OPER_BORROW_REPAY, &ID_DEBT_MENU_BORROW_REPAY, wxTRANSLATE(L"Погашение кредита"), true},
+};
+
+const Kind* KindOfType(int type)
+{
+    for (const Kind& kind : kKinds)
+    {
+        if (kind.type == type)
+            return &kind;
+    }
+    return nullptr;
+}
+
+const Kind* KindOfMenu(wxWindowID id)
+{
+    for (const Kind& kind : kKinds)
+    {
+        if (*kind.menuId == id)
+            return &kind;
+    }
+    return nullptr;
+}
+
+// Whether `op` is a debt operation of the article `client`.
+bool IsClientOperation(const TOperation& op, int client)
+{
+    return (op.TYPE < -1 && op.DEST == client) || (op.TYPE > 1 && op.SOURCE == client);
+}
+
+// The account-side amount of a debt operation in the pattern of that account's currency.
+wxString AccountSideAmount(const TOperation& op)
+{
+    const bool fromAccount = op.TYPE < 0;
+    const TAccount* account = FindAccount(fromAccount ? op.SOURCE : op.DEST);
+    const TMoney* money = account ? FindMoney(account->MONEY) : nullptr;
+    return FormatMoney(fromAccount ? op.SRCSUM : op.DSTSUM, money ? money->FORMATSTR : wxString());
+}
+
+wxColour OptionColour(int option)
+{
+    wxColour colour;
+    if (!colour.Set(COptions::GetString(option)))
+        return wxNullColour;
+    return colour;
+}
+
+wxMenu* MakeAddMenu()
+{
+    auto* menu = new wxMenu;
+    for (const Kind& kind : kKinds)
+    {
+        if (kind.type == OPER_BORROW)
+            menu->AppendSeparator();
+        menu->Append(*kind.menuId, wxGetTranslation(kind.name), _(L"Добавить новую операцию"));
+    }
+    return menu;
+}
+
+wxString EscapedCell(wxListCtrl* list, long row, int column)
+{
+    return EscapeHtml(GetListItemText(list, static_cast<int>(row), column));
+}
+
+} // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CPageDebt, CPage)
+    EVT_LIST_ITEM_SELECTED(ID_DEBT_CLIENTS, CPageDebt::OnClientSelected)
+    EVT_LIST_ITEM_ACTIVATED(ID_DEBT_OPERATIONS, CPageDebt::OnOperationActivated)
+    EVT_LIST_KEY_DOWN(ID_DEBT_OPERATIONS, CPageDebt::OnListKeyDown)
+    EVT_BUTTON(wxID_NEW, CPageDebt::OnAdd)
+    EVT_BUTTON(wxID_EDIT, CPageDebt::OnEdit)
+    EVT_BUTTON(wxID_DELETE, CPageDebt::OnDelete)
+    EVT_BUTTON(wxID_PRINT, CPageDebt::OnPrint)
+    EVT_MENU(ID_DEBT_MENU_LEND, CPageDebt::OnAdd)
+    EVT_MENU(ID_DEBT_MENU_LEND_RETURN, CPageDebt::OnAdd)
+    EVT_MENU(ID_DEBT_MENU_BORROW, CPageDebt::OnAdd)
+    EVT_MENU(ID_DEBT_MENU_BORROW_REPAY, CPageDebt::OnAdd)
+    EVT_MENU(ID_DEBT_MENU_EDIT, CPageDebt::OnEdit)
+    EVT_MENU(ID_DEBT_MENU_DELETE, CPageDebt::OnDelete)
+wxEND_EVENT_TABLE()
+    // clang-format on
+
+    CPageDebt::CPageDebt(wxWindow* parent, wxWindowID id)
+    : CPage(parent, id)
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    BuildToolRow(sizer);
+    BuildLists();
+    sizer->Add(m_splitter, 1, wxEXPAND | wxALL, 3);
+    SetSizer(sizer);
+    Layout();
+    BuildMenus();
+}
+
+CPageDebt::~CPageDebt()
+{
+    delete m_menu;
+    delete m_addMenu;
+}
+
+void CPageDebt::BuildToolRow(wxSizer* sizer)
+{
+    auto* tools = new wxFlexGridSizer(5, 4, 4);
+    tools->Add(MakeToolButton(this, wxID_NEW, "tool_add", _(L"Добавить")), 0, wxEXPAND);
+    tools->Add(MakeToolButton(this, wxID_EDIT, "tool_edit", _(L"Изменить")), 0, wxEXPAND);
+    tools->Add(MakeToolButton(this, wxID_DELETE, "tool_delete", _(L"Удалить")), 0, wxEXPAND);
+    tools->Add(16, 0);
+    tools->Add(MakeToolButton(this, wxID_PRINT, "tool_print", _(L"Печать")), 0, wxEXPAND);
+    const wxString captions[] = {_(L"Добавить"), _(L"Изменить"), _(L"Удалить"), wxString(), _(L"Печать")};
+    for (const wxString& caption : captions)
+    {
+        if (caption.empty())
+            tools->Add(16, 0);
+        else
+            tools->Add(new wxStaticText(this, wxID_ANY, caption), 0, wxALIGN_CENTER);
+    }
+    sizer->Add(tools, 0, wxEXPAND | wxALL, 4);
+}
+
+void CPageDebt::BuildLists()
+{
+    m_splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
+    m_splitter->SetMinimumPaneSize(kMinPaneSize);
+    const long style = wxLC_REPORT | wxLC_SINGLE_SEL;
+    m_clients = new wxListCtrl(m_splitter, ID_DEBT_CLIENTS, wxDefaultPosition, wxDefaultSize, style,
+                               wxDefaultValidator, "listCtrl");
+    for (const Column& column : kClientColumns)
+        m_clients->AppendColumn(wxGetTranslation(column.title), column.align,
+                                COptions::GetInt(column.option));
+    m_operations = new wxListCtrl(m_splitter, ID_DEBT_OPERATIONS, wxDefaultPosition, wxDefaultSize, style,
+                                  wxDefaultValidator, "listCtrl");
+    for (const Column& column : kOperationColumns)
+        m_operations->AppendColumn(wxGetTranslation(column.title), column.align,
+                                   COptions::GetInt(column.option));
+    m_splitter->SplitVertically(m_clients, m_operations, 0);
+    m_clients->Bind(wxEVT_CONTEXT_MENU, &CPageDebt::OnContextMenu, this);
+    m_operations->Bind(wxEVT_CONTEXT_MENU, &CPageDebt::OnContextMenu, this);
+}
+
+void CPageDebt::BuildMenus()
+{
+    // The clients popup and the submenu are two menus: a menu attached as a submenu cannot be
+    // popped up on its own, and each menu has one owner.
+    m_addMenu = MakeAddMenu();
+    m_menu = new wxMenu;
+    m_menu->AppendSubMenu(MakeAddMenu(), _(L"Добавить"), wxString());
+    m_menu->Append(ID_DEBT_MENU_EDIT, _(L"Изменить"), _(L"Изменить параметры операции"));
+    m_menu->Append(ID_DEBT_MENU_DELETE, _(L"Удалить"), _(L"Удалить выбранную оперцию"));
+}
+
+void CPageDebt::RefreshData()
+{
+    const int selected = SelectedClient();
+    RecalcDebtTotals();
+    m_clients->Freeze();
+    m_clients->DeleteAllItems();
+    int64_t debet = 0;
+    int64_t credit = 0;
+    for (int i = 0; i < GetBillCount(); ++i)
+    {
+        const TBill* bill = GetBill(i);
+        if (!bill || (bill->DebetTotal <= 0 && bill->CreditTotal <= 0))
+            continue;
+        const long row = m_clients->InsertItem(m_clients->GetItemCount(), bill->NAME);
+        m_clients->SetItem(row, 1, FormatMoney(bill->DebetTotal, wxString()));
+        m_clients->SetItem(row, 2, FormatMoney(bill->CreditTotal, wxString()));
+        m_clients->SetItemData(row, bill->UID);
+        debet += bill->DebetTotal;
+        credit += bill->CreditTotal;
+    }
+    if (m_clients->GetItemCount() > 0)
+    {
+        m_clients->SortItems(CompareBillNames, 0);
+        const wxColour shade = GetAlternateRowColour(m_clients->GetBackgroundColour());
+        for (int row = 0; row < m_clients->GetItemCount(); row += 2)
+            m_clients->SetItemBackgroundColour(row, shade);
+        const long row = selected ? m_clients->FindItem(-1, static_cast<wxUIntPtr>(selected)) : -1;
+        if (row >= 0)
+        {
+            // Selecting by code sends no event under every port: fill the list directly.
+            m_clients->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            FillOperations();
+        }
+    }
+    if (SelectedClient() == 0)
+        m_operations->DeleteAllItems();
+    m_clients->Thaw();
+    m_splitter->SetMinimumPaneSize(kMinPaneSize);
+    ShowStatusText(this, wxString::Format(_(L"Всего клиентов: %i    нам должны: %s    мы должны: %s "),
+                                          m_clients->GetItemCount(), FormatMoney(debet, wxString()),
+                                          FormatMoney(credit, wxString())));
+}
+
+void CPageDebt::ReleaseData()
+{
+    m_clients->DeleteAllItems();
+    m_operations->DeleteAllItems();
+}
+
+bool CPageDebt::LoadLayout()
+{
+    for (int i = 0; i < static_cast<int>(WXSIZEOF(kClientColumns)); ++i)
+        m_clients->SetColumnWidth(i, COptions::GetInt(kClientColumns[i].option));
+    for (int i = 0; i < static_cast<int>(WXSIZEOF(kOperationColumns)); ++i)
+        m_operations->SetColumnWidth(i, COptions::GetInt(kOperationColumns[i].option));
+    const int width = COptions::GetInt(OPT_PAGE_DEBT_PANEL_WIDTH);
+    m_splitter->SetMinimumPaneSize(width);
+    m_splitter->SetSashPosition(width, true);
+    return true;
+}
+
+bool CPageDebt::SaveLayout()
+{
+    for (int i = 0; i < static_cast<int>(WXSIZEOF(kClientColumns)); ++i)
+        COptions::SetInt(kClientColumns[i].option, m_clients->GetColumnWidth(i));
+    for (int i = 0; i < static_cast<int>(WXSIZEOF(kOperationColumns)); ++i)
+        COptions::SetInt(kOperationColumns[i].option, m_operations->GetColumnWidth(i));
+    COptions::SetInt(OPT_PAGE_DEBT_PANEL_WIDTH, m_splitter->GetSashPosition());
+    return true;
+}
+
+int CPageDebt::SelectedClient() const
+{
+    const long row = m_clients->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    return row < 0 ? 0 : static_cast<int>(m_clients->GetItemData(row));
+}
+
+int CPageDebt::SelectedOperation() const
+{
+    const long row = m_operations->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    return row < 0 ? -1 : static_cast<int>(m_operations->GetItemData(row));
+}
+
+void CPageDebt::FillOperations()
+{
+    const wxColour income = OptionColour(OPT_PAGE_JURNAL_PROFIT_FONT_COLOR);
+    const wxColour expense = OptionColour(OPT_PAGE_JURNAL_DEPENSE_FONT_COLOR);
+    const int client = SelectedClient();
+    if (client == 0)
+        return;
+    m_operations->Freeze();
+    m_operations->DeleteAllItems();
+    for (int i = 0; i < GetOperationCount(); ++i)
+    {
+        const TOperation* op = GetOperation(i);
+        const Kind* kind = op ? KindOfType(op->TYPE) : nullptr;
+        if (!kind || !IsClientOperation(*op, client))
+            continue;
+        const long row = m_operations->InsertItem(m_operations->GetItemCount(), wxString());
+        m_operations->SetItemData(row, op->UID);
+        m_operations->SetItem(row, 1, op->DATE.IsValid() ? op->DATE.Format("%d.%m.%Y") : wxString());
+        m_operations->SetItem(row, 2, wxGetTranslation(kind->name));
+        m_operations->SetItem(row, 3, AccountSideAmount(*op));
+        m_operations->SetItem(row, 4, op->COMMENTS);
+        const wxColour& colour = op->TYPE > 0 ? income : expense;
+        if (colour.IsOk())
+            m_operations->SetItemTextColour(row, colour);
+    }
+    m_operations->SortItems(CompareOperationDates, 0);
+    const wxColour shade = GetAlternateRowColour(m_operations->GetBackgroundColour());
+    for (int row = 0; row < m_operations->GetItemCount(); ++row)
+    {
+        m_operations->SetItem(row, 0, wxString::Format("%i", row + 1));
+        if (row % 2 == 1)
+            m_operations->SetItemBackgroundColour(row, shade);
+    }
+    m_operations->Thaw();
+}
+
+void CPageDebt::OnClientSelected(wxListEvent&)
+{
+    FillOperations();
+}
+
+void CPageDebt::OnOperationActivated(wxListEvent& event)
+{
+    OnEdit(event);
+}
+
+void CPageDebt::OnListKeyDown(wxListEvent& event)
+{
+    if (event.GetKeyCode() == WXK_DELETE)
+        OnDelete(event);
+    event.Skip();
+}
+
+void CPageDebt::OnAdd(wxCommandEvent& event)
+{
+    const int client = SelectedClient();
+    int type = OPER_LEND_RETURN;
+    if (const Kind* kind = KindOfMenu(event.GetId()))
+        type = kind->type;
+    else if (client == 0)
+        type = OPER_LEND;
+    if (client == 0 && (m_clients->GetItemCount() > 0 || event.GetId() != wxID_NEW))
+        return;
+    const bool clientIsDest = KindOfType(type)->clientIsDest;
+    auto* dialog = new COperDialog(this);
+    const int uid =
+        dialog->New(GetNow().GetDateOnly(), type, clientIsDest ? 0 : client, clientIsDest ? client : 0);
+    dialog->Destroy();
+    if (uid != -1)
+        RefreshData();
+}
+
+void CPageDebt::OnEdit(wxCommandEvent&)
+{
+    const int uid = SelectedOperation();
+    TOperation* op = uid < 0 ? nullptr : FindOperation(uid);
+    if (!op)
+        return;
+    auto* dialog = new COperDialog(this);
+    const bool changed = dialog->Edit(op);
+    dialog->Destroy();
+    if (changed)
+        RefreshData();
+}
+
+void CPageDebt::OnDelete(wxCommandEvent&)
+{
+    const int uid = SelectedOperation();
+    if (uid < 0)
+        return;
+    wxMessageDialog ask(this, _(L"Вы действительно хотите удалить операцию"), _(L"Удаление операции"),
+                        wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+    if (ask.ShowModal() != wxID_YES)
+        return;
+    TOperation* op = FindOperation(uid);
+    if (op && DeleteOperation(op))
+        RefreshData();
+}
+
+void CPageDebt::OnContextMenu(wxContextMenuEvent& event)
+{
+    wxWindow* list = dynamic_cast<wxWindow*>(event.GetEventObject());
+    PopupMenu(list == m_clients ? m_addMenu : m_menu);
+}
+
+wxString CPageDebt::BuildPrintHtml() const
+{
+    wxString html =
+        "<html><head></head><body><h2 align='center'>" + EscapeHtml(_(L"Должники и кредиторы")) + "</h2>";
+    const int client = SelectedClient();
+    html += client != 0 ? StatementHtml(client) : ClientsHtml();
+    return html + "</body></html>";
+}
+
+wxString CPageDebt::StatementHtml(int client) const
+{
+    wxString html;
+    if (const TBill* bill = FindBill(client))
+    {
+        html += "<table width='100%' border='0'><tr><th>" + EscapeHtml(_(L"Клиент: ")) +
+                EscapeHtml(bill->NAME) + "</th><th>" + EscapeHtml(_(L"Нам должен: ")) +
+                FormatMoney(bill->DebetTotal, wxString()) + "</th><th>" + EscapeHtml(_(L"Мы должны: ")) +
+                FormatMoney(bill->CreditTotal, wxString()) + "</th></tr></table><hr>";
+    }
+    html += "<table width='100%' border='0'><tr><th align='right'><u>#</u></th><th align='right'><u>" +
+            EscapeHtml(_(L"Дата")) + "</u></th><th align='left'><u>" + EscapeHtml(_(L"Операция")) +
+            "</u></th><th align='right'><u>" + EscapeHtml(_(L"Сумма")) + "</u></th><th align='left'><u>" +
+            EscapeHtml(_(L"Примечания")) + "</u></th></tr>";
+    const char* aligns[] = {"right", "right", "left", "right", "left"};
+    for (long row = 0; row < m_operations->GetItemCount(); ++row)
+    {
+        html += "<tr>";
+        for (int column = 0; column < 5; ++column)
+            html += wxString("<td align='") + aligns[column] + "'>" + EscapedCell(m_operations, row, column) +
+                    "</td>";
+        html += "</tr>";
+    }
+    return html + "</table>";
+}
+
+wxString CPageDebt::ClientsHtml() const
+{
+    wxString html = "<table width='100%' border='0'><tr><th align='left'><u>" + EscapeHtml(_(L"Клиент")) +
+                    "</u></th><th align='right'><u>" + EscapeHtml(_(L"Нам должны")) +
+                    "</u></th><th align='right'><u>" + EscapeHtml(_(L"Мы должны")) + "</u></th></tr>";
+    int64_t debet = 0;
+    int64_t credit = 0;
+    for (int row = 0; row < m_clients->GetItemCount(); ++row)
+    {
+        const TBill* bill = FindBill(static_cast<int>(m_clients->GetItemData(row)));
+        if (!bill)
+            continue;
+        html += "<tr><td>&nbsp;&nbsp;" + EscapeHtml(bill->NAME) + "</td><td align='right'>" +
+                FormatMoney(bill->DebetTotal, wxString()) + "</td><td align='right'>" +
+                FormatMoney(bill->CreditTotal, wxString()) + "</td></tr>";
+        debet += bill->DebetTotal;
+        credit += bill->CreditTotal;
+    }
+    html += "<tr><th align='left'>" + EscapeHtml(_(L"Итого")) + ":</th><th align='right'>" +
+            FormatMoney(debet, wxString()) + "</th><th align='right'>" + FormatMoney(credit, wxString()) +
+            "</th></tr></table>";
+    return html;
+}
+
+void CPageDebt::OnPrint(wxCommandEvent&)
+{
+    // A printing object of the page's own: the application's carries another page's header.
+    if (!m_printing)
+        m_printing = std::make_unique<wxHtmlEasyPrinting>(_(L"Печать дерева статей"), this);
+    m_printing->PreviewText(BuildPrintHtml(), wxEmptyString);
+}
