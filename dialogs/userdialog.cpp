@@ -1,0 +1,185 @@
+#include "dialogs/userdialog.h"
+
+#include "bitmaps.h"
+#include "dbengine/database.h"
+#include "dialogs/avatardialog.h"
+#include "library/md5.h"
+#include "statustext.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/choice.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <memory>
+
+wxBEGIN_EVENT_TABLE(CUserDialog, wxDialog) EVT_BUTTON(wxID_OK, CUserDialog::OnOK)
+    EVT_BUTTON(wxID_CANCEL, CUserDialog::OnCancel) wxEND_EVENT_TABLE()
+
+        namespace
+{
+    const wxWindowID ID_AVATAR = wxWindow::NewControlId();
+
+    wxString EmptyDigest()
+    {
+        return GetMD5Hash(wxEmptyString);
+    }
+} // namespace
+
+CUserDialog::CUserDialog(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
+    : wxDialog(parent, wxID_ANY, wxEmptyString)
+{
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    m_avatar = new wxBitmapButton(this, ID_AVATAR, LoadBitmap("user_u"));
+    m_avatar->SetName("avatar");
+    row->Add(m_avatar, 0, wxALIGN_CENTER | wxALL, 5);
+
+    auto* grid = new wxFlexGridSizer(3, 2, 0, 0);
+    const int label = wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL;
+    m_name = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                            wxDefaultValidator, "name");
+    const wxString roles[] = {_(L"Глава семьи"), _(L"Член семьи")};
+    m_role = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 2, roles, 0, wxDefaultValidator,
+                          "role");
+    m_password = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                wxTE_PASSWORD, wxDefaultValidator, "password");
+    grid->Add(new wxStaticText(this, wxID_ANY, _(L"Имя")), 0, label, 5);
+    grid->Add(m_name, 0, wxEXPAND | wxALL, 5);
+    grid->Add(new wxStaticText(this, wxID_ANY, _(L"Доступ")), 0, label, 5);
+    grid->Add(m_role, 0, wxEXPAND | wxALL, 5);
+    grid->Add(new wxStaticText(this, wxID_ANY, _(L"Пароль")), 0, label, 5);
+    grid->Add(m_password, 0, wxEXPAND | wxALL, 5);
+    row->Add(grid, 0, wxALIGN_CENTER | wxALL, 5);
+    top->Add(row, 0, wxEXPAND);
+    top->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+
+    auto* buttons = new wxStdDialogButtonSizer();
+    buttons->AddButton(new wxButton(this, wxID_OK, _(L"ОК")));
+    buttons->AddButton(new wxButton(this, wxID_CANCEL, _(L"Отмена")));
+    buttons->Realize();
+    top->Add(buttons, 0, wxEXPAND | wxALL, 5);
+    SetSizerAndFit(top);
+    CentreOnParent();
+
+    m_avatar->Bind(wxEVT_BUTTON, &CUserDialog::OnAvatar, this);
+    m_password->Bind(wxEVT_TEXT, &CUserDialog::OnPasswordText, this);
+}
+
+int CUserDialog::New()
+{
+    m_editing = false;
+    m_user = nullptr;
+    SetTitle(_(L"Новый пользователь"));
+    m_role->SetSelection(1);
+    SetPassword(wxEmptyString);
+    if (ShowModal() != wxID_OK || !CreateUser())
+        return 0;
+    if (SaveUser())
+        return m_user->UID;
+    DeleteUser(m_user); // the file still holds the empty defaults: take the record out again
+    m_user = nullptr;
+    return 0;
+}
+
+bool CUserDialog::Edit(TUser* user)
+{
+    SetTitle(_(L"Параметры пользователя"));
+    m_editing = true;
+    m_user = user;
+    m_name->ChangeValue(user->NAME);
+    m_role->SetSelection(user->ROLE == ROLE_HEAD ? 0 : 1);
+    SetPassword(user->PASSWD != EmptyDigest() ? _(L"пароль!") : wxString());
+    m_avatar->SetBitmapLabel(wxBitmap(GetUserAvatar(user)));
+    if (ShowModal() != wxID_OK)
+        return false;
+    auto before = std::make_unique<TUser>(*user);
+    if (SaveUser())
+        return true;
+    *user = *before;
+    return false;
+}
+
+bool CUserDialog::CreateUser()
+{
+    m_user = NewUser();
+    return m_user != nullptr;
+}
+
+bool CUserDialog::SaveUser()
+{
+    m_user->NAME = m_name->GetValue();
+    m_user->ROLE = ChosenRole();
+    if (m_passwordEdited)
+        m_user->PASSWD = GetMD5Hash(m_password->GetValue());
+    if (!SetUserAvatar(m_user, m_avatar->GetBitmapLabel()))
+        return false;
+    return UpdateUser(m_user);
+}
+
+int CUserDialog::ChosenRole() const
+{
+    return m_role->GetSelection() == 0 ? ROLE_HEAD : ROLE_MEMBER;
+}
+
+void CUserDialog::SetPassword(const wxString& text)
+{
+    m_password->ChangeValue(text); // no wxEVT_TEXT: a text set here is not an edit
+    m_passwordEdited = false;
+}
+
+void CUserDialog::Refuse(wxWindow* focus, const wxString& status, const wxString& message,
+                         const wxString& caption)
+{
+    ShowStatusText(this, status);
+    if (!message.empty())
+        wxMessageBox(message, caption, wxOK | wxICON_INFORMATION, this);
+    focus->SetFocus();
+}
+
+void CUserDialog::OnAvatar(wxCommandEvent&)
+{
+    auto* chooser = new CAvatarDialog(this);
+    const wxBitmap picture = chooser->GetBitmap();
+    chooser->Destroy();
+    if (picture.IsOk())
+        m_avatar->SetBitmapLabel(picture);
+}
+
+void CUserDialog::OnPasswordText(wxCommandEvent&)
+{
+    m_passwordEdited = true;
+}
+
+void CUserDialog::OnOK(wxCommandEvent&)
+{
+    const wxString name = m_name->GetValue();
+    if (name.empty())
+        return Refuse(m_name, _(L"Введите имя пользователя"), wxString(), wxString());
+    const bool unique = m_editing ? IsUserNameUniqueExcept(m_user, name) : IsUserNameUnique(name);
+    if (!unique)
+        return Refuse(m_name, _(L"Выберите другое имя для пользователя"),
+                      _(L"Пользователь с таким именем уже существует.\nПожалуйста, введите другое имя."),
+                      _(L"Пользователь существует..."));
+    if (m_editing && !CanSetUserRole(m_user, ChosenRole()))
+    {
+        m_role->SetSelection(0);
+        return Refuse(m_role, _(L"Это единственный глава семьи"),
+                      _(L"Это единственный пользователь\nс правами главы семьи."), _(L"Глава семьи..."));
+    }
+    // The picture must fit the avatar area; a scratch record takes it before anything is written.
+    auto probe = std::make_unique<TUser>();
+    if (!SetUserAvatar(probe.get(), m_avatar->GetBitmapLabel()))
+        return Refuse(m_avatar, _(L"Изображение слишком велико для аватара"),
+                      _(L"Это изображение слишком велико для аватара.\nПожалуйста, выберите другое."),
+                      _(L"Аватар..."));
+    EndModal(wxID_OK);
+}
+
+void CUserDialog::OnCancel(wxCommandEvent&)
+{
+    EndModal(wxID_CANCEL);
+}

@@ -1,0 +1,44 @@
+// CPageFamily: the users page: the members of the family who may log on, each with the picture of
+// his or her avatar, added, edited and deleted with CUserDialog. The main window does not show it.
+//
+// Rows carry the user's UID as item data; every action fetches the user again through the facade.
+// The page keeps no layout in the settings and sets no status bar text.
+#pragma once
+
+#include "pages/page.h"
+
+class wxImageList;
+class wxListCtrl;
+class wxListEvent;
+class wxMenu;
+
+class CPageFamily : public CPage
+{
+public:
+    // REQUIRES: the database is open when RefreshData or a handler runs.
+    CPageFamily(wxWindow* parent, wxWindowID id);
+    ~CPageFamily() override;
+
+    // Rebuilds the list: one row per user, sorted by NAME (code unit order).
+    void RefreshData() override;
+
+private:
+    void OnAdd(wxCommandEvent& event);
+    void OnEdit(wxCommandEvent& event);
+    void OnActivated(wxListEvent& event);
+    void OnDelete(wxCommandEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+
+    // The row whose item data is `uid`, or -1.
+    long FindRow(int uid) const;
+    // The selected row's user, or null.
+    struct TUser* SelectedUser() const;
+
+    wxListCtrl* m_list = nullptr;
+    wxImageList* m_images = nullptr; // owned by the page
+    wxMenu* m_menu = nullptr;        // owned by the page
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+using CPageUsers = CPageFamily;
