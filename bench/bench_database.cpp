@@ -4,8 +4,8 @@
 // usage: bench_database [operations] [folder]
 //   folder: where the resources folder is made (a fresh temporary folder by default, removed at the end).
 #include "bench/support/household.h"
+#include "core/folders.h"
 #include "dbengine/database.h"
-#include "folders.h"
 
 #include <wx/init.h>
 
@@ -173,9 +173,9 @@ int main(int argc, char** argv)
     wxInitializer init;
     if (!init.IsOk())
         return 2;
-    HouseholdSpec spec;
+    HouseholdShape shape;
     if (argc > 1)
-        spec.operations = std::atoi(argv[1]);
+        shape.operations = std::atoi(argv[1]);
     std::string root = argc > 2 ? argv[2] : "";
     const bool own = root.empty();
     if (own)
@@ -188,16 +188,16 @@ int main(int argc, char** argv)
     SetResourcesDirForTesting(wxString::FromUTF8(root.c_str()));
 
     Household house;
-    std::fprintf(stderr, "generating %d operations in %s\n", spec.operations, root.c_str());
+    std::fprintf(stderr, "generating %d operations in %s\n", shape.operations, root.c_str());
     const double generated = Milliseconds(
         [&]
         {
-            if (!OpenDatabase() || !GenerateHousehold(spec, house, Progress))
+            if (!OpenDatabase() || !GenerateHousehold(shape, house, Progress))
                 Fail("generating the household");
         });
     CloseDatabase();
     std::printf("household: %d operations, %d accounts, %d articles, %d events, generated in %.1f s\n",
-                spec.operations, spec.accounts, spec.articleGroups * 40, spec.events, generated / 1000);
+                shape.operations, shape.accounts, shape.articleGroups * 40, shape.events, generated / 1000);
 
     long long bytes = 0;
     const Figure plain = Measure(5, [&] { bytes = ReadTableBytes(); });

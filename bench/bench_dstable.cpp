@@ -3,8 +3,8 @@
 //
 // Usage: bench_dstable [records] [folder]   (defaults: 100000 records, a fresh folder under /tmp)
 // Each figure is the median of several runs with the file in the page cache.
-#include "dbengine/dstable.h"
-#include "dbengine/dstable_keyindex.h"
+#include "dbengine/dstable/dstable.h"
+#include "dbengine/dstable/dstable_keyindex.h"
 
 #include <wx/init.h>
 

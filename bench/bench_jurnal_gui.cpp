@@ -5,9 +5,9 @@
 // usage: bench_jurnal_gui [operations] [folder]      (needs a display; run it under xvfb-run)
 //   folder: where the resources folder is made (a fresh temporary folder by default, removed at the end).
 #include "bench/support/household.h"
+#include "core/folders.h"
+#include "core/options.h"
 #include "dbengine/database.h"
-#include "folders.h"
-#include "options.h"
 #include "pages/page_jurnal.h"
 #include "pages/panel_jurnal.h"
 #include "pages/panel_status.h"
@@ -79,11 +79,11 @@ int Run(int operations)
         std::fprintf(stderr, "cannot open the database\n");
         return 1;
     }
-    HouseholdSpec spec;
-    spec.operations = operations;
+    HouseholdShape shape;
+    shape.operations = operations;
     Household house;
     std::fprintf(stderr, "generating %d operations...\n", operations);
-    if (!GenerateHousehold(spec, house, Progress))
+    if (!GenerateHousehold(shape, house, Progress))
     {
         std::fprintf(stderr, "generation failed\n");
         return 1;

@@ -1,7 +1,7 @@
 #include "datamodels/accountmodel.h"
 
+#include "core/moneyutils.h"
 #include "dbengine/database.h"
-#include "moneyutils.h"
 
 TAccount* AccountTreeTraits::Find(int uid)
 {

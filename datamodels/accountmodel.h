@@ -4,7 +4,7 @@
 #pragma once
 
 #include "datamodels/treemodel.h"
-#include "dbengine/accounttable.h"
+#include "dbengine/tables/accounttable.h"
 
 struct AccountTreeTraits
 {

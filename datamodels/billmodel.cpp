@@ -1,7 +1,7 @@
 #include "datamodels/billmodel.h"
 
+#include "core/moneyutils.h"
 #include "dbengine/database.h"
-#include "moneyutils.h"
 
 TBill* BillTreeTraits::Find(int uid)
 {

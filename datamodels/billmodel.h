@@ -6,7 +6,7 @@
 #pragma once
 
 #include "datamodels/treemodel.h"
-#include "dbengine/billtable.h"
+#include "dbengine/tables/billtable.h"
 
 struct BillTreeTraits
 {

@@ -12,7 +12,7 @@
 // again. The model never writes the database.
 #pragma once
 
-#include "bitmaps.h"
+#include "gui/bitmaps.h"
 
 #include <memory>
 #include <vector>

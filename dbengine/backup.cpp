@@ -26,9 +26,9 @@
 // complete (old or new) and the old ones beside them.
 #include "dbengine/database.h"
 
-#include "apptexts.h"
-#include "clock.h"
-#include "folders.h"
+#include "core/apptexts.h"
+#include "core/clock.h"
+#include "core/folders.h"
 
 #include <wx/dir.h>
 #include <wx/file.h>

@@ -1,7 +1,7 @@
 // Account balances and debt totals, recomputed from the opening amounts and the journal.
 #include "dbengine/database.h"
 
-#include "clock.h"
+#include "core/clock.h"
 
 namespace
 {

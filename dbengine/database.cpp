@@ -1,7 +1,7 @@
 // The facade's globals, opening and closing, and the per-table function families.
 #include "dbengine/database.h"
 
-#include "moneyutils.h"
+#include "core/moneyutils.h"
 
 #include <memory>
 

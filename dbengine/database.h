@@ -10,27 +10,23 @@
 // pair, CalcEventNextDate and the one-time day conversions: the database is open. Nothing throws; a
 // failed file step gives false, null or -1, and the tables leave file and memory as they were.
 //
-// The tree fillers (InitAccountTree, FillAccountTree, InitBillTree, FillBillTree, CTreeData) fill a
-// wxTreeCtrl and are declared in dbengine/trees_gui.h; GetUserAvatar and SetUserAvatar work on toolkit
-// images and are defined in the GUI library.
+// The tree fillers, the users' pictures and the list sort callbacks work on toolkit controls and images:
+// they are declared in gui/trees_gui.h, gui/avatar.h and gui/sortcallbacks.h.
 #pragma once
 
-#include "dbengine/accounttable.h"
-#include "dbengine/billtable.h"
-#include "dbengine/budgettable.h"
-#include "dbengine/eventtable.h"
-#include "dbengine/familytable.h"
-#include "dbengine/moneytable.h"
-#include "dbengine/operationtable.h"
+#include "dbengine/tables/accounttable.h"
+#include "dbengine/tables/billtable.h"
+#include "dbengine/tables/budgettable.h"
+#include "dbengine/tables/eventtable.h"
+#include "dbengine/tables/familytable.h"
+#include "dbengine/tables/moneytable.h"
+#include "dbengine/tables/operationtable.h"
 
 #include <wx/datetime.h>
 #include <wx/defs.h>
 #include <wx/string.h>
 
 #include <cstdint>
-
-class wxBitmap;
-class wxImage;
 
 // ---- Globals: null while the database is closed ----
 
@@ -82,13 +78,6 @@ bool IsUserNameUniqueExcept(const TUser* user, const wxString& name);
 bool CanDeleteUser(TUser* user);
 // True for ROLE_HEAD; otherwise true only when another user is head of the family.
 bool CanSetUserRole(const TUser* user, int role);
-// The user's picture, or the default picture "user_u" when the user has none or it does not decode.
-wxImage GetUserAvatar(const TUser* user);
-// Stores the picture as PNG in the user's AVATAR area (flag byte 2, then the PNG bytes); the caller then
-// calls UpdateUser. False, AVATAR unchanged, for a null user, an image that does not encode, or a PNG
-// larger than the area (10239 bytes): a picture is never stored cut short.
-bool SetUserAvatar(TUser* user, const wxImage& image);
-bool SetUserAvatar(TUser* user, const wxBitmap& bitmap);
 int GetCurrentUserId();
 void SetCurrentUserId(int uid);
 // FindUser(g_CurrentUserId).
@@ -230,12 +219,3 @@ bool RestoreDatabase(const wxString& path);
 // Adds the default accounts, article groups and articles to the open database. False at the first add
 // that fails (what was added before stays).
 bool CreateDefaultData();
-
-// ---- Sort callbacks for wxListCtrl::SortItems: item data are record UIDs ----
-
-// Bill NAMEs, case-sensitive, by character codes; a missing record sorts first.
-int wxCALLBACK CompareBillNames(wxIntPtr item1, wxIntPtr item2, wxIntPtr sortData);
-// Operation DATEs: -1 earlier, 1 later, 0 equal; a missing record or date sorts first.
-int wxCALLBACK CompareOperationDates(wxIntPtr item1, wxIntPtr item2, wxIntPtr sortData);
-// Currency NAMEs, case-sensitive, by character codes; a missing record sorts first.
-int wxCALLBACK CompareMoneyNames(wxIntPtr item1, wxIntPtr item2, wxIntPtr sortData);

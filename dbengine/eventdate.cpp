@@ -1,8 +1,8 @@
 // The next date of a scheduled event, the one-time day conversions and DeleteEvent.
 #include "dbengine/database.h"
 
-#include "clock.h"
-#include "moneyutils.h"
+#include "core/clock.h"
+#include "core/moneyutils.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "dialogs/aboutdialog.h"
 
-#include "apptexts.h"
+#include "core/apptexts.h"
 #include "dialogs/aboutlogo_png.h"
 
 #include <wx/bitmap.h>

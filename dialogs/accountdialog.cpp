@@ -1,9 +1,9 @@
 #include "dialogs/accountdialog.h"
 
+#include "core/moneyutils.h"
 #include "dbengine/database.h"
-#include "library/combotree.h"
-#include "moneyutils.h"
-#include "statustext.h"
+#include "gui/combotree.h"
+#include "gui/statustext.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>

@@ -1,6 +1,6 @@
 #include "dialogs/avatardialog.h"
 
-#include "bitmaps.h"
+#include "gui/bitmaps.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/filedlg.h>

@@ -1,9 +1,9 @@
 #include "dialogs/billdialog.h"
 
+#include "core/moneyutils.h"
 #include "dbengine/database.h"
-#include "library/combotree.h"
-#include "moneyutils.h"
-#include "statustext.h"
+#include "gui/combotree.h"
+#include "gui/statustext.h"
 
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
@@ -26,13 +26,11 @@ wxTextCtrl* MakeAmountField(wxWindow* parent, const wxString& name)
 
 wxPoint CBillDialog::s_position = wxDefaultPosition;
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(CBillDialog, CTreeRecordDialog)
     EVT_CHECKBOX(ID_BILL_CREDIT_CHECK, CBillDialog::OnCreditCheck)
 wxEND_EVENT_TABLE()
-    // clang-format on
 
-    CBillDialog::CBillDialog(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
+CBillDialog::CBillDialog(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : CTreeRecordDialog(parent, id, pos, size, s_position, _(L"Не удалось сохранить статью"))
 {
     BuildControls();

@@ -1,7 +1,8 @@
 #include "dialogs/logondialog.h"
 
-#include "apptexts.h"
+#include "core/apptexts.h"
 #include "dbengine/database.h"
+#include "gui/avatar.h"
 #include "library/md5.h"
 
 #include <wx/bitmap.h>
@@ -53,11 +54,13 @@ wxBitmap AvatarBitmap(const TUser& user)
 }
 } // namespace
 
-wxBEGIN_EVENT_TABLE(CDialogLogon, wxDialog) EVT_COMMAND_SCROLL(ID_LOGON_SCROLL, CDialogLogon::OnScroll)
-    EVT_BUTTON(wxID_OK, CDialogLogon::OnOK) EVT_TEXT_ENTER(ID_LOGON_PASSWORD, CDialogLogon::OnOK)
-        EVT_BUTTON(wxID_CANCEL, CDialogLogon::OnCancel) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(CDialogLogon, wxDialog)
+    EVT_COMMAND_SCROLL(ID_LOGON_SCROLL, CDialogLogon::OnScroll)
+    EVT_BUTTON(wxID_OK, CDialogLogon::OnOK)
+    EVT_TEXT_ENTER(ID_LOGON_PASSWORD, CDialogLogon::OnOK) EVT_BUTTON(wxID_CANCEL, CDialogLogon::OnCancel)
+wxEND_EVENT_TABLE()
 
-            CDialogLogon::CDialogLogon(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize& size)
+CDialogLogon::CDialogLogon(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize& size)
     : wxDialog(parent, id, GetAppTitle(), wxDefaultPosition, size, wxDEFAULT_DIALOG_STYLE)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);

@@ -1,8 +1,8 @@
 #include "dialogs/moneydialog.h"
 
+#include "core/moneyutils.h"
 #include "dbengine/database.h"
-#include "moneyutils.h"
-#include "statustext.h"
+#include "gui/statustext.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -18,15 +18,13 @@ const wxWindowID ID_NAME = wxWindow::NewControlId();
 
 wxPoint TMoneyDialog::s_position = wxDefaultPosition;
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(TMoneyDialog, wxDialog)
     EVT_TEXT(ID_NAME, TMoneyDialog::OnNameText)
     EVT_BUTTON(wxID_OK, TMoneyDialog::OnOK)
     EVT_BUTTON(wxID_CANCEL, TMoneyDialog::OnCancel)
 wxEND_EVENT_TABLE()
-    // clang-format on
 
-    TMoneyDialog::TMoneyDialog(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize& size)
+TMoneyDialog::TMoneyDialog(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize& size)
     : wxDialog(parent, id, wxEmptyString, s_position, size, wxDEFAULT_DIALOG_STYLE),
       m_centre(s_position == wxDefaultPosition)
 {

@@ -1,14 +1,14 @@
 #include "dialogs/operdialog.h"
 
-#include "bitmaps.h"
-#include "clock.h"
+#include "core/clock.h"
+#include "core/exchange.h"
+#include "core/moneyutils.h"
 #include "dbengine/database.h"
 #include "dialogs/accountdialog.h"
 #include "dialogs/billdialog.h"
-#include "dialogs/exchange.h"
-#include "library/combotree.h"
-#include "moneyutils.h"
-#include "statustext.h"
+#include "gui/bitmaps.h"
+#include "gui/combotree.h"
+#include "gui/statustext.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
@@ -119,7 +119,6 @@ wxComboCtrl* MakeTreeCombo(wxWindow* parent, wxWindowID id, const wxString& name
 
 wxPoint COperDialog::s_position = wxDefaultPosition;
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(COperDialog, wxDialog)
     EVT_CHOICE(ID_KIND, COperDialog::OnTypeChanged)
     EVT_COMBOBOX(ID_SOURCE, COperDialog::OnAccountChanged)
@@ -130,9 +129,8 @@ wxBEGIN_EVENT_TABLE(COperDialog, wxDialog)
     EVT_BUTTON(wxID_OK, COperDialog::OnOK)
     EVT_BUTTON(wxID_CANCEL, COperDialog::OnCancel)
 wxEND_EVENT_TABLE()
-    // clang-format on
 
-    COperDialog::COperDialog(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
+COperDialog::COperDialog(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : wxDialog(parent, id, wxEmptyString, s_position, size, wxDEFAULT_DIALOG_STYLE)
 {
     BuildControls();

@@ -1,7 +1,7 @@
 #include "dialogs/recorddialog.h"
 
-#include "library/combotree.h"
-#include "statustext.h"
+#include "gui/combotree.h"
+#include "gui/statustext.h"
 
 #include <wx/button.h>
 #include <wx/clrpicker.h>
@@ -10,16 +10,13 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(CTreeRecordDialog, wxDialog)
     EVT_BUTTON(wxID_OK, CTreeRecordDialog::OnOK)
     EVT_BUTTON(wxID_CANCEL, CTreeRecordDialog::OnCancel)
 wxEND_EVENT_TABLE()
-    // clang-format on
 
-    CTreeRecordDialog::CTreeRecordDialog(wxWindow* parent, wxWindowID id, const wxPoint& pos,
-                                         const wxSize& size, wxPoint& lastPosition,
-                                         const wxString& saveFailed)
+CTreeRecordDialog::CTreeRecordDialog(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                                     wxPoint& lastPosition, const wxString& saveFailed)
     : wxDialog(parent, id, wxEmptyString, pos == wxDefaultPosition ? lastPosition : pos, size,
                wxDEFAULT_DIALOG_STYLE),
       m_lastPosition(lastPosition), m_centre(pos == wxDefaultPosition && lastPosition == wxDefaultPosition),

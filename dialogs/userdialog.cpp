@@ -1,10 +1,11 @@
 #include "dialogs/userdialog.h"
 
-#include "bitmaps.h"
 #include "dbengine/database.h"
 #include "dialogs/avatardialog.h"
+#include "gui/avatar.h"
+#include "gui/bitmaps.h"
+#include "gui/statustext.h"
 #include "library/md5.h"
-#include "statustext.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/choice.h>
@@ -16,17 +17,19 @@
 
 #include <memory>
 
-wxBEGIN_EVENT_TABLE(CUserDialog, wxDialog) EVT_BUTTON(wxID_OK, CUserDialog::OnOK)
-    EVT_BUTTON(wxID_CANCEL, CUserDialog::OnCancel) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(CUserDialog, wxDialog)
+    EVT_BUTTON(wxID_OK, CUserDialog::OnOK)
+    EVT_BUTTON(wxID_CANCEL, CUserDialog::OnCancel)
+wxEND_EVENT_TABLE()
 
-        namespace
+namespace
 {
-    const wxWindowID ID_AVATAR = wxWindow::NewControlId();
+const wxWindowID ID_AVATAR = wxWindow::NewControlId();
 
-    wxString EmptyDigest()
-    {
-        return GetMD5Hash(wxEmptyString);
-    }
+wxString EmptyDigest()
+{
+    return GetMD5Hash(wxEmptyString);
+}
 } // namespace
 
 CUserDialog::CUserDialog(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)

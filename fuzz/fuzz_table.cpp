@@ -1,8 +1,8 @@
 // libFuzzer target: an arbitrary file opened and read as a table file. Every input is written to a
 // private temporary folder, checked with IsTableFile, opened (old versions are upgraded on the way),
 // read field by field over every record with the typed getters, searched with Locate, and closed.
-#include "dbengine/dstable.h"
-#include "dbengine/dstable_keyindex.h"
+#include "dbengine/dstable/dstable.h"
+#include "dbengine/dstable/dstable_keyindex.h"
 
 #include <wx/init.h>
 

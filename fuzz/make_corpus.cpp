@@ -1,6 +1,6 @@
 // Writes the seed corpus of fuzz_table: small valid table files of versions a, b, c and d.
 // Usage: fuzz_table_corpus <folder>   (the folder is created when missing)
-#include "dbengine/dstable.h"
+#include "dbengine/dstable/dstable.h"
 #include "tests/support/table_bytes.h"
 
 #include <wx/init.h>

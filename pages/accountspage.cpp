@@ -1,8 +1,8 @@
 #include "pages/accountspage.h"
 
+#include "core/options.h"
 #include "datamodels/accountmodel.h"
 #include "dbengine/database.h"
-#include "options.h"
 
 namespace
 {
@@ -88,7 +88,6 @@ bool AccountPageTraits::Update(TAccount* account)
     return UpdateAccount(account);
 }
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(CAccountPage, CRecordTreePage<AccountPageTraits>)
     EVT_BUTTON(ID_ACCOUNT_ADD_GROUP, CAccountPage::OnAdd)
     EVT_MENU(ID_ACCOUNT_MENU_ADD_GROUP, CAccountPage::OnAdd)
@@ -96,9 +95,8 @@ wxBEGIN_EVENT_TABLE(CAccountPage, CRecordTreePage<AccountPageTraits>)
     EVT_MENU(ID_ACCOUNT_MENU_EDIT, CAccountPage::OnEdit)
     EVT_MENU(ID_ACCOUNT_MENU_DELETE, CAccountPage::OnDelete)
 wxEND_EVENT_TABLE()
-    // clang-format on
 
-    CAccountPage::CAccountPage(wxWindow* parent, wxWindowID id)
+CAccountPage::CAccountPage(wxWindow* parent, wxWindowID id)
     : CRecordTreePage<AccountPageTraits>(parent, id, AccountPageSetup(), new AccountTreeModel)
 {
 }

@@ -1,8 +1,8 @@
 #include "pages/billspage.h"
 
+#include "core/options.h"
 #include "datamodels/billmodel.h"
 #include "dbengine/database.h"
-#include "options.h"
 
 namespace
 {
@@ -88,7 +88,6 @@ bool BillPageTraits::Update(TBill* bill)
     return UpdateBill(bill);
 }
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(CBillPage, CRecordTreePage<BillPageTraits>)
     EVT_BUTTON(ID_BILL_ADD_GROUP, CBillPage::OnAdd)
     EVT_MENU(ID_BILL_MENU_ADD_GROUP, CBillPage::OnAdd)
@@ -96,9 +95,8 @@ wxBEGIN_EVENT_TABLE(CBillPage, CRecordTreePage<BillPageTraits>)
     EVT_MENU(ID_BILL_MENU_EDIT, CBillPage::OnEdit)
     EVT_MENU(ID_BILL_MENU_DELETE, CBillPage::OnDelete)
 wxEND_EVENT_TABLE()
-    // clang-format on
 
-    CBillPage::CBillPage(wxWindow* parent, wxWindowID id)
+CBillPage::CBillPage(wxWindow* parent, wxWindowID id)
     : CRecordTreePage<BillPageTraits>(parent, id, BillPageSetup(), new BillTreeModel)
 {
 }

@@ -1,15 +1,16 @@
 #include "pages/debtpage.h"
 
-#include "bitmaps.h"
-#include "clock.h"
+#include "core/clock.h"
+#include "core/htmltext.h"
+#include "core/moneyutils.h"
+#include "core/options.h"
 #include "dbengine/database.h"
 #include "dialogs/operdialog.h"
-#include "htmltext.h"
-#include "listhelpers.h"
-#include "moneyutils.h"
-#include "options.h"
-#include "pagetools.h"
-#include "statustext.h"
+#include "gui/bitmaps.h"
+#include "gui/listhelpers.h"
+#include "gui/pagetools.h"
+#include "gui/sortcallbacks.h"
+#include "gui/statustext.h"
 
 #include <wx/html/htmprint.h>
 #include <wx/listctrl.h>
@@ -128,7 +129,6 @@ wxString EscapedCell(wxListCtrl* list, long row, int column)
 
 } // namespace
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(CPageDebt, CPage)
     EVT_LIST_ITEM_SELECTED(ID_DEBT_CLIENTS, CPageDebt::OnClientSelected)
     EVT_LIST_ITEM_ACTIVATED(ID_DEBT_OPERATIONS, CPageDebt::OnOperationActivated)
@@ -144,10 +144,8 @@ wxBEGIN_EVENT_TABLE(CPageDebt, CPage)
     EVT_MENU(ID_DEBT_MENU_EDIT, CPageDebt::OnEdit)
     EVT_MENU(ID_DEBT_MENU_DELETE, CPageDebt::OnDelete)
 wxEND_EVENT_TABLE()
-    // clang-format on
 
-    CPageDebt::CPageDebt(wxWindow* parent, wxWindowID id)
-    : CPage(parent, id)
+CPageDebt::CPageDebt(wxWindow* parent, wxWindowID id) : CPage(parent, id)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     BuildToolRow(sizer);
@@ -166,21 +164,12 @@ CPageDebt::~CPageDebt()
 
 void CPageDebt::BuildToolRow(wxSizer* sizer)
 {
-    auto* tools = new wxFlexGridSizer(5, 4, 4);
-    tools->Add(MakeToolButton(this, wxID_NEW, "tool_add", _(L"Добавить")), 0, wxEXPAND);
-    tools->Add(MakeToolButton(this, wxID_EDIT, "tool_edit", _(L"Изменить")), 0, wxEXPAND);
-    tools->Add(MakeToolButton(this, wxID_DELETE, "tool_delete", _(L"Удалить")), 0, wxEXPAND);
-    tools->Add(16, 0);
-    tools->Add(MakeToolButton(this, wxID_PRINT, "tool_print", _(L"Печать")), 0, wxEXPAND);
-    const wxString captions[] = {_(L"Добавить"), _(L"Изменить"), _(L"Удалить"), wxString(), _(L"Печать")};
-    for (const wxString& caption : captions)
-    {
-        if (caption.empty())
-            tools->Add(16, 0);
-        else
-            tools->Add(new wxStaticText(this, wxID_ANY, caption), 0, wxALIGN_CENTER);
-    }
-    sizer->Add(tools, 0, wxEXPAND | wxALL, 4);
+    sizer->Add(MakeToolRow(this, {{wxID_NEW, "tool_add", _(L"Добавить")},
+                                  {wxID_EDIT, "tool_edit", _(L"Изменить")},
+                                  {wxID_DELETE, "tool_delete", _(L"Удалить")},
+                                  {wxID_ANY, nullptr, wxString()},
+                                  {wxID_PRINT, "tool_print", _(L"Печать")}}),
+               0, wxEXPAND | wxALL, 4);
 }
 
 void CPageDebt::BuildLists()

@@ -1,14 +1,14 @@
 #include "pages/moneypage.h"
 
-#include "htmltext.h"
-#include "pagetools.h"
+#include "core/htmltext.h"
+#include "gui/pagetools.h"
 
-#include "appmain.h"
-#include "bitmaps.h"
+#include "core/options.h"
 #include "dbengine/database.h"
 #include "dialogs/moneydialog.h"
-#include "options.h"
-#include "statustext.h"
+#include "gui/bitmaps.h"
+#include "gui/sortcallbacks.h"
+#include "gui/statustext.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -49,7 +49,6 @@ wxString RateText(const TMoney& money)
 
 } // namespace
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(CPageMoney, CPage)
     EVT_BUTTON(wxID_NEW, CPageMoney::OnAdd)
     EVT_BUTTON(wxID_EDIT, CPageMoney::OnEdit)
@@ -58,10 +57,8 @@ wxBEGIN_EVENT_TABLE(CPageMoney, CPage)
     EVT_LIST_ITEM_ACTIVATED(ID_LIST, CPageMoney::OnItemActivated)
     EVT_LIST_KEY_DOWN(ID_LIST, CPageMoney::OnListKeyDown)
 wxEND_EVENT_TABLE()
-    // clang-format on
 
-    CPageMoney::CPageMoney(wxWindow* parent, wxWindowID id)
-    : CPage(parent, id)
+CPageMoney::CPageMoney(wxWindow* parent, wxWindowID id) : CPage(parent, id)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     BuildToolRow(sizer);
@@ -90,21 +87,12 @@ CPageMoney::~CPageMoney()
 
 void CPageMoney::BuildToolRow(wxSizer* sizer)
 {
-    auto* tools = new wxFlexGridSizer(5, 4, 4);
-    tools->Add(MakeToolButton(this, wxID_NEW, "tool_add", _(L"Добавить")), 0, wxEXPAND);
-    tools->Add(MakeToolButton(this, wxID_EDIT, "tool_edit", _(L"Изменить")), 0, wxEXPAND);
-    tools->Add(MakeToolButton(this, wxID_DELETE, "tool_delete", _(L"Удалить")), 0, wxEXPAND);
-    tools->Add(16, 0);
-    tools->Add(MakeToolButton(this, wxID_PRINT, "tool_print", _(L"Печать")), 0, wxEXPAND);
-    const wxString captions[] = {_(L"Добавить"), _(L"Изменить"), _(L"Удалить"), wxString(), _(L"Печать")};
-    for (const wxString& caption : captions)
-    {
-        if (caption.empty())
-            tools->Add(16, 0);
-        else
-            tools->Add(new wxStaticText(this, wxID_ANY, caption), 0, wxALIGN_CENTER);
-    }
-    sizer->Add(tools, 0, wxEXPAND | wxALL, 4);
+    sizer->Add(MakeToolRow(this, {{wxID_NEW, "tool_add", _(L"Добавить")},
+                                  {wxID_EDIT, "tool_edit", _(L"Изменить")},
+                                  {wxID_DELETE, "tool_delete", _(L"Удалить")},
+                                  {wxID_ANY, nullptr, wxString()},
+                                  {wxID_PRINT, "tool_print", _(L"Печать")}}),
+               0, wxEXPAND | wxALL, 4);
 }
 
 void CPageMoney::BuildMenu()

@@ -1,14 +1,13 @@
 #include "pages/page_jurnal.h"
 
-#include "htmltext.h"
-#include "pagetools.h"
+#include "core/htmltext.h"
+#include "gui/pagetools.h"
 
-#include "appmain.h"
-#include "bitmaps.h"
-#include "clock.h"
+#include "core/clock.h"
+#include "core/options.h"
 #include "dbengine/database.h"
-#include "library/combotree.h"
-#include "options.h"
+#include "gui/bitmaps.h"
+#include "gui/combotree.h"
 #include "pages/panel_jurnal.h"
 #include "pages/panel_status.h"
 
@@ -57,7 +56,6 @@ void AddFilterColumn(wxWindow* parent, wxSizer* bar, const wxString& label, wxWi
 }
 } // namespace
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(CPageJurnal, CPage)
     EVT_BUTTON(wxID_NEW, CPageJurnal::OnAdd)
     EVT_BUTTON(wxID_EDIT, CPageJurnal::OnEdit)
@@ -66,10 +64,8 @@ wxBEGIN_EVENT_TABLE(CPageJurnal, CPage)
     EVT_BUTTON(ID_SLIDE, CPageJurnal::OnSlide)
     EVT_COMMAND(ID_JURNAL, EVT_JURNAL_REFRESHED, CPageJurnal::OnJurnalRefreshed)
 wxEND_EVENT_TABLE()
-    // clang-format on
 
-    CPageJurnal::CPageJurnal(wxWindow* parent, wxWindowID id)
-    : CPage(parent, id)
+CPageJurnal::CPageJurnal(wxWindow* parent, wxWindowID id) : CPage(parent, id)
 {
     m_sizer = new wxBoxSizer(wxVERTICAL);
     BuildToolRow(m_sizer);
@@ -99,33 +95,12 @@ CPageJurnal::~CPageJurnal() = default;
 
 void CPageJurnal::BuildToolRow(wxBoxSizer* page)
 {
-    struct Tool
-    {
-        wxWindowID id;
-        const char* bitmap;
-        const wchar_t* caption;
-    };
-    const Tool tools[] = {{wxID_NEW, "tool_add", L"Добавить"},
-                          {wxID_EDIT, "tool_edit", L"Изменить"},
-                          {wxID_DELETE, "tool_delete", L"Удалить"},
-                          {wxID_ANY, nullptr, nullptr},
-                          {wxID_PRINT, "tool_print", L"Печать"}};
-    auto* grid = new wxFlexGridSizer(5, 4, 4);
-    for (const Tool& tool : tools)
-    {
-        if (tool.bitmap)
-            grid->Add(MakeToolButton(this, tool.id, tool.bitmap, wxGetTranslation(tool.caption), 0));
-        else
-            grid->AddSpacer(16);
-    }
-    for (const Tool& tool : tools)
-    {
-        if (tool.caption)
-            grid->Add(new wxStaticText(this, wxID_ANY, wxGetTranslation(tool.caption)), 0, wxALIGN_CENTER);
-        else
-            grid->AddSpacer(16);
-    }
-    page->Add(grid, 0, wxEXPAND | wxALL, 4);
+    page->Add(MakeToolRow(this, {{wxID_NEW, "tool_add", _(L"Добавить")},
+                                 {wxID_EDIT, "tool_edit", _(L"Изменить")},
+                                 {wxID_DELETE, "tool_delete", _(L"Удалить")},
+                                 {wxID_ANY, nullptr, wxString()},
+                                 {wxID_PRINT, "tool_print", _(L"Печать")}}),
+              0, wxEXPAND | wxALL, 4);
 }
 
 void CPageJurnal::BuildFilterBar(wxBoxSizer* page)

@@ -1,13 +1,13 @@
 #include "pages/panel_jurnal.h"
 
-#include "bitmaps.h"
-#include "clock.h"
+#include "core/clock.h"
+#include "core/exchange.h"
+#include "core/moneyutils.h"
+#include "core/options.h"
 #include "dbengine/database.h"
-#include "dialogs/exchange.h"
 #include "dialogs/operdialog.h"
-#include "moneyutils.h"
-#include "options.h"
-#include "statustext.h"
+#include "gui/bitmaps.h"
+#include "gui/statustext.h"
 
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -37,14 +37,14 @@ int KindOf(int type)
     return type > 0 ? KIND_INCOME : type < 0 ? KIND_EXPENSE : KIND_TRANSFER;
 }
 
-struct ColumnSpec
+struct ColumnLayout
 {
     const wchar_t* heading;
     int align;
     int option;
 };
 
-const ColumnSpec kColumns[] = {
+const ColumnLayout kColumns[] = {
     {L"№ п/п", wxLIST_FORMAT_RIGHT, OPT_PAGE_JURNAL_COLUMN_NUM},
     {L"Дата", wxLIST_FORMAT_RIGHT, OPT_PAGE_JURNAL_COLUMN_DATE},
     {L"Источник", wxLIST_FORMAT_LEFT, OPT_PAGE_JURNAL_COLUMN_SOURCE},

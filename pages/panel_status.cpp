@@ -1,9 +1,9 @@
 #include "pages/panel_status.h"
 
+#include "core/exchange.h"
+#include "core/moneyutils.h"
+#include "core/options.h"
 #include "dbengine/database.h"
-#include "dialogs/exchange.h"
-#include "moneyutils.h"
-#include "options.h"
 
 #include <wx/button.h>
 #include <wx/listctrl.h>

@@ -1,14 +1,13 @@
 #include "pages/treepage.h"
 
-#include "htmltext.h"
-#include "pagetools.h"
+#include "core/htmltext.h"
+#include "gui/pagetools.h"
 
-#include "appmain.h"
-#include "bitmaps.h"
+#include "core/options.h"
 #include "datamodels/treemodel.h"
 #include "dbengine/database.h"
-#include "options.h"
-#include "statustext.h"
+#include "gui/bitmaps.h"
+#include "gui/statustext.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -24,7 +23,6 @@ namespace
 
 } // namespace
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(CTreePage, CPage)
     EVT_BUTTON(wxID_NEW, CTreePage::OnAdd)
     EVT_BUTTON(wxID_EDIT, CTreePage::OnEdit)
@@ -36,9 +34,8 @@ wxBEGIN_EVENT_TABLE(CTreePage, CPage)
     EVT_DATAVIEW_ITEM_DROP_POSSIBLE(wxID_ANY, CTreePage::OnDropPossible)
     EVT_DATAVIEW_ITEM_DROP(wxID_ANY, CTreePage::OnDrop)
 wxEND_EVENT_TABLE()
-    // clang-format on
 
-    CTreePage::CTreePage(wxWindow* parent, wxWindowID id, const TreePageSetup& setup, CTreeModel* model)
+CTreePage::CTreePage(wxWindow* parent, wxWindowID id, const TreePageSetup& setup, CTreeModel* model)
     : CPage(parent, id), m_model(model), m_setup(setup)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -63,26 +60,13 @@ CTreePage::~CTreePage()
 
 void CTreePage::BuildToolRow(wxSizer* sizer)
 {
-    auto* tools = new wxFlexGridSizer(6, 4, 4);
-    tools->SetFlexibleDirection(wxVERTICAL);
-    tools->Add(MakeToolButton(this, m_setup.addGroupId, "tool_add_group", _(L"Новая группа")), 0, wxEXPAND);
-    tools->Add(MakeToolButton(this, wxID_NEW, "tool_add", m_setup.addCaption), 0, wxEXPAND);
-    tools->Add(MakeToolButton(this, wxID_EDIT, "tool_edit", _(L"Изменить")), 0, wxEXPAND);
-    tools->Add(MakeToolButton(this, wxID_DELETE, "tool_delete", _(L"Удалить")), 0, wxEXPAND);
-    tools->Add(16, 0);
-    tools->Add(MakeToolButton(this, wxID_PRINT, "tool_print", _(L"Печать")), 0, wxEXPAND);
-    const wxString captions[] = {_(L"Новая группа"), m_setup.addCaption, _(L"Изменить"), _(L"Удалить")};
-    for (const wxString& caption : captions)
-    {
-        tools->Add(
-            new wxStaticText(this, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0,
-            wxALIGN_CENTER);
-    }
-    tools->Add(16, 0);
-    tools->Add(
-        new wxStaticText(this, wxID_ANY, _(L"Печать"), wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0,
-        wxALIGN_CENTER);
-    sizer->Add(tools, 0, wxEXPAND | wxALL, 4);
+    sizer->Add(MakeToolRow(this, {{m_setup.addGroupId, "tool_add_group", _(L"Новая группа")},
+                                  {wxID_NEW, "tool_add", m_setup.addCaption},
+                                  {wxID_EDIT, "tool_edit", _(L"Изменить")},
+                                  {wxID_DELETE, "tool_delete", _(L"Удалить")},
+                                  {wxID_ANY, nullptr, wxString()},
+                                  {wxID_PRINT, "tool_print", _(L"Печать")}}),
+               0, wxEXPAND | wxALL, 4);
 }
 
 void CTreePage::BuildMenu()

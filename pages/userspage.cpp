@@ -1,8 +1,11 @@
 #include "pages/userspage.h"
 
-#include "bitmaps.h"
+#include "gui/pagetools.h"
+
 #include "dbengine/database.h"
 #include "dialogs/userdialog.h"
+#include "gui/avatar.h"
+#include "gui/bitmaps.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/imaglist.h>
@@ -30,22 +33,19 @@ int wxCALLBACK CompareUserNames(wxIntPtr a, wxIntPtr b, wxIntPtr)
 }
 } // namespace
 
-wxBEGIN_EVENT_TABLE(CPageFamily, CPage) EVT_BUTTON(wxID_NEW, CPageFamily::OnAdd)
-    EVT_BUTTON(wxID_EDIT, CPageFamily::OnEdit) EVT_BUTTON(wxID_DELETE, CPageFamily::OnDelete)
-        EVT_LIST_ITEM_ACTIVATED(ID_LIST, CPageFamily::OnActivated) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(CPageFamily, CPage)
+    EVT_BUTTON(wxID_NEW, CPageFamily::OnAdd)
+    EVT_BUTTON(wxID_EDIT, CPageFamily::OnEdit)
+    EVT_BUTTON(wxID_DELETE, CPageFamily::OnDelete) EVT_LIST_ITEM_ACTIVATED(ID_LIST, CPageFamily::OnActivated)
+wxEND_EVENT_TABLE()
 
-            CPageFamily::CPageFamily(wxWindow* parent, wxWindowID id)
-    : CPage(parent, id)
+CPageFamily::CPageFamily(wxWindow* parent, wxWindowID id) : CPage(parent, id)
 {
     auto* page = new wxBoxSizer(wxVERTICAL);
-    auto* tools = new wxFlexGridSizer(3, 4, 4);
-    tools->SetFlexibleDirection(wxVERTICAL);
-    tools->Add(new wxBitmapButton(this, wxID_NEW, LoadBitmap("tool_add")), 0, wxEXPAND);
-    tools->Add(new wxBitmapButton(this, wxID_EDIT, LoadBitmap("tool_edit")), 0, wxEXPAND);
-    tools->Add(new wxBitmapButton(this, wxID_DELETE, LoadBitmap("tool_delete")), 0, wxEXPAND);
-    for (const wxString& caption : {_(L"Добавить"), _(L"Изменить"), _(L"Удалить")})
-        tools->Add(new wxStaticText(this, wxID_ANY, caption), 0, wxALIGN_CENTER);
-    page->Add(tools, 0, wxEXPAND | wxALL, 4);
+    page->Add(MakeToolRow(this, {{wxID_NEW, "tool_add", _(L"Добавить")},
+                                 {wxID_EDIT, "tool_edit", _(L"Изменить")},
+                                 {wxID_DELETE, "tool_delete", _(L"Удалить")}}),
+              0, wxEXPAND | wxALL, 4);
 
     m_list = new wxListCtrl(this, ID_LIST, wxDefaultPosition, wxDefaultSize, wxLC_LIST | wxLC_SINGLE_SEL,
                             wxDefaultValidator, "listCtrl");

@@ -1,11 +1,10 @@
 #include "tools/calcdialog.h"
 
-#include "htmltext.h"
-#include "pagetools.h"
+#include "core/htmltext.h"
+#include "gui/pagetools.h"
 
-#include "appmain.h"
-#include "bitmaps.h"
-#include "moneyutils.h"
+#include "core/moneyutils.h"
+#include "gui/bitmaps.h"
 
 #include <cmath>
 #include <wx/bmpbuttn.h>
@@ -42,14 +41,12 @@ wxString FormatValue(double value)
 }
 } // namespace
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(CCalcDialog, wxDialog)
     EVT_BUTTON(wxID_SAVE, CCalcDialog::OnSave)
     EVT_BUTTON(wxID_PRINT, CCalcDialog::OnPrint)
 wxEND_EVENT_TABLE()
-    // clang-format on
 
-    CCalcDialog::CCalcDialog(wxWindow* parent, wxWindowID id, const wxString& title, CalcGeometry& geometry)
+CCalcDialog::CCalcDialog(wxWindow* parent, wxWindowID id, const wxString& title, CalcGeometry& geometry)
     : wxDialog(parent, id, title, geometry.position, geometry.size,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxMAXIMIZE_BOX, "dialog"),
       m_geometry(geometry)

@@ -18,7 +18,6 @@ const long ID_FORMULA = wxNewId();
 CreditTerms CCreditCalc::s_terms;
 CalcGeometry CCreditCalc::s_geometry;
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(CCreditCalc, CCalcDialog)
     EVT_TEXT(ID_SUM, CCreditCalc::OnValueText)
     EVT_TEXT(ID_RATE, CCreditCalc::OnValueText)
@@ -27,9 +26,8 @@ wxBEGIN_EVENT_TABLE(CCreditCalc, CCalcDialog)
     EVT_SPINCTRL(ID_TERM, CCreditCalc::OnTermSpin)
     EVT_CHOICE(ID_FORMULA, CCreditCalc::OnFormulaChoice)
 wxEND_EVENT_TABLE()
-    // clang-format on
 
-    CCreditCalc::CCreditCalc(wxWindow* parent, wxWindowID id)
+CCreditCalc::CCreditCalc(wxWindow* parent, wxWindowID id)
     : CCalcDialog(parent, id, _(L"Кредитный калькулятор"), s_geometry)
 {
     m_sum = AddNumberField(_(L"Сумма кредита"), ID_SUM, s_terms.sum, "sum");

@@ -3,7 +3,7 @@
 // close box. The inputs and the window geometry are remembered for the rest of the run.
 #pragma once
 
-#include "dbengine/creditschedule.h"
+#include "tools/calc/creditschedule.h"
 #include "tools/calcdialog.h"
 
 class wxSpinEvent;

@@ -20,7 +20,6 @@ const long ID_ACCRUAL = wxNewId();
 DepositTerms CDepositCalc::s_terms;
 CalcGeometry CDepositCalc::s_geometry;
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(CDepositCalc, CCalcDialog)
     EVT_TEXT(ID_SUM, CDepositCalc::OnValueText)
     EVT_TEXT(ID_RATE, CDepositCalc::OnValueText)
@@ -29,9 +28,8 @@ wxBEGIN_EVENT_TABLE(CDepositCalc, CCalcDialog)
     EVT_SPINCTRL(ID_TERM, CDepositCalc::OnTermSpin)
     EVT_CHOICE(ID_ACCRUAL, CDepositCalc::OnAccrualChoice)
 wxEND_EVENT_TABLE()
-    // clang-format on
 
-    CDepositCalc::CDepositCalc(wxWindow* parent, wxWindowID id)
+CDepositCalc::CDepositCalc(wxWindow* parent, wxWindowID id)
     : CCalcDialog(parent, id, _(L"Депозитный калькулятор"), s_geometry)
 {
     m_sum = AddNumberField(_(L"Сумма депозита"), ID_SUM, s_terms.sum, "sum");

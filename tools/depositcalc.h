@@ -4,7 +4,7 @@
 // the rest of the run, apart from the credit calculator's.
 #pragma once
 
-#include "dbengine/depositschedule.h"
+#include "tools/calc/depositschedule.h"
 #include "tools/calcdialog.h"
 
 class wxCheckBox;

@@ -1,7 +1,7 @@
 #include "bench/support/household.h"
 
+#include "core/moneyutils.h"
 #include "dbengine/database.h"
-#include "moneyutils.h"
 
 #include <random>
 
@@ -19,10 +19,10 @@ int PickOf(Random& random, const std::vector<int>& from)
     return from[static_cast<size_t>(Pick(random, static_cast<int>(from.size())))];
 }
 
-bool AddCurrencies(const HouseholdSpec& spec, std::vector<int>& currencies)
+bool AddCurrencies(const HouseholdShape& shape, std::vector<int>& currencies)
 {
     currencies.push_back(0);
-    for (int i = 1; i < spec.currencies; ++i)
+    for (int i = 1; i < shape.currencies; ++i)
     {
         TMoney* money = NewMoney();
         if (money == nullptr)
@@ -38,10 +38,10 @@ bool AddCurrencies(const HouseholdSpec& spec, std::vector<int>& currencies)
     return true;
 }
 
-bool AddAccounts(const HouseholdSpec& spec, const std::vector<int>& currencies, Household& out)
+bool AddAccounts(const HouseholdShape& shape, const std::vector<int>& currencies, Household& out)
 {
     TAccount* group = nullptr;
-    for (int i = 0; i < spec.accounts; ++i)
+    for (int i = 0; i < shape.accounts; ++i)
     {
         if (i % 10 == 0)
         {
@@ -78,9 +78,9 @@ TBill* AddBill(bool isGroup, int group, const wxString& name, int type)
 }
 
 // Top group 0 holds income articles, group 1 debt articles, the others expense articles.
-bool AddArticles(const HouseholdSpec& spec, Household& out)
+bool AddArticles(const HouseholdShape& shape, Household& out)
 {
-    for (int g = 0; g < spec.articleGroups; ++g)
+    for (int g = 0; g < shape.articleGroups; ++g)
     {
         const int type =
             g == 0 ? BILL_INCOME : (g == 1 ? BILL_CREDIT | BILL_INCOME | BILL_EXPENSE : BILL_EXPENSE);
@@ -146,13 +146,13 @@ void FillOperation(TOperation& op, Random& random, const Household& house, const
         op.COMMENTS = wxString::Format(L"Покупка номер %d в магазине", Pick(random, 100000));
 }
 
-bool AddJournal(const HouseholdSpec& spec, Random& random, Household& out, void (*progress)(int))
+bool AddJournal(const HouseholdShape& shape, Random& random, Household& out, void (*progress)(int))
 {
     const int days = static_cast<int>((out.last - out.first).GetDays()) + 1;
-    for (int i = 0; i < spec.operations; ++i)
+    for (int i = 0; i < shape.operations; ++i)
     {
         // Entered roughly in date order, as a household does.
-        const int day = static_cast<int>(static_cast<int64_t>(i) * days / spec.operations);
+        const int day = static_cast<int>(static_cast<int64_t>(i) * days / shape.operations);
         TOperation* op = NewOperation();
         if (op == nullptr)
             return false;
@@ -165,10 +165,10 @@ bool AddJournal(const HouseholdSpec& spec, Random& random, Household& out, void 
     return true;
 }
 
-bool AddEvents(const HouseholdSpec& spec, Random& random, const Household& house)
+bool AddEvents(const HouseholdShape& shape, Random& random, const Household& house)
 {
     const char periods[] = {PERIOD_DAY, PERIOD_WEEK, PERIOD_MONTH, PERIOD_YEAR};
-    for (int i = 0; i < spec.events; ++i)
+    for (int i = 0; i < shape.events; ++i)
     {
         TEvent* event = NewEvent();
         if (event == nullptr)
@@ -190,13 +190,13 @@ bool AddEvents(const HouseholdSpec& spec, Random& random, const Household& house
     return true;
 }
 
-bool AddBudgets(const HouseholdSpec& spec, Random& random, const Household& house)
+bool AddBudgets(const HouseholdShape& shape, Random& random, const Household& house)
 {
-    for (int y = 0; y < spec.years; ++y)
+    for (int y = 0; y < shape.years; ++y)
     {
-        for (int a = 0; a < spec.budgetArticles && a < static_cast<int>(house.expenses.size()); ++a)
+        for (int a = 0; a < shape.budgetArticles && a < static_cast<int>(house.expenses.size()); ++a)
         {
-            TBudget plan = GetBudget(spec.firstYear + y, house.expenses[static_cast<size_t>(a)]);
+            TBudget plan = GetBudget(shape.firstYear + y, house.expenses[static_cast<size_t>(a)]);
             for (int m = 0; m < 12; ++m)
                 plan.DEPENSE[m] = 10000 + Pick(random, 1000000);
             if (!SaveBudget(plan))
@@ -207,14 +207,14 @@ bool AddBudgets(const HouseholdSpec& spec, Random& random, const Household& hous
 }
 } // namespace
 
-bool GenerateHousehold(const HouseholdSpec& spec, Household& out, void (*progress)(int done))
+bool GenerateHousehold(const HouseholdShape& shape, Household& out, void (*progress)(int done))
 {
-    Random random(spec.seed);
+    Random random(shape.seed);
     out = Household();
-    out.first = wxDateTime(1, wxDateTime::Jan, spec.firstYear);
-    out.last = wxDateTime(31, wxDateTime::Dec, spec.firstYear + spec.years - 1);
+    out.first = wxDateTime(1, wxDateTime::Jan, shape.firstYear);
+    out.last = wxDateTime(31, wxDateTime::Dec, shape.firstYear + shape.years - 1);
     std::vector<int> currencies;
-    return AddCurrencies(spec, currencies) && AddAccounts(spec, currencies, out) && AddArticles(spec, out) &&
-           AddEvents(spec, random, out) && AddBudgets(spec, random, out) &&
-           AddJournal(spec, random, out, progress);
+    return AddCurrencies(shape, currencies) && AddAccounts(shape, currencies, out) &&
+           AddArticles(shape, out) && AddEvents(shape, random, out) && AddBudgets(shape, random, out) &&
+           AddJournal(shape, random, out, progress);
 }

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-struct HouseholdSpec
+struct HouseholdShape
 {
     int operations = 100000;
     int firstYear = 2005;
@@ -32,4 +32,4 @@ struct Household
 // Fills the open, empty database through the facade (NewOperation + UpdateOperation for every
 // operation). `progress`, when given, is called every 10,000 operations with the count so far. False at
 // the first step that fails.
-bool GenerateHousehold(const HouseholdSpec& spec, Household& out, void (*progress)(int done) = nullptr);
+bool GenerateHousehold(const HouseholdShape& shape, Household& out, void (*progress)(int done) = nullptr);

@@ -4,13 +4,13 @@
 // close its window and shut it down as the toolkit would.
 #pragma once
 
-#include "appframe.h"
-#include "appmain.h"
-#include "clock.h"
+#include "app/appframe.h"
+#include "app/appmain.h"
+#include "app/restart.h"
+#include "core/clock.h"
+#include "core/folders.h"
+#include "core/options.h"
 #include "dbengine/database.h"
-#include "folders.h"
-#include "options.h"
-#include "restart.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/tempdir.h"
 

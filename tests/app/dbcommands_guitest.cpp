@@ -2,7 +2,7 @@
 // and the restart that follows.
 #include "tests/app/app_fixture.h"
 
-#include "dbfiles.h"
+#include "app/dbfiles.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 // from the settings, the About box and the help book.
 #include "tests/app/app_fixture.h"
 
+#include "app/helpcontroller.h"
 #include "dialogs/aboutdialog.h"
-#include "helpcontroller.h"
 
 #include <wx/html/helpctrl.h>
 

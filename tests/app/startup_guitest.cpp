@@ -1,7 +1,7 @@
 // Start-up and shut-down of the program, driven through appMain::StartUp and appMain::ShutDown.
 #include "tests/app/app_fixture.h"
 
-#include "autobackup.h"
+#include "app/autobackup.h"
 #include "dialogs/logondialog.h"
 #include "library/md5.h"
 

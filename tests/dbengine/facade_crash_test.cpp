@@ -139,8 +139,8 @@ TEST_F(CrashTest, KilledAddsLoseNothingThatReturned)
             if (reported.count(op->UID) != 0 || HasItsValues(*op))
                 continue;
             EXPECT_TRUE(IsFreshRecord(*op))
-                << "damaged record " << op->UID << ": type " << op->TYPE << ", source " << op->SOURCE << ", dest "
-                << op->DEST << ", sums " << op->SRCSUM << "/" << op->DSTSUM << ", date "
+                << "damaged record " << op->UID << ": type " << op->TYPE << ", source " << op->SOURCE
+                << ", dest " << op->DEST << ", sums " << op->SRCSUM << "/" << op->DSTSUM << ", date "
                 << op->DATE.FormatISOCombined().utf8_str().data() << ", comment "
                 << op->COMMENTS.utf8_str().data() << ", event " << op->EVENT;
             ++fresh;

@@ -1,7 +1,7 @@
 // The next date of a scheduled event, one-time days in several time zones, and DeleteEvent.
 #include "tests/dbengine/facade_fixture.h"
 
-#include "moneyutils.h"
+#include "core/moneyutils.h"
 
 namespace
 {

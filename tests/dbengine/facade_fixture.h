@@ -2,9 +2,9 @@
 // records through the facade, a snapshot of the database folder's bytes and a time-zone guard.
 #pragma once
 
-#include "clock.h"
+#include "core/clock.h"
+#include "core/folders.h"
 #include "dbengine/database.h"
-#include "folders.h"
 #include "tests/support/facade_records.h"
 #include "tests/support/tempdir.h"
 

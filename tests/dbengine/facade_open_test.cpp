@@ -1,7 +1,7 @@
 // Opening and closing the database: the globals, a failed load, the base currency's format.
 #include "tests/dbengine/facade_fixture.h"
 
-#include "moneyutils.h"
+#include "core/moneyutils.h"
 
 namespace
 {

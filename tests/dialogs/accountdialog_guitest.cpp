@@ -1,6 +1,6 @@
 // The account editor, driven through its fields and buttons over the default database.
 #include "dialogs/accountdialog.h"
-#include "library/combotree.h"
+#include "gui/combotree.h"
 #include "tests/dialogs/dialog_driver.h"
 
 #include <wx/ffile.h>

@@ -1,6 +1,6 @@
 // The article editor, driven through its fields and buttons over the default database.
 #include "dialogs/billdialog.h"
-#include "library/combotree.h"
+#include "gui/combotree.h"
 #include "tests/dialogs/dialog_driver.h"
 
 namespace

@@ -1,8 +1,8 @@
 // The logon: silent for a single user without a password, otherwise the dialog with three attempts in
 // all; passwords compared as digests.
+#include "core/folders.h"
 #include "dbengine/database.h"
 #include "dialogs/logondialog.h"
-#include "folders.h"
 #include "library/md5.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/tempdir.h"

@@ -4,7 +4,7 @@
 
 #include "dialogs/accountdialog.h"
 #include "dialogs/billdialog.h"
-#include "library/combotree.h"
+#include "gui/combotree.h"
 #include "tests/support/jurnal_fixture.h"
 
 #include <wx/app.h>

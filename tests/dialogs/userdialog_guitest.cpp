@@ -1,8 +1,9 @@
 // The user editor and the avatar chooser, driven through their fields and buttons over the default
 // database (one user, "Пользователь", head of the family, no password, no picture).
-#include "bitmaps.h"
 #include "dialogs/avatardialog.h"
 #include "dialogs/userdialog.h"
+#include "gui/avatar.h"
+#include "gui/bitmaps.h"
 #include "library/md5.h"
 #include "tests/dialogs/dialog_driver.h"
 #include "tests/support/modal_script.h"

@@ -3,10 +3,10 @@
 // the escaped printout.
 #include "pages/debtpage.h"
 
+#include "core/moneyutils.h"
 #include "dialogs/operdialog.h"
-#include "library/combotree.h"
-#include "listhelpers.h"
-#include "moneyutils.h"
+#include "gui/combotree.h"
+#include "gui/listhelpers.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/tree_fixture.h"
 

@@ -2,9 +2,9 @@
 // colours, shading, the totals line, the filters, the commands and the remembered layout.
 #include "pages/page_jurnal.h"
 
-#include "bitmaps.h"
 #include "dialogs/operdialog.h"
-#include "library/combotree.h"
+#include "gui/bitmaps.h"
+#include "gui/combotree.h"
 #include "pages/panel_jurnal.h"
 #include "pages/panel_status.h"
 #include "tests/support/jurnal_fixture.h"

@@ -1,10 +1,10 @@
 // The currencies page "Валюты" over the default database: the list and its status line, add / edit /
 // delete with their refusals, the keys of the list, the column widths and the printout.
+#include "core/options.h"
 #include "dialogs/moneydialog.h"
-#include "listhelpers.h"
-#include "options.h"
+#include "gui/listhelpers.h"
+#include "gui/statustext.h"
 #include "pages/moneypage.h"
-#include "statustext.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/tree_fixture.h"
 

@@ -1,5 +1,5 @@
 // The page base: its operations do nothing and touch no setting.
-#include "options.h"
+#include "core/options.h"
 #include "pages/page.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The accounts page "Счета" and the articles page "Статьи" over the default database: status line,
 // columns, add / edit / delete with their refusals, drag and drop, printing.
+#include "core/options.h"
 #include "datamodels/treemodel.h"
 #include "dialogs/accountdialog.h"
 #include "dialogs/billdialog.h"
-#include "options.h"
 #include "pages/accountspage.h"
 #include "pages/billspage.h"
 #include "tests/support/tree_fixture.h"

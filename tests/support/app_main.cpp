@@ -1,8 +1,8 @@
 // Test entry for the application object's tests: the wx application is appMain itself, so that
 // wxGetApp() and the start-up work as in the program. OnInit is not run; each test runs
 // appMain::StartUp and appMain::ShutDown on a resources folder of its own.
-#include "appmain.h"
-#include "folders.h"
+#include "app/appmain.h"
+#include "core/folders.h"
 #include "tests/support/assert_handler.h"
 #include "tests/support/tempdir.h"
 

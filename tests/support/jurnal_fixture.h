@@ -3,10 +3,10 @@
 // status bar to hold the windows under test. Records are added through the facade.
 #pragma once
 
-#include "clock.h"
+#include "core/clock.h"
+#include "core/folders.h"
+#include "core/options.h"
 #include "dbengine/database.h"
-#include "folders.h"
-#include "options.h"
 #include "tests/support/facade_records.h"
 #include "tests/support/tempdir.h"
 

@@ -1,0 +1,311 @@
+#include "app/appframe.h"
+
+#include "app/autobackup.h"
+#include "app/helpcontroller.h"
+#include "core/apptexts.h"
+#include "core/folders.h"
+#include "core/options.h"
+#include "dialogs/aboutdialog.h"
+#include "gui/bitmaps.h"
+#include "pages/accountspage.h"
+#include "pages/billspage.h"
+#include "pages/debtpage.h"
+#include "pages/moneypage.h"
+#include "pages/page.h"
+#include "pages/page_jurnal.h"
+#include "tools/creditcalc.h"
+#include "tools/depositcalc.h"
+
+#include "app/appicon.xpm"
+
+#include <wx/control.h>
+#include <wx/filename.h>
+#include <wx/icon.h>
+#include <wx/imaglist.h>
+#include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/statusbr.h>
+
+namespace
+{
+// Identifiers of the commands without a standard one, the status bar, the notebook and the pages.
+const long ID_MENU_PRINT = wxNewId();
+const long ID_MENU_DEPOSIT_CALC = wxNewId();
+const long ID_MENU_CREDIT_CALC = wxNewId();
+const long ID_MENU_DATABASE = wxNewId();
+const long ID_MENU_BACKUP = wxNewId();
+const long ID_MENU_RESTORE = wxNewId();
+const long ID_MENU_RESTORE_FILE = wxNewId();
+const long ID_MENU_CLEAR = wxNewId();
+const long ID_MENU_UPDATE = wxNewId();
+const long ID_STATUSBAR = wxNewId();
+const long ID_NOTEBOOK = wxNewId();
+const long ID_PAGES[appFrame::PAGE_COUNT] = {wxNewId(), wxNewId(), wxNewId(), wxNewId(), wxNewId(),
+                                             wxNewId(), wxNewId(), wxNewId(), wxNewId()};
+
+const int kPageImageSize = 32;
+
+struct PageTab
+{
+    const wchar_t* text;
+    const char* image;
+};
+
+const PageTab kTabs[appFrame::PAGE_COUNT] = {
+    {wxTRANSLATE(L"Журнал"), "page_journal"}, {wxTRANSLATE(L"Счета"), "page_account"},
+    {wxTRANSLATE(L"Статьи"), "page_bill"},    {wxTRANSLATE(L"Валюты"), "page_valuta"},
+    {wxTRANSLATE(L"Долги"), "page_credit"},   {wxTRANSLATE(L"Отчёты"), "page_report"},
+    {wxTRANSLATE(L"Анализ"), "page_analyze"}, {wxTRANSLATE(L"Планирование"), "page_plan"},
+    {wxTRANSLATE(L"Бюджет"), "page_budget"},
+};
+
+// The page bitmap at the image list's size; a transparent square when the file is missing.
+wxBitmap PageImage(const char* name)
+{
+    wxImage image = LoadImage(name);
+    if (!image.IsOk())
+    {
+        image.Create(kPageImageSize, kPageImageSize);
+        image.InitAlpha();
+        memset(image.GetAlpha(), 0, kPageImageSize * kPageImageSize);
+    }
+    else if (image.GetWidth() != kPageImageSize || image.GetHeight() != kPageImageSize)
+        image.Rescale(kPageImageSize, kPageImageSize, wxIMAGE_QUALITY_HIGH);
+    return wxBitmap(image);
+}
+} // namespace
+
+wxBEGIN_EVENT_TABLE(appFrame, wxFrame)
+    EVT_MENU(ID_MENU_BACKUP, appFrame::OnBackup)
+    EVT_MENU(ID_MENU_RESTORE_FILE, appFrame::OnRestoreFromFile)
+    EVT_MENU(ID_MENU_CLEAR, appFrame::OnClearDatabase)
+    EVT_MENU(wxID_PREFERENCES, appFrame::OnSettings)
+    EVT_MENU(ID_MENU_UPDATE, appFrame::OnCheckUpdate)
+    EVT_MENU(wxID_HELP, appFrame::OnHelp)
+    EVT_MENU(ID_MENU_CREDIT_CALC, appFrame::OnCreditCalc)
+    EVT_MENU(ID_MENU_DEPOSIT_CALC, appFrame::OnDepositCalc)
+    EVT_MENU(ID_MENU_PRINT, appFrame::OnPrint)
+wxEND_EVENT_TABLE()
+
+appFrame::appFrame(wxWindow* parent, wxWindowID id)
+    : wxFrame(parent, id, GetAppTitle(), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE)
+{
+    m_menuBar = new wxMenuBar;
+    m_menuBar->Append(CreateFileMenu(), _(L"Файл"));
+    m_menuBar->Append(CreateServiceMenu(), _(L"Сервис"));
+    m_menuBar->Append(CreateHelpMenu(), _(L"Помощь"));
+    SetMenuBar(m_menuBar);
+
+    CreateStatusLine();
+    CreatePages();
+
+    Bind(wxEVT_MENU, &appFrame::OnExit, this, wxID_EXIT);
+    Bind(wxEVT_MENU, &appFrame::OnAbout, this, wxID_ABOUT);
+    m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &appFrame::OnPageChanged, this, ID_NOTEBOOK);
+    for (const auto& archive : m_archives)
+        Bind(wxEVT_MENU, &appFrame::OnRestoreAutoBackup, this, archive.first);
+
+    SetIcon(wxIcon(appicon_xpm));
+    COptions::LoadViewSettings();
+    RestoreLayout();
+    m_notebook->ChangeSelection(PAGE_JOURNAL);
+}
+
+appFrame::~appFrame()
+{
+    SaveLayout();
+    // The help window has no parent: left open, it would keep the program running without its window.
+    if (wxWindow* help = GetHelpController()->GetFrame())
+        help->Close(true);
+}
+
+wxMenu* appFrame::CreateFileMenu()
+{
+    m_fileMenu = new wxMenu;
+    m_printItem = new wxMenuItem(m_fileMenu, ID_MENU_PRINT, _(L"Печать"), _(L"Печать"));
+    const wxBitmap print = LoadBitmap("menu_print");
+    if (print.IsOk())
+        m_printItem->SetBitmap(print);
+    m_fileMenu->Append(m_printItem);
+    m_fileMenu->AppendSeparator();
+    m_fileMenu->Append(wxID_EXIT, _(L"Выход"), _(L"Выйти из программы"));
+    return m_fileMenu;
+}
+
+wxMenu* appFrame::CreateServiceMenu()
+{
+    m_serviceMenu = new wxMenu;
+    m_toolsMenu = new wxMenu;
+    m_toolsMenu->Append(ID_MENU_DEPOSIT_CALC, _(L"Депозитный калькулятор"),
+                        _(L"Расчет прибыльности банковских вкладов"));
+    m_toolsMenu->Append(ID_MENU_CREDIT_CALC, _(L"Кредитный калькулятор"), _(L"Расчет выплат по кредитам"));
+    m_serviceMenu->Append(wxID_ANY, _(L"Инструменты"), m_toolsMenu);
+    m_serviceMenu->AppendSeparator();
+    m_serviceMenu->Append(ID_MENU_DATABASE, _(L"База данных"), CreateDatabaseMenu());
+    m_serviceMenu->AppendSeparator();
+    m_serviceMenu->Append(wxID_PREFERENCES, _(L"Настройки"), _(L"Установка параметров программы"));
+    return m_serviceMenu;
+}
+
+wxMenu* appFrame::CreateDatabaseMenu()
+{
+    m_databaseMenu = new wxMenu;
+    m_databaseMenu->Append(ID_MENU_BACKUP, _(L"Резервное копирование"),
+                           _(L"Создание резервной копии базы данных"));
+    m_databaseMenu->Append(ID_MENU_RESTORE, _(L"Восстановление"), CreateRestoreMenu());
+    m_databaseMenu->AppendSeparator();
+    m_databaseMenu->Append(ID_MENU_CLEAR, _(L"Очистить"), _(L"Очистка базы данных"));
+    return m_databaseMenu;
+}
+
+// "Из файла..." and one item per archive of the backup folder, as found now; the items are mapped
+// to their archives by identifier, so a name holding "&" or "_" cannot lead elsewhere.
+wxMenu* appFrame::CreateRestoreMenu()
+{
+    m_restoreMenu = new wxMenu;
+    m_restoreMenu->Append(ID_MENU_RESTORE_FILE, _(L"Из файла..."),
+                          _(L"Восстановление базы из ранее созданной резервной копии"));
+    m_restoreMenu->AppendSeparator();
+    for (const wxString& path : ListBackupArchives(GetBackupDir()))
+    {
+        const int id = wxNewId();
+        const wxString label = wxControl::EscapeMnemonics(wxFileName(path).GetName());
+        m_restoreMenu->Append(id, label, _(L"Восстановление базы из автоматической копии"));
+        m_archives[id] = path;
+    }
+    return m_restoreMenu;
+}
+
+wxMenu* appFrame::CreateHelpMenu()
+{
+    m_helpMenu = new wxMenu;
+    m_helpMenu->Append(wxID_HELP, _(L"Справка"), _(L"Справка о работе с программой"));
+    m_helpMenu->AppendSeparator();
+    m_helpMenu->Append(ID_MENU_UPDATE, _(L"Проверить наличие обновлений..."),
+                       _(L"Проверка и установка новой версии программы"));
+    m_helpMenu->AppendSeparator();
+    m_helpMenu->Append(wxID_ABOUT, _(L"О программе"), _(L"Показать информацию о программе"));
+    return m_helpMenu;
+}
+
+void appFrame::CreateStatusLine()
+{
+    m_statusBar = new wxStatusBar(this, ID_STATUSBAR, 0);
+    const int widths[1] = {-1};
+    const int styles[1] = {wxSB_NORMAL};
+    m_statusBar->SetFieldsCount(1, widths);
+    m_statusBar->SetStatusStyles(1, styles);
+    SetStatusBar(m_statusBar);
+}
+
+void appFrame::CreatePages()
+{
+    m_notebook = new wxNotebook(this, ID_NOTEBOOK, wxDefaultPosition, wxDefaultSize, 0);
+    auto* images = new wxImageList(kPageImageSize, kPageImageSize, true);
+    for (const PageTab& tab : kTabs)
+        images->Add(PageImage(tab.image));
+    m_notebook->AssignImageList(images);
+    for (int i = 0; i < PAGE_COUNT; ++i)
+    {
+        if (i == PAGE_JOURNAL)
+            m_pages[i] = new CPageJurnal(m_notebook, ID_PAGES[i]);
+        else if (i == PAGE_ACCOUNTS)
+            m_pages[i] = new CAccountPage(m_notebook, ID_PAGES[i]);
+        else if (i == PAGE_BILLS)
+            m_pages[i] = new CBillPage(m_notebook, ID_PAGES[i]);
+        else if (i == PAGE_MONEY)
+            m_pages[i] = new CPageMoney(m_notebook, ID_PAGES[i]);
+        else if (i == PAGE_DEBTS)
+            m_pages[i] = new CPageDebt(m_notebook, ID_PAGES[i]);
+        else
+            m_pages[i] = new CPage(m_notebook, ID_PAGES[i]);
+        m_notebook->AddPage(m_pages[i], wxGetTranslation(kTabs[i].text), i == 0, i);
+    }
+}
+
+CPage* appFrame::GetPage(int index) const
+{
+    return index >= 0 && index < PAGE_COUNT ? m_pages[index] : nullptr;
+}
+
+bool appFrame::RestoreLayout()
+{
+    SetSize(COptions::GetInt(OPT_APPLICATION_LEFT), COptions::GetInt(OPT_APPLICATION_TOP),
+            COptions::GetInt(OPT_APPLICATION_WIDTH), COptions::GetInt(OPT_APPLICATION_HEIGHT), wxSIZE_AUTO);
+    for (CPage* page : m_pages)
+        page->LoadLayout();
+    return true;
+}
+
+bool appFrame::SaveLayout()
+{
+    const wxPoint position = GetPosition();
+    const wxSize size = GetSize();
+    COptions::SetInt(OPT_APPLICATION_LEFT, position.x);
+    COptions::SetInt(OPT_APPLICATION_TOP, position.y);
+    COptions::SetInt(OPT_APPLICATION_WIDTH, size.GetWidth());
+    COptions::SetInt(OPT_APPLICATION_HEIGHT, size.GetHeight());
+    for (CPage* page : m_pages)
+        page->SaveLayout();
+    return COptions::SaveViewSettings();
+}
+
+void appFrame::CheckDueEvents()
+{
+    m_pages[PAGE_JOURNAL]->RefreshData();
+}
+
+void appFrame::OnPageChanged(wxBookCtrlEvent& event)
+{
+    event.Skip();
+    if (CPage* page = GetPage(event.GetSelection()))
+        page->RefreshData();
+}
+
+// The pages print through their own print buttons (wxID_PRINT); the menu asks the visible one.
+void appFrame::OnPrint(wxCommandEvent&)
+{
+    CPage* page = GetPage(m_notebook->GetSelection());
+    if (!page)
+        return;
+    wxCommandEvent print(wxEVT_BUTTON, wxID_PRINT);
+    print.SetEventObject(page);
+    page->GetEventHandler()->ProcessEvent(print);
+}
+
+void appFrame::OnExit(wxCommandEvent&)
+{
+    Close();
+}
+
+void appFrame::OnDepositCalc(wxCommandEvent&)
+{
+    CDepositCalc calc(this, wxID_ANY);
+    calc.ShowModal();
+}
+
+void appFrame::OnCreditCalc(wxCommandEvent&)
+{
+    CCreditCalc calc(this, wxID_ANY);
+    calc.ShowModal();
+}
+
+// The settings dialog and the update check are not part of the program yet: their menu items stand
+// and do nothing.
+
+void appFrame::OnSettings(wxCommandEvent&) {}
+
+void appFrame::OnCheckUpdate(wxCommandEvent&) {}
+
+void appFrame::OnHelp(wxCommandEvent&)
+{
+    GetHelpController()->Display("index.html");
+}
+
+void appFrame::OnAbout(wxCommandEvent&)
+{
+    auto* about = new CAboutDialog(this, wxID_ANY);
+    about->ShowModal();
+    about->Destroy();
+}

@@ -1,0 +1,299 @@
+#include "app/appmain.h"
+#include "gui/pagetools.h"
+
+#include "app/appframe.h"
+#include "app/autobackup.h"
+#include "app/cmdline.h"
+#include "app/dbfiles.h"
+#include "app/helpcontroller.h"
+#include "app/restart.h"
+#include "core/apptexts.h"
+#include "core/clock.h"
+#include "core/folders.h"
+#include "core/languages.h"
+#include "core/options.h"
+#include "dbengine/database.h"
+#include "dialogs/logondialog.h"
+#include "library/md5.h"
+
+#include <wx/choicdlg.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
+#include <wx/html/htmprint.h>
+#include <wx/image.h>
+#include <wx/intl.h>
+#include <wx/listbox.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/snglinst.h>
+
+#include <sys/stat.h>
+
+namespace
+{
+const char* const kAppName = "quoravent";
+const char* const kCatalog = "bellwig";
+// Everything the program creates is private to the user.
+const mode_t kPrivateUmask = 077;
+
+// A locale for `language` that counts as working: valid, and the program's catalog loaded.
+bool InitLocale(wxLocale& locale, int language)
+{
+    locale.Init(language, wxLOCALE_LOAD_DEFAULT);
+    return locale.IsOk() && locale.AddCatalog(kCatalog);
+}
+
+// The process-wide registrations of start-up, made once however often it runs.
+void RegisterHandlersOnce()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    wxFileSystem::AddHandler(new wxArchiveFSHandler);
+    wxInitAllImageHandlers();
+}
+
+void ShowStartError(const wxString& text)
+{
+    wxMessageBox(text, GetAppTitle(), wxOK | wxICON_ERROR, nullptr);
+}
+} // namespace
+
+wxString GetInstanceLockName()
+{
+    return wxString(kCatalog) + "-" + GetMD5Hash(GetResourcesDir()) + ".lock";
+}
+
+appMain& wxGetApp()
+{
+    return *static_cast<appMain*>(wxApp::GetInstance());
+}
+
+appMain::appMain()
+{
+    COptions::Create();
+    SetPrintingProvider([] { return wxGetApp().GetPrinting(); });
+}
+
+appMain::~appMain()
+{
+    ShutDown();
+}
+
+bool appMain::OnInit()
+{
+    return StartUp(argv.GetArguments());
+}
+
+int appMain::OnExit()
+{
+    ShutDown();
+    return wxApp::OnExit();
+}
+
+bool appMain::StartUp(const wxArrayString& args)
+{
+    SetAppName(kAppName);
+    umask(kPrivateUmask);
+    COptions::LoadAppSettings();
+    wxLocale::AddCatalogLookupPathPrefix(GetLocaleDir());
+    SetLanguage(wxLANGUAGE_DEFAULT);
+    ChooseLanguage();
+    if (!LockResourcesFolder())
+        return false;
+
+    RegisterHandlersOnce();
+    {
+        wxLogNull quiet; // a missing book shows when help is asked for, not at every start
+        GetHelpController()->AddBook(wxFileName(GetHelpFile()), false);
+    }
+
+    const StartCommand command = ParseStartCommandLine(args);
+    if (command == START_USAGE || command == START_ERROR)
+        return false;
+    if (command == START_RESTORE && !RestoreFromBackup())
+        return false;
+    if (!OpenOrCreateDatabase())
+        return false;
+    AutoBackup();
+
+    CDialogLogon logon(nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+    if (!logon.Execute())
+        return false;
+
+    auto* frame = new appFrame(nullptr, wxID_ANY);
+    SetTopWindow(frame);
+    frame->Show();
+    frame->Raise();
+    frame->CheckDueEvents();
+    return true;
+}
+
+// The stored interface language, asked for on the first run, then put in force; a code that cannot
+// be applied is reported as it stands (untranslated) and the system's language stays.
+bool appMain::ChooseLanguage()
+{
+    wxString code = COptions::GetString(OPT_APPLICATION_LANGUAGE);
+    if (code.empty())
+    {
+        wxSingleChoiceDialog dialog(nullptr, _(L"Выберите язык из списка известных языков"),
+                                    _(L"Выбор языка"), GetLanguageCount(), GetLanguageNames(), nullptr,
+                                    wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxOK |
+                                        wxCENTRE);
+        // Room for every language without scrolling.
+        for (wxWindow* child : dialog.GetChildren())
+        {
+            if (wxDynamicCast(child, wxListBox))
+            {
+                child->SetMinSize(wxSize(-1, int(GetLanguageCount() + 2) * child->GetCharHeight() * 3 / 2));
+                dialog.Fit();
+            }
+        }
+        dialog.ShowModal();
+        code = GetLanguageCode(static_cast<unsigned>(dialog.GetSelection()));
+        COptions::SetString(OPT_APPLICATION_LANGUAGE, code);
+    }
+    const wxLanguageInfo* info = wxLocale::FindLanguageInfo(code);
+    if (info && SetLanguage(info->Language))
+        return true;
+    wxMessageBox(wxString::Format("Failed to set language to %s, using default system language", code),
+                 "Failed to change language", wxOK | wxICON_EXCLAMATION, nullptr);
+    return false;
+}
+
+// Two copies on one resources folder would hand out the same UIDs and overwrite each other's records.
+bool appMain::LockResourcesFolder()
+{
+    if (m_instance)
+        return true;
+    auto* checker = new wxSingleInstanceChecker;
+    bool created = false;
+    {
+        wxLogNull quiet;
+        created = checker->Create(GetInstanceLockName(), GetResourcesDir());
+    }
+    // A lock that cannot be made at all (an unwritable folder) stops nobody: the database then
+    // reports what it cannot do.
+    if (!created || !checker->IsAnotherRunning())
+    {
+        m_instance = checker;
+        return true;
+    }
+    delete checker;
+    ShowStartError(
+        wxString::Format(_(L"Программа уже запущена с папкой данных\n%s\nВторая копия не будет запущена."),
+                         GetResourcesDir()));
+    return false;
+}
+
+// A new database when there is none, then the database opened for the run. A table that does not
+// open ends the start with its name; nothing is created, backed up or changed.
+bool appMain::OpenOrCreateDatabase()
+{
+    const wxString folder = GetDatabaseDir();
+    if (!wxFileName::FileExists(folder + "account.table"))
+    {
+        if (OpenDatabase() && !CreateDefaultData())
+        {
+            CloseDatabase();
+            ShowStartError(wxString::Format(_(L"Не удалось создать новую базу данных в папке\n%s"), folder));
+            return false;
+        }
+        CloseDatabase();
+    }
+    if (OpenDatabase())
+        return true;
+    const wxString damaged = FindDamagedTableFile();
+    if (damaged.empty())
+    {
+        ShowStartError(wxString::Format(_(L"Не удалось открыть базу данных в папке\n%s"), folder));
+        return false;
+    }
+    ShowStartError(wxString::Format(_(L"Не удалось открыть базу данных: файл повреждён или не "
+                                      L"читается:\n%s\nФайлы базы данных не изменены."),
+                                    damaged));
+    return false;
+}
+
+void appMain::ShutDown()
+{
+    COptions::Destroy();
+    delete m_locale;
+    m_locale = nullptr;
+    DeleteHelpController();
+    SetPrintingProvider(nullptr);
+    delete m_printing;
+    m_printing = nullptr;
+    delete m_instance;
+    m_instance = nullptr;
+    if (m_restart)
+    {
+        m_restart = false;
+        StartProcess(GetRestartArguments());
+    }
+}
+
+bool appMain::SetLanguage(int language)
+{
+    wxLogNull quiet;
+    {
+        wxLocale trial;
+        if (!InitLocale(trial, language))
+            return false;
+    }
+    delete m_locale;
+    m_locale = new wxLocale;
+    if (InitLocale(*m_locale, language))
+        return true;
+    delete m_locale;
+    m_locale = nullptr;
+    return false;
+}
+
+int appMain::GetLanguage() const
+{
+    return m_locale ? m_locale->GetLanguage() : static_cast<int>(wxLANGUAGE_RUSSIAN);
+}
+
+wxString appMain::GetLocaleName() const
+{
+    return m_locale ? m_locale->GetCanonicalName() : wxString();
+}
+
+wxHtmlEasyPrinting* appMain::GetPrinting()
+{
+    if (!m_printing)
+        m_printing = new wxHtmlEasyPrinting("Printing", nullptr);
+    return m_printing;
+}
+
+void appMain::AutoBackup()
+{
+    MakeAutoBackup(GetBackupDir(), GetNow());
+}
+
+bool appMain::RestoreFromBackup()
+{
+    wxFileDialog dialog(nullptr, _(L"Восстановление из резервной копии"), GetBackupDir(), wxEmptyString,
+                        _(L"Файлы резервных копий ( *.zip )|*.zip|Все файлы ( *.* )|*.*"),
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    if (RestoreDatabase(dialog.GetPath()))
+    {
+        wxMessageBox(_(L"База данных успешно восстановлена из резервной копии."), _(L"Восстановление"),
+                     wxOK | wxICON_INFORMATION, nullptr);
+        return true;
+    }
+    wxMessageBox(_(L"Не удалось восстановить базу данных из резервной копии"), _(L"Восстановление"),
+                 wxOK | wxICON_ERROR, nullptr);
+    return false;
+}
+
+appFrame* appMain::GetFrame() const
+{
+    return dynamic_cast<appFrame*>(GetTopWindow());
+}

@@ -1,0 +1,61 @@
+#include "app/autobackup.h"
+
+#include "dbengine/database.h"
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+namespace
+{
+const int kPrivateFolder = 0700;
+
+wxString WithSeparator(const wxString& folder)
+{
+    const wxString separator = wxFileName::GetPathSeparators()[0];
+    return folder.EndsWith(separator) ? folder : folder + separator;
+}
+} // namespace
+
+wxString GetAutoBackupFileName(const wxDateTime& day)
+{
+    return day.Format("%Y-%m-%d") + ".zip";
+}
+
+wxArrayString ListBackupArchives(const wxString& folder)
+{
+    wxArrayString files;
+    wxLogNull quiet;
+    if (wxDir::Exists(folder))
+        wxDir::GetAllFiles(folder, &files, "*.zip", wxDIR_FILES);
+    files.Sort();
+    return files;
+}
+
+bool PruneBackupArchives(const wxString& folder, size_t keep)
+{
+    wxArrayString files = ListBackupArchives(folder);
+    bool ok = true;
+    wxLogNull quiet;
+    while (files.size() > keep)
+    {
+        ok = wxRemoveFile(files[0]) && ok;
+        files.RemoveAt(0);
+    }
+    return ok;
+}
+
+bool MakeAutoBackup(const wxString& folder, const wxDateTime& now)
+{
+    {
+        wxLogNull quiet;
+        if (!wxDir::Exists(folder) && !wxFileName::Mkdir(folder, kPrivateFolder, wxPATH_MKDIR_FULL))
+            return false;
+    }
+    const wxString path = WithSeparator(folder) + GetAutoBackupFileName(now);
+    bool ok = true;
+    if (!wxFileName::FileExists(path))
+        ok = BackupDatabase(path);
+    return PruneBackupArchives(folder, AUTO_BACKUP_KEPT) && ok;
+}

@@ -1,0 +1,54 @@
+#include "app/restart.h"
+
+#include <wx/stdpaths.h>
+
+#include <spawn.h>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+ProcessLauncher g_Launcher = nullptr;
+
+long SpawnProcess(const wxArrayString& argv)
+{
+    std::vector<std::string> args;
+    for (const wxString& arg : argv)
+    {
+        const wxScopedCharBuffer bytes = arg.fn_str();
+        if (!bytes.data())
+            return -1;
+        args.emplace_back(bytes.data());
+    }
+    std::vector<char*> pointers;
+    for (std::string& arg : args)
+        pointers.push_back(&arg[0]);
+    pointers.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ) != 0)
+        return -1;
+    return static_cast<long>(pid);
+}
+} // namespace
+
+wxArrayString GetRestartArguments()
+{
+    wxArrayString argv;
+    argv.Add(wxStandardPaths::Get().GetExecutablePath());
+    return argv;
+}
+
+long StartProcess(const wxArrayString& argv)
+{
+    if (argv.empty() || argv[0].empty())
+        return -1;
+    return g_Launcher ? g_Launcher(argv) : SpawnProcess(argv);
+}
+
+void SetProcessLauncherForTesting(ProcessLauncher launcher)
+{
+    g_Launcher = launcher;
+}

@@ -1,0 +1,296 @@
+#include "core/options.h"
+
+#include "core/folders.h"
+
+#include <wx/config.h>
+#include <wx/convauto.h>
+#include <wx/debug.h>
+#include <wx/fileconf.h>
+#include <wx/log.h>
+
+#include <climits>
+#include <memory>
+
+namespace
+{
+struct OptionEntry
+{
+    wxString key;
+    int type;
+    wxString text;
+    int value;
+};
+
+struct OptionDefault
+{
+    const char* key;
+    int type;
+    const char* text;
+    int value;
+};
+
+const OptionDefault kDefaults[OPT_COUNT] = {
+    {"", OPT_TYPE_TEXT, "", 0},
+    {"/Application/UID", OPT_TYPE_TEXT, "", 0},
+    {"/Application/AutoUpdate", OPT_TYPE_INT, "", 1},
+    {"/Application/LastUpdate", OPT_TYPE_TEXT, "1970-01-01", 0},
+    {"/Application/Language", OPT_TYPE_TEXT, "", 0},
+    {"", OPT_TYPE_TEXT, "", 0},
+    {"/Application/DatabasePath", OPT_TYPE_TEXT, "", 0},
+    {"/Application/BackupPath", OPT_TYPE_TEXT, "", 0},
+    {"/Application/BackupCount", OPT_TYPE_INT, "", 7},
+    {"/Application/Top", OPT_TYPE_INT, "", 100},
+    {"/Application/Left", OPT_TYPE_INT, "", 100},
+    {"/Application/Width", OPT_TYPE_INT, "", 600},
+    {"/Application/Height", OPT_TYPE_INT, "", 400},
+    {"/Page_Jurnal/Column_Num", OPT_TYPE_INT, "", 30},
+    {"/Page_Jurnal/Column_Date", OPT_TYPE_INT, "", 100},
+    {"/Page_Jurnal/Column_Source", OPT_TYPE_INT, "", 250},
+    {"/Page_Jurnal/Column_Value", OPT_TYPE_INT, "", 100},
+    {"/Page_Jurnal/Column_Dest", OPT_TYPE_INT, "", 250},
+    {"/Page_Jurnal/Column_Remark", OPT_TYPE_INT, "", 150},
+    {"/Page_Jurnal/Filter_Period", OPT_TYPE_INT, "", 0},
+    {"/Page_Jurnal/Filter_Account", OPT_TYPE_INT, "", 0},
+    {"/Page_Jurnal/Filter_Bill", OPT_TYPE_INT, "", 0},
+    {"/Page_Jurnal/Status_Width", OPT_TYPE_INT, "", 150},
+    {"/Page_Jurnal/Status_Account", OPT_TYPE_INT, "", 1},
+    {"/Page_Jurnal/Status_Debetor", OPT_TYPE_INT, "", 1},
+    {"/Page_Jurnal/Status_Creditor", OPT_TYPE_INT, "", 1},
+    {"/Page_Jurnal/Profit_Font_Color", OPT_TYPE_TEXT, "#FF0000", 0},
+    {"/Page_Jurnal/Depense_Font_Color", OPT_TYPE_TEXT, "#000000", 0},
+    {"/Page_Jurnal/Exchange_Font_Color", OPT_TYPE_TEXT, "#0000FF", 0},
+    {"/Page_Account/Column_Name", OPT_TYPE_INT, "", 180},
+    {"/Page_Account/Column_Color", OPT_TYPE_INT, "", 80},
+    {"/Page_Account/Column_Money", OPT_TYPE_INT, "", 100},
+    {"/Page_Account/Column_Remain", OPT_TYPE_INT, "", 90},
+    {"/Page_Account/Column_Owner", OPT_TYPE_INT, "", 100},
+    {"/Page_Bill/Column_Name", OPT_TYPE_INT, "", 250},
+    {"/Page_Bill/Column_Color", OPT_TYPE_INT, "", 50},
+    {"/Page_Bill/Column_Profit", OPT_TYPE_INT, "", 100},
+    {"/Page_Bill/Column_Depense", OPT_TYPE_INT, "", 100},
+    {"/Page_Bill/Column_Credit", OPT_TYPE_INT, "", 100},
+    {"/Page_Bill/Column_Debet", OPT_TYPE_INT, "", 120},
+    {"/Page_Money/Column_Name", OPT_TYPE_INT, "", 175},
+    {"/Page_Money/Column_Code", OPT_TYPE_INT, "", 100},
+    {"/Page_Money/Column_Exch", OPT_TYPE_INT, "", 100},
+    {"/Page_Money/Column_Format", OPT_TYPE_INT, "", 100},
+    {"/Page_Debt/Column_Client", OPT_TYPE_INT, "", 100},
+    {"/Page_Debt/Column_Debet", OPT_TYPE_INT, "", 80},
+    {"/Page_Debt/Column_Credit", OPT_TYPE_INT, "", 80},
+    {"/Page_Debt/Column_Num", OPT_TYPE_INT, "", 35},
+    {"/Page_Debt/Column_Date", OPT_TYPE_INT, "", 80},
+    {"/Page_Debt/Column_Oper", OPT_TYPE_INT, "", 120},
+    {"/Page_Debt/Column_Value", OPT_TYPE_INT, "", 80},
+    {"/Page_Debt/Column_Remark", OPT_TYPE_INT, "", 180},
+    {"/Page_Debt/Panel_Width", OPT_TYPE_INT, "", 280},
+    {"/Page_Report/Panel_Width", OPT_TYPE_INT, "", 240},
+    {"/Page_Analyse/Panel_Width", OPT_TYPE_INT, "", 240},
+    {"/Page_Event/Column_Name", OPT_TYPE_INT, "", 150},
+    {"/Page_Event/Column_Value", OPT_TYPE_INT, "", 100},
+    {"/Page_Event/Column_Date", OPT_TYPE_INT, "", 120},
+    {"/Page_Budget/Column_Name", OPT_TYPE_INT, "", 200},
+    {"/Page_Budget/Column_Plan", OPT_TYPE_INT, "", 70},
+    {"/Page_Budget/Column_Fact", OPT_TYPE_INT, "", 70},
+    {"/Page_Budget/Column_Exec", OPT_TYPE_INT, "", 110},
+};
+
+// The two stored sets, as inclusive index ranges.
+const int kAppFirst = OPT_APPLICATION_UID;
+const int kAppLast = OPT_APPLICATION_LANGUAGE;
+const int kViewFirst = OPT_APPLICATION_DATABASE_PATH;
+const int kViewLast = OPT_COUNT - 1;
+
+// Files made by the settings are readable by the user only.
+const int kPrivateUmask = 0077;
+
+struct OptionTable
+{
+    OptionEntry entries[OPT_COUNT];
+
+    OptionTable() { Reset(); }
+
+    void Reset()
+    {
+        for (int i = 0; i < OPT_COUNT; ++i)
+            entries[i] = {kDefaults[i].key, kDefaults[i].type, kDefaults[i].text,
+                          kDefaults[i].type == OPT_TYPE_INT ? kDefaults[i].value : 0};
+    }
+};
+
+// Filled before main runs; the instance is the one COptions object.
+OptionTable g_Table;
+COptions* g_Instance = nullptr;
+
+bool IsIndex(int index)
+{
+    return index >= 0 && index < OPT_COUNT;
+}
+
+bool IsEntry(int index, int type)
+{
+    return IsIndex(index) && !g_Table.entries[index].key.empty() && g_Table.entries[index].type == type;
+}
+
+// The configuration file opened for one load or save, made the toolkit's current configuration
+// object while it lives.
+class ConfigSession
+{
+public:
+    explicit ConfigSession(const wxString& path)
+        : m_config(new wxFileConfig(wxEmptyString, wxEmptyString, path, wxEmptyString,
+                                    wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACTERS,
+                                    wxConvAuto()))
+    {
+        m_config->SetUmask(kPrivateUmask);
+        wxConfigBase::Set(m_config.get());
+    }
+    ~ConfigSession() { wxConfigBase::Set(nullptr); }
+    ConfigSession(const ConfigSession&) = delete;
+    ConfigSession& operator=(const ConfigSession&) = delete;
+
+    wxFileConfig& Config() { return *m_config; }
+
+private:
+    wxLogNull m_quiet; // a malformed file must not open a message box
+    std::unique_ptr<wxFileConfig> m_config;
+};
+
+void LoadRange(const wxString& path, int first, int last)
+{
+    ConfigSession session(path);
+    wxFileConfig& config = session.Config();
+    for (int i = first; i <= last; ++i)
+    {
+        OptionEntry& entry = g_Table.entries[i];
+        if (entry.key.empty())
+            continue;
+        wxString text;
+        if (!config.Read(entry.key, &text))
+            continue;
+        if (entry.type == OPT_TYPE_TEXT)
+        {
+            entry.text = text;
+            continue;
+        }
+        long number = 0;
+        if (text.Trim(true).Trim(false).ToLong(&number) && number >= INT_MIN && number <= INT_MAX)
+            entry.value = static_cast<int>(number);
+    }
+}
+
+bool SaveRange(const wxString& path, int first, int last)
+{
+    ConfigSession session(path);
+    wxFileConfig& config = session.Config();
+    bool ok = true;
+    for (int i = first; i <= last; ++i)
+    {
+        const OptionEntry& entry = g_Table.entries[i];
+        if (entry.key.empty())
+            continue;
+        if (entry.type == OPT_TYPE_TEXT)
+            ok = config.Write(entry.key, entry.text) && ok;
+        else
+            ok = config.Write(entry.key, static_cast<long>(entry.value)) && ok;
+    }
+    return config.Flush() && ok;
+}
+} // namespace
+
+COptions::~COptions()
+{
+    SaveAppSettings();
+}
+
+void COptions::Create()
+{
+    Destroy();
+    g_Instance = new COptions;
+}
+
+void COptions::Destroy()
+{
+    COptions* instance = g_Instance;
+    g_Instance = nullptr;
+    delete instance;
+}
+
+COptions* COptions::Get()
+{
+    return g_Instance;
+}
+
+int COptions::GetInt(int index)
+{
+    wxCHECK_MSG(IsEntry(index, OPT_TYPE_INT), 0, "not an integer setting");
+    return g_Table.entries[index].value;
+}
+
+wxString COptions::GetString(int index)
+{
+    wxCHECK_MSG(IsEntry(index, OPT_TYPE_TEXT), wxString(), "not a text setting");
+    return g_Table.entries[index].text;
+}
+
+bool COptions::SetInt(int index, int value)
+{
+    wxCHECK_MSG(IsEntry(index, OPT_TYPE_INT), false, "not an integer setting");
+    g_Table.entries[index].value = value;
+    return true;
+}
+
+bool COptions::SetString(int index, const wxString& value)
+{
+    wxCHECK_MSG(IsEntry(index, OPT_TYPE_TEXT), false, "not a text setting");
+    g_Table.entries[index].text = value;
+    return true;
+}
+
+wxString COptions::GetKey(int index)
+{
+    return IsIndex(index) ? wxString(kDefaults[index].key) : wxString();
+}
+
+int COptions::GetType(int index)
+{
+    return IsIndex(index) ? kDefaults[index].type : OPT_TYPE_TEXT;
+}
+
+wxString COptions::GetDefault(int index)
+{
+    if (!IsIndex(index))
+        return wxString();
+    const OptionDefault& entry = kDefaults[index];
+    return entry.type == OPT_TYPE_INT ? wxString::Format("%d", entry.value) : wxString(entry.text);
+}
+
+void COptions::LoadAppSettings()
+{
+    LoadRange(GetConfigFile(), kAppFirst, kAppLast);
+}
+
+void COptions::LoadViewSettings()
+{
+    LoadRange(GetViewConfigFile(), kViewFirst, kViewLast);
+}
+
+bool COptions::SaveAppSettings()
+{
+    return SaveRange(GetConfigFile(), kAppFirst, kAppLast);
+}
+
+bool COptions::SaveViewSettings()
+{
+    return SaveRange(GetViewConfigFile(), kViewFirst, kViewLast);
+}
+
+bool COptions::SaveAll()
+{
+    const bool app = SaveAppSettings();
+    return SaveViewSettings() && app;
+}
+
+void COptions::ResetToDefaults()
+{
+    g_Table.Reset();
+}

@@ -1,0 +1,634 @@
+// TDSTable: lifecycle, layout checks, navigation and record changes. Field access is in
+// dstable_fields.cpp, column changes in dstable_columns.cpp, version upgrades in dstable_upgrade.cpp.
+#include "dbengine/dstable/dstable.h"
+
+#include "dbengine/dstable/dstable_format.h"
+#include "dbengine/dstable/dstable_keyindex.h"
+#include "dbengine/dstable/dstable_stream.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include <algorithm>
+#include <cstring>
+#include <sys/stat.h>
+
+using namespace dstable;
+
+namespace
+{
+
+const size_t kReadAheadBytes = 256 * 1024;
+const size_t kScanBlockBytes = 1 << 20;
+
+} // namespace
+
+TDSTable::TDSTable() = default;
+
+TDSTable::~TDSTable()
+{
+    Close();
+}
+
+bool TDSTable::SetFileName(const wxString& name)
+{
+    if (m_Opened)
+        return false;
+    m_FileName = name;
+    return true;
+}
+
+bool TDSTable::IsTableFile()
+{
+    if (m_Opened)
+        return true;
+    if (m_FileName.empty())
+        return false;
+    wxLogNull noLog;
+    if (!wxFileName::FileExists(m_FileName))
+        return false;
+    wxFile file;
+    if (!file.Open(m_FileName, wxFile::read))
+        return false;
+    unsigned char magic[sizeof kMagic];
+    return file.Read(magic, sizeof magic) == ssize_t(sizeof magic) &&
+           std::memcmp(magic, kMagic, sizeof magic) == 0;
+}
+
+bool TDSTable::IsTableFile(const wxString& name)
+{
+    if (m_Opened)
+        return true;
+    SetFileName(name);
+    return IsTableFile();
+}
+
+bool TDSTable::Create()
+{
+    if (m_Opened || m_FileName.empty())
+        return false;
+    wxLogNull noLog;
+    const wxString folder = wxFileName(m_FileName).GetPath();
+    if (!folder.empty() && !wxFileName::DirExists(folder) &&
+        !wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL))
+        return false;
+    struct stat st;
+    if (::stat(m_FileName.fn_str(), &st) == 0)
+        TKeyIndex::Forget(uint64_t(st.st_dev), uint64_t(st.st_ino));
+    wxFile file;
+    if (!file.Create(m_FileName, true, wxS_IRUSR | wxS_IWUSR))
+        return false;
+    unsigned char header[kHeaderLength] = {};
+    std::memcpy(header, kMagic, sizeof kMagic);
+    header[kVersionOffset] = 'd';
+    const bool written = file.Write(header, sizeof header) == sizeof header;
+    return file.Close() && written;
+}
+
+bool TDSTable::Create(const wxString& name)
+{
+    return SetFileName(name) && Create();
+}
+
+bool TDSTable::Open(const wxString& name)
+{
+    SetFileName(name);
+    return Open();
+}
+
+bool TDSTable::Open()
+{
+    if (m_Opened || m_FileName.empty())
+        return false;
+    wxLogNull noLog;
+    // An old file passes through its upgrades, each leaving the next version: a, b -> c -> d.
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        if (!m_File.Open(m_FileName, wxFile::read_write))
+            return Fail();
+        unsigned char head[kVersionOffset + 2];
+        if (!ReadAt(0, head, sizeof head))
+            return false;
+        if (std::memcmp(head, kMagic, sizeof kMagic) != 0 || head[kVersionOffset + 1] != 0)
+            return Fail();
+        bool upgraded;
+        switch (head[kVersionOffset])
+        {
+            case 'a':
+                upgraded = UpgradeAtoC();
+                break;
+            case 'b':
+                upgraded = UpgradeBtoC();
+                break;
+            case 'c':
+                upgraded = UpgradeCtoD();
+                break;
+            case 'd':
+                return OpenCurrent();
+            default:
+                return Fail();
+        }
+        if (!upgraded)
+            return Fail();
+    }
+    return Fail();
+}
+
+// Reads and checks the version "d" header and descriptors of the file m_File holds, then record 0.
+bool TDSTable::OpenCurrent()
+{
+    TFileStamp stamp;
+    if (!TFileStamp::Of(m_File.fd(), &stamp))
+        return Fail();
+    const int64_t fileLength = stamp.size;
+    unsigned char header[kHeaderLength];
+    if (fileLength < kHeaderLength || !ReadAt(0, header, sizeof header))
+        return Fail();
+    const int32_t fieldCount = GetI32(header + kFieldCountOffset);
+    const int32_t recordCount = GetI32(header + kRecordCountOffset);
+    if (fieldCount < 0 || fieldCount > kMaxFields || recordCount < 0)
+        return Fail();
+    const int64_t dataStart = kHeaderLength + int64_t(kDescriptorLength) * fieldCount;
+    if (dataStart > fileLength)
+        return Fail();
+
+    std::vector<unsigned char> raw(size_t(kDescriptorLength) * fieldCount);
+    if (!ReadAt(kHeaderLength, raw.data(), raw.size()))
+        return false;
+    std::vector<TField> fields(fieldCount);
+    int64_t recordLength = 0;
+    for (int32_t i = 0; i < fieldCount; ++i)
+    {
+        const unsigned char* d = raw.data() + size_t(kDescriptorLength) * i;
+        TField& f = fields[i];
+        f.type = GetI16(d);
+        f.reserved = GetI16(d + 2);
+        f.size = GetI32(d + 4);
+        std::memcpy(f.name, d + 12, kFieldNameLength);
+        if (!IsValidFieldSize(f.type, f.size, true))
+            return Fail();
+        f.offset = int32_t(recordLength);
+        recordLength += f.size;
+        if (recordLength > kMaxRecordLength)
+            return Fail();
+    }
+    // Records must lie in the file; records without columns would be a count without an end.
+    if (int64_t(recordCount) * recordLength > fileLength - dataStart ||
+        (recordLength == 0 && recordCount > 0))
+        return Fail();
+
+    m_FieldCount = fieldCount;
+    m_RecordCount = recordCount;
+    m_Current = 0;
+    m_HeaderLength = kHeaderLength;
+    m_DataStart = int32_t(dataStart);
+    m_Fields.swap(fields);
+    m_RecordLength = int32_t(recordLength);
+    m_Device = stamp.device;
+    m_Inode = stamp.inode;
+    m_Record.assign(size_t(recordLength), 0);
+    if (recordCount > 0 && !LoadRecord(0))
+        return false;
+    m_Opened = true;
+    return true;
+}
+
+bool TDSTable::Close()
+{
+    if (m_Opened && m_CountPending)
+        FlushCount(); // an appended record never updated is still counted, as Append promised
+    m_CountPending = false;
+    if (m_File.IsOpened())
+    {
+        wxLogNull noLog;
+        m_File.Close();
+    }
+    m_Opened = false;
+    m_FieldCount = 0;
+    m_RecordCount = 0;
+    m_Current = 0;
+    m_DataStart = kHeaderLength;
+    m_RecordLength = 0;
+    m_Device = 0;
+    m_Inode = 0;
+    std::vector<TField>().swap(m_Fields);
+    std::vector<unsigned char>().swap(m_Record);
+    DropReadAhead();
+    return true;
+}
+
+// A failed transfer leaves the file in an unknown state: its key index goes too.
+bool TDSTable::Fail()
+{
+    if (m_File.IsOpened() && m_Inode != 0)
+        ForgetIndex();
+    m_CountPending = false; // the file is in doubt: write nothing more
+    Close();
+    return false;
+}
+
+bool TDSTable::RemoveFile()
+{
+    if (m_Opened || m_FileName.empty())
+        return false;
+    wxLogNull noLog;
+    return wxRemoveFile(m_FileName);
+}
+
+wxString TDSTable::GetVersion()
+{
+    return wxS("3.2.0");
+}
+
+// --- File access ---
+
+bool TDSTable::ReadAt(wxFileOffset pos, void* data, size_t count)
+{
+    return ReadFully(m_File.fd(), pos, data, count) || Fail();
+}
+
+bool TDSTable::WriteAt(wxFileOffset pos, const void* data, size_t count)
+{
+    if (!WriteFully(m_File.fd(), pos, data, count))
+        return Fail();
+    // Keep the read-ahead block equal to the file.
+    const wxFileOffset aheadEnd = m_AheadPos + wxFileOffset(m_Ahead.size());
+    const wxFileOffset from = std::max(pos, m_AheadPos);
+    const wxFileOffset to = std::min(pos + wxFileOffset(count), aheadEnd);
+    if (from < to)
+        std::memcpy(m_Ahead.data() + (from - m_AheadPos),
+                    static_cast<const unsigned char*>(data) + (from - pos), size_t(to - from));
+    return true;
+}
+
+bool TDSTable::WriteCount(int32_t count)
+{
+    unsigned char bytes[4];
+    PutI32(bytes, count);
+    if (!WriteAt(kRecordCountOffset, bytes, sizeof bytes))
+        return false;
+    m_RecordCount = count;
+    m_CountPending = false;
+    return true;
+}
+
+bool TDSTable::FlushCount()
+{
+    return !m_CountPending || WriteCount(m_RecordCount);
+}
+
+wxFileOffset TDSTable::RecordPos(int index) const
+{
+    return wxFileOffset(m_DataStart) + wxFileOffset(index) * m_RecordLength;
+}
+
+void TDSTable::DropReadAhead()
+{
+    std::vector<unsigned char>().swap(m_Ahead);
+    m_AheadPos = 0;
+}
+
+// Reads record index into the record buffer and makes it current. A step to the next record refills the
+// read-ahead block, so a scan reads the file in large blocks.
+bool TDSTable::LoadRecord(int index)
+{
+    const wxFileOffset pos = RecordPos(index);
+    const size_t length = size_t(m_RecordLength);
+    const bool inBlock =
+        pos >= m_AheadPos && pos + wxFileOffset(length) <= m_AheadPos + wxFileOffset(m_Ahead.size());
+    if (!inBlock && index == m_Current + 1 && length > 0)
+    {
+        const size_t perBlock = std::max<size_t>(1, kReadAheadBytes / length);
+        const size_t records = std::min<size_t>(perBlock, size_t(m_RecordCount - index));
+        m_Ahead.resize(records * length);
+        m_AheadPos = pos;
+        if (!ReadAt(pos, m_Ahead.data(), m_Ahead.size()))
+            return false;
+    }
+    else if (!inBlock)
+    {
+        if (!ReadAt(pos, m_Record.data(), length))
+            return false;
+        m_Current = index;
+        return true;
+    }
+    std::memcpy(m_Record.data(), m_Ahead.data() + (pos - m_AheadPos), length);
+    m_Current = index;
+    return true;
+}
+
+// --- Navigation ---
+
+bool TDSTable::First()
+{
+    if (!m_Opened)
+        return false;
+    if (m_RecordCount == 0)
+    {
+        m_Current = 0;
+        return true;
+    }
+    return LoadRecord(0);
+}
+
+bool TDSTable::Next()
+{
+    if (!m_Opened || m_Current >= m_RecordCount - 1)
+        return false;
+    return LoadRecord(m_Current + 1);
+}
+
+bool TDSTable::Prev()
+{
+    if (!m_Opened || m_Current <= 0)
+        return false;
+    return LoadRecord(m_Current - 1);
+}
+
+bool TDSTable::Last()
+{
+    if (!m_Opened || m_RecordCount == 0)
+        return false;
+    return LoadRecord(m_RecordCount - 1);
+}
+
+bool TDSTable::Go(int index)
+{
+    if (!m_Opened || index < 0 || index >= m_RecordCount)
+        return false;
+    return LoadRecord(index);
+}
+
+bool TDSTable::Locate(int column, int32_t value)
+{
+    if (!m_Opened || column < 0 || column >= m_FieldCount || m_RecordCount == 0)
+        return false;
+    const TField& field = m_Fields[column];
+    if (ColumnKey(m_Record.data() + field.offset, field.size) == value)
+        return true;
+    const int from = m_Current + 1;
+    bool fresh = false;
+    const std::vector<int32_t>* keys = IndexedKeys(field, &fresh);
+    if (!m_Opened)
+        return false;
+    int found = -1;
+    if (keys)
+    {
+        const auto hit = std::find(keys->begin() + from, keys->end(), value);
+        if (hit != keys->end())
+        {
+            found = int(hit - keys->begin());
+            if (!LoadRecord(found))
+                return false;
+            if (ColumnKey(m_Record.data() + field.offset, field.size) == value)
+                return true;
+            ForgetIndex(); // stale after all: ask the file
+            fresh = false;
+            found = -1;
+        }
+    }
+    if (!fresh)
+    {
+        if (!ScanColumn(column, value, from, &found))
+            return false;
+        if (found >= 0)
+            return LoadRecord(found);
+    }
+    // Like stepping with Next to the end: the last record is current after a miss.
+    if (m_Current < m_RecordCount - 1)
+        LoadRecord(m_RecordCount - 1);
+    return false;
+}
+
+// Finds the first record from index from on whose column holds value, straight from the file; found is -1
+// when there is none. False (table closed) when the file cannot be read.
+bool TDSTable::ScanColumn(int column, int32_t value, int from, int* found)
+{
+    *found = -1;
+    const TField& field = m_Fields[column];
+    const size_t length = size_t(m_RecordLength);
+    const size_t perBlock = std::max<size_t>(1, kScanBlockBytes / length);
+    std::vector<unsigned char> block;
+    for (int first = from; first < m_RecordCount; first += int(perBlock))
+    {
+        const size_t records = std::min<size_t>(perBlock, size_t(m_RecordCount - first));
+        block.resize(records * length);
+        if (!ReadAt(RecordPos(first), block.data(), block.size()))
+            return false;
+        for (size_t k = 0; k < records; ++k)
+            if (ColumnKey(block.data() + k * length + field.offset, field.size) == value)
+            {
+                *found = first + int(k);
+                return true;
+            }
+    }
+    return true;
+}
+
+// The keys of field in every record, read from the file in large blocks; false (table closed) when the
+// file cannot be read.
+bool TDSTable::ReadKeys(const TField& field, std::vector<int32_t>* keys)
+{
+    const size_t length = size_t(m_RecordLength);
+    const size_t perBlock = std::max<size_t>(1, kScanBlockBytes / length);
+    std::vector<unsigned char> block;
+    keys->clear();
+    keys->reserve(size_t(m_RecordCount));
+    for (int first = 0; first < m_RecordCount; first += int(perBlock))
+    {
+        const size_t records = std::min<size_t>(perBlock, size_t(m_RecordCount - first));
+        block.resize(records * length);
+        if (!ReadAt(RecordPos(first), block.data(), block.size()))
+            return false;
+        for (size_t k = 0; k < records; ++k)
+            keys->push_back(ColumnKey(block.data() + k * length + field.offset, field.size));
+    }
+    return true;
+}
+
+// The key index of field for this file: the valid one kept since an earlier call, or one built now from
+// the file (fresh). Null when there is none (the caller scans the file), and the table is closed when
+// building it failed to read.
+const std::vector<int32_t>* TDSTable::IndexedKeys(const TField& field, bool* fresh)
+{
+    *fresh = false;
+    const TRecordLayout layout{m_DataStart, m_RecordLength, m_RecordCount};
+    TKeyIndex* index = TKeyIndex::Find(m_File.fd(), m_Device, m_Inode, layout);
+    if (index)
+        if (std::vector<int32_t>* keys = index->Keys(field.offset, field.size))
+            return keys;
+    if (!index)
+        index = TKeyIndex::Make(m_File.fd(), layout); // stamped before the file is read
+    if (!index)
+        return nullptr;
+    std::vector<int32_t> keys;
+    if (!ReadKeys(field, &keys))
+        return nullptr;
+    index->AddKeys(field.offset, field.size, std::move(keys));
+    *fresh = true;
+    return index->Keys(field.offset, field.size);
+}
+
+// The valid key index of the open file, to be kept up to date by a write; null when there is none.
+TKeyIndex* TDSTable::OwnIndex() const
+{
+    return TKeyIndex::Find(m_File.fd(), m_Device, m_Inode,
+                           TRecordLayout{m_DataStart, m_RecordLength, m_RecordCount});
+}
+
+void TDSTable::ForgetIndex()
+{
+    TKeyIndex::Forget(m_Device, m_Inode);
+}
+
+// --- Records ---
+
+bool TDSTable::Append()
+{
+    if (!m_Opened || m_RecordCount == INT32_MAX || m_RecordLength == 0)
+        return false; // a record needs a column
+    std::fill(m_Record.begin(), m_Record.end(), 0);
+    TKeyIndex* keys = OwnIndex();
+    const int32_t index = m_RecordCount;
+    if (!FlushCount() || !WriteAt(RecordPos(index), m_Record.data(), m_Record.size()))
+        return false;
+    // The header counts the record at its first Update (or at Close): a crash before the caller has
+    // filled it leaves an uncounted record behind the data, never a counted all-zero one.
+    m_RecordCount = index + 1;
+    m_CountPending = true;
+    m_Current = index;
+    if (keys)
+    {
+        keys->AppendRecord(m_Record.data());
+        keys->Restamp(m_File.fd());
+    }
+    return true;
+}
+
+bool TDSTable::Update()
+{
+    if (!m_Opened || m_RecordCount == 0)
+        return false;
+    TKeyIndex* keys = OwnIndex();
+    if (!WriteAt(RecordPos(m_Current), m_Record.data(), m_Record.size()) || !FlushCount())
+        return false;
+    if (keys)
+    {
+        keys->SetRecord(m_Current, m_Record.data());
+        keys->Restamp(m_File.fd());
+    }
+    return true;
+}
+
+bool TDSTable::Delete()
+{
+    if (!m_Opened || m_RecordCount == 0)
+        return false;
+    const int32_t last = m_RecordCount - 1;
+    TKeyIndex* keys = OwnIndex();
+    if (m_Current == last)
+    {
+        if (!WriteCount(last))
+            return false;
+        if (keys)
+        {
+            keys->RemoveLast();
+            keys->Restamp(m_File.fd());
+        }
+        if (last == 0)
+            return true; // the buffer keeps the removed record, the index stays 0
+        return LoadRecord(m_Current - 1);
+    }
+    // Copy first, count last: a crash in between duplicates the moved record instead of losing it.
+    if (!ReadAt(RecordPos(last), m_Record.data(), m_Record.size()) ||
+        !WriteAt(RecordPos(m_Current), m_Record.data(), m_Record.size()) || !WriteCount(last))
+        return false;
+    if (keys)
+    {
+        keys->MoveLastTo(m_Current);
+        keys->Restamp(m_File.fd());
+    }
+    return true;
+}
+
+bool TDSTable::Zap()
+{
+    if (!m_Opened)
+        return false;
+    TKeyIndex* keys = OwnIndex();
+    if (!WriteCount(0))
+        return false;
+    if (keys)
+    {
+        keys->Clear();
+        keys->Restamp(m_File.fd());
+    }
+    std::fill(m_Record.begin(), m_Record.end(), 0);
+    m_Current = 0;
+    return true;
+}
+
+// --- Columns and counts ---
+
+int TDSTable::FindField(const wxString& name) const
+{
+    if (!m_Opened)
+        return -1;
+    const wxScopedCharBuffer utf8 = name.utf8_str();
+    const size_t length = utf8.length();
+    if (length > size_t(kFieldNameLength))
+        return -1;
+    for (int32_t i = 0; i < m_FieldCount; ++i)
+    {
+        const char* stored = m_Fields[i].name;
+        if (strnlen(stored, kFieldNameLength) == length && std::memcmp(stored, utf8.data(), length) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int TDSTable::GetFieldCount() const
+{
+    return m_Opened ? m_FieldCount : -1;
+}
+
+int TDSTable::GetRecordCount() const
+{
+    return m_Opened ? m_RecordCount : -1;
+}
+
+const TDSTable::TField* TDSTable::AnyField(short index) const
+{
+    if (!m_Opened || index < 0 || index >= m_FieldCount)
+        return nullptr;
+    return &m_Fields[index];
+}
+
+const TDSTable::TField* TDSTable::Field(short index, int type) const
+{
+    const TField* field = AnyField(index);
+    return field && field->type == type ? field : nullptr;
+}
+
+wxString TDSTable::GetFieldName(short index) const
+{
+    const TField* field = AnyField(index);
+    if (!field)
+        return wxString();
+    return wxString::FromUTF8(field->name, strnlen(field->name, kFieldNameLength));
+}
+
+int TDSTable::GetFieldType(short index) const
+{
+    const TField* field = AnyField(index);
+    return field ? field->type : -1;
+}
+
+int TDSTable::GetFieldSize(short index) const
+{
+    const TField* field = AnyField(index);
+    if (!field)
+        return -1;
+    return field->type == FT_TEXT ? field->size / 4 : field->size;
+}

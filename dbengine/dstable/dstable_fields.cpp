@@ -1,0 +1,170 @@
+// TDSTable: typed access to the columns of the record buffer.
+#include "dbengine/dstable/dstable.h"
+
+#include "dbengine/dstable/dstable_format.h"
+#include "dbengine/dstable/dstable_text.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace dstable;
+
+namespace
+{
+
+const int32_t kNoDate = -1;
+const int64_t kLastDate = 2147483646; // 2038-01-19 03:14:06 UTC
+
+} // namespace
+
+int32_t TDSTable::GetInt(short index) const
+{
+    const TField* field = Field(index, FT_INT);
+    return field ? GetI32(m_Record.data() + field->offset) : 0;
+}
+
+bool TDSTable::SetInt(short index, int32_t value)
+{
+    const TField* field = Field(index, FT_INT);
+    if (!field)
+        return false;
+    PutI32(m_Record.data() + field->offset, value);
+    return true;
+}
+
+double TDSTable::GetDouble(short index) const
+{
+    const TField* field = Field(index, FT_DOUBLE);
+    return field ? dstable::GetDouble(m_Record.data() + field->offset) : 0.0;
+}
+
+bool TDSTable::SetDouble(short index, double value)
+{
+    const TField* field = Field(index, FT_DOUBLE);
+    if (!field)
+        return false;
+    PutDouble(m_Record.data() + field->offset, value);
+    return true;
+}
+
+int64_t TDSTable::GetMoney(short index) const
+{
+    const TField* field = Field(index, FT_MONEY);
+    return field ? GetI64(m_Record.data() + field->offset) : 0;
+}
+
+bool TDSTable::SetMoney(short index, int64_t value)
+{
+    const TField* field = Field(index, FT_MONEY);
+    if (!field)
+        return false;
+    PutI64(m_Record.data() + field->offset, value);
+    return true;
+}
+
+bool TDSTable::GetBool(short index) const
+{
+    const TField* field = Field(index, FT_BOOL);
+    return field && m_Record[field->offset] != 0;
+}
+
+bool TDSTable::SetBool(short index, bool value)
+{
+    const TField* field = Field(index, FT_BOOL);
+    if (!field)
+        return false;
+    m_Record[field->offset] = value ? 1 : 0;
+    return true;
+}
+
+wxDateTime TDSTable::GetDate(short index) const
+{
+    const TField* field = Field(index, FT_DATE);
+    if (!field)
+        return wxDateTime();
+    const int32_t seconds = GetI32(m_Record.data() + field->offset); // the low word carries the value
+    if (seconds == kNoDate)
+        return wxDateTime();
+    return wxDateTime(wxLongLong(int64_t(seconds) * 1000));
+}
+
+bool TDSTable::SetDate(short index, const wxDateTime& value)
+{
+    const TField* field = Field(index, FT_DATE);
+    if (!field)
+        return false;
+    int32_t seconds = kNoDate;
+    if (value.IsValid())
+    {
+        const int64_t ms = value.GetValue().GetValue();
+        if (ms >= 0 && ms / 1000 <= kLastDate)
+            seconds = int32_t(ms / 1000);
+    }
+    PutI64(m_Record.data() + field->offset, seconds); // widened with its sign
+    return true;
+}
+
+bool TDSTable::SetString(short index, const wxString& value)
+{
+    const TField* field = Field(index, FT_TEXT);
+    if (!field)
+        return false;
+    unsigned char* column = m_Record.data() + field->offset;
+    std::memset(column, 0, size_t(field->size));
+    EncodeColumnText(value, column, size_t(field->size));
+    return true;
+}
+
+bool TDSTable::GetBytes(short index, void* dest, size_t capacity) const
+{
+    const TField* field = AnyField(index);
+    if (!field || (!dest && capacity > 0))
+        return false;
+    if (capacity > 0)
+    {
+        std::memset(dest, 0, capacity);
+        std::memcpy(dest, m_Record.data() + field->offset, std::min(size_t(field->size), capacity));
+    }
+    return true;
+}
+
+bool TDSTable::SetBytes(short index, const void* source, size_t length)
+{
+    const TField* field = AnyField(index);
+    if (!field || (!source && length > 0))
+        return false;
+    unsigned char* column = m_Record.data() + field->offset;
+    std::memset(column, 0, size_t(field->size));
+    if (length > 0)
+        std::memcpy(column, source, std::min(size_t(field->size), length));
+    return true;
+}
+
+wxString TDSTable::GetAsString(short index) const
+{
+    const TField* field = AnyField(index);
+    if (!field)
+        return wxString();
+    const unsigned char* column = m_Record.data() + field->offset;
+    switch (field->type)
+    {
+        case FT_TEXT:
+        case FT_BYTES:
+            return DecodeColumnText(column, size_t(field->size));
+        case FT_INT:
+            return wxString::Format("%i", GetI32(column));
+        case FT_DOUBLE:
+            return wxString::Format("%e", dstable::GetDouble(column));
+        case FT_DATE:
+        {
+            const wxDateTime date = GetDate(index);
+            return date.IsValid() ? date.Format("%x") : wxString();
+        }
+        case FT_MONEY:
+            return wxString::Format("%.2f", double(GetI64(column)) / 100.0);
+        case FT_BOOL:
+            return *column != 0 ? wxS("true") : wxS("false");
+        default:
+            return wxString();
+    }
+}

@@ -1,0 +1,65 @@
+#include "dbengine/tables/billtable.h"
+
+#include <wx/intl.h>
+
+namespace
+{
+const wchar_t kFileName[] = L"bill.table";
+const int kNameWidth = 48;
+} // namespace
+
+CBillTable::CBillTable() : Base(kFileName) {}
+
+CBillTable::~CBillTable() = default;
+
+TBill* CBillTable::Add(int32_t group, const wxString& name, int32_t type, bool isGroup)
+{
+    return NewRow(isGroup,
+                  [&](TBill& record)
+                  {
+                      record.GROUP = group;
+                      record.NAME = name;
+                      record.TYPE = type;
+                  });
+}
+
+bool CBillTable::UpgradeColumns()
+{
+    return EnsureField(L"UID", FT_INT) && EnsureField(L"TYPE", FT_INT) && EnsureField(L"GROUP", FT_INT) &&
+           EnsureField(L"NAME", FT_TEXT, kNameWidth) && EnsureField(L"CREDIT", FT_MONEY) &&
+           EnsureField(L"DEBET", FT_MONEY) && EnsureColourColumn() && EnsureEnableColumn();
+}
+
+void CBillTable::LookupColumns()
+{
+    LookupTreeColumns();
+    m_ColType = FieldIndex(L"TYPE");
+    m_ColCredit = FieldIndex(L"CREDIT");
+    m_ColDebet = FieldIndex(L"DEBET");
+}
+
+wxString CBillTable::RootName()
+{
+    return _(L"Все статьи");
+}
+
+void CBillTable::ReadRecord(TBill& record) const
+{
+    ReadTreeColumns(record);
+    record.TYPE = m_Table.GetInt(m_ColType);
+    record.CREDIT = m_Table.GetMoney(m_ColCredit);
+    record.DEBET = m_Table.GetMoney(m_ColDebet);
+}
+
+bool CBillTable::WriteRecord(const TBill& record)
+{
+    return WriteTreeColumns(record) && m_Table.SetInt(m_ColType, record.TYPE) &&
+           m_Table.SetMoney(m_ColCredit, record.CREDIT) && m_Table.SetMoney(m_ColDebet, record.DEBET);
+}
+
+void CBillTable::InitNewRecord(TBill& record, bool isGroup) const
+{
+    record.NAME = isGroup ? _(L"Новая группа") : _(L"Новая статья");
+    record.COLOR = NewRowColour();
+    record.ENABLE = true;
+}

@@ -1,0 +1,364 @@
+// The pattern shared by the seven tables of the database.
+//
+// A table keeps every record of its file in memory and writes each change through to the file at once,
+// one record at a time, through a TDSTable that it owns and opens only for the length of one operation.
+//
+// Ownership: the table owns its records. Each record is allocated on its own and stays at one address
+// from its load or creation until it is deleted or the table is loaded again; callers hold record
+// pointers, never own them.
+//
+// Invariants between calls:
+//   - the file is closed;
+//   - the file and the array hold the same records. The file's order is not the array's (a deletion
+//     moves the file's last record into the hole), so every change finds its record by UID;
+//   - the array is sorted by UID in the table's order (signed, or unsigned for the users).
+//
+// Failures (nothing throws, nothing is shown):
+//   - Load creates a file only where there is none. A file that exists but does not open (wrong magic,
+//     a header or a length the engine refuses) is left byte-identical and Load returns false.
+//   - Update and Delete of a UID that the file does not hold return false and write nothing.
+//   - A record appended whose following write fails is removed from the file again, so no zeroed
+//     record is left behind; the array is not touched.
+//   - Any failed step of Update, Delete or New closes the file and leaves the array as it was; a failed
+//     Load leaves the array empty.
+//   - A record inserted with InsertUnsaved is in the array only; its first Update appends it to the file
+//     whole (the engine counts it after the record is written), so a crash in between leaves no
+//     half-written record. Deleting it before then touches no file.
+#pragma once
+
+#include "dbengine/dstable/dstable.h"
+
+#include <wx/string.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+// Test seam: the next `count` record writes that follow an Append fail as a failed write of the engine
+// does (the table is closed). 0 switches the fault off.
+void SetAppendWriteFailuresForTesting(int count);
+
+// UID orders: accounts and bills hold negative group UIDs; the users' power-of-two UIDs reach 0x80000000
+// and are ordered as unsigned numbers.
+struct SignedUidOrder
+{
+    static bool Less(int32_t a, int32_t b) { return a < b; }
+};
+struct UnsignedUidOrder
+{
+    static bool Less(int32_t a, int32_t b) { return static_cast<uint32_t>(a) < static_cast<uint32_t>(b); }
+};
+
+// The file side of a table: the engine, the path and the steps every table's operations are built of.
+class CTableFile
+{
+public:
+    // Path = GetDatabaseDir() + fileName; no file is touched.
+    explicit CTableFile(const wxString& fileName);
+    virtual ~CTableFile();
+    CTableFile(const CTableFile&) = delete;
+    CTableFile& operator=(const CTableFile&) = delete;
+
+    const wxString& GetPath() const { return m_Path; }
+
+protected:
+    // Load: creates the file when it is absent, then opens it. An existing file that is not a table, or
+    // that the engine refuses, is left as it is: false.
+    bool OpenForLoad();
+    // Adds the column when it is missing; `added` (optional) tells whether it was. False when the add fails.
+    bool EnsureField(const wxString& name, int type, int size = 0, bool* added = nullptr);
+    // Drops an obsolete column whose contents no longer matter. The table is open again afterwards, also
+    // when the drop failed (the file then keeps the column); false only when it cannot be reopened.
+    bool DropObsoleteField(const wxString& name);
+    // Column index by name; -1 when absent.
+    short FieldIndex(const wxString& name) const { return static_cast<short>(m_Table.FindField(name)); }
+    // Runs fn() on every record of the open table from the first; false when a move or fn() fails.
+    template <class Fn> bool ForEachRecord(Fn fn);
+    // Runs set() on every record of the open table and writes each back; false when a step fails.
+    template <class Fn> bool RewriteEach(Fn set)
+    {
+        return ForEachRecord([&] { return set() && m_Table.Update(); });
+    }
+
+    // On the open table: 1 when a record holds uid in the UID column (it becomes current), 0 when none
+    // does, -1 when the table could not be read (it is closed then).
+    int LocateUid(int32_t uid);
+    // On the open table: appends a record, lets write() fill the buffer and writes it. When any step
+    // after the append fails, the appended record is removed again and the table is left closed.
+    template <class Fn> bool AppendRecord(Fn write);
+
+    // Whole operations on the closed table (each opens and closes the file):
+    // writes the record with that UID; false, nothing written, when the file does not hold it.
+    template <class Fn> bool RewriteByUid(int32_t uid, Fn write);
+    // removes the record with that UID; false when the file does not hold it.
+    bool RemoveByUid(int32_t uid);
+    // appends a new record (see AppendRecord).
+    template <class Fn> bool AppendNew(Fn write);
+
+    // Closes the table; false, for use as `return Abort();`.
+    bool Abort();
+
+    TDSTable m_Table;
+    short m_ColUid = -1; // set by each table's column lookup
+
+private:
+    bool WriteAfterAppend(bool written);
+    void RollBackAppend(int countBefore);
+
+    wxString m_Path;
+};
+
+// The record side: the owned, UID-sorted array and the operations of the pattern over it.
+// Derived supplies UpgradeColumns() -> bool, LookupColumns(), ReadRecord(Record&) (engine buffer into a
+// record) and WriteRecord(Record&) -> bool (record into the buffer), and may supply PrepareRows() -> bool,
+// OnRecordRemoved(Record*) and OnRecordsCleared().
+template <class Derived, class Record, class Order = SignedUidOrder> class CTableBase : public CTableFile
+{
+public:
+    // Brings the file up to date and reads it: creates an absent file, opens it, Derived's
+    // UpgradeColumns() (columns to the current schema), LookupColumns(), PrepareRows() (rows every file
+    // must hold), then reads every record into a fresh array. False when any step fails; a file that
+    // exists but does not open is left as it was.
+    bool Load();
+    int GetCount() const { return static_cast<int>(m_Items.size()); }
+    // The record at that position of the array; null when index is not below the count.
+    Record* GetItem(unsigned int index) const
+    {
+        return index < m_Items.size() ? m_Items[index].get() : nullptr;
+    }
+    // The record with that UID (binary search); null when there is none.
+    Record* Find(int32_t uid) const;
+    // Writes the record (one of this table's) to the file. False, nothing written, when the file does not
+    // hold its UID or a write fails.
+    bool Update(Record* record);
+    // Removes the record at that position from the file and the array, destroying it. False when the
+    // index is out of range or the file does not hold its UID; the array is then unchanged.
+    bool Delete(unsigned int index);
+    // Delete(index) of the first record with that UID; false when there is none. Note that an int
+    // argument selects this form, an unsigned one the index form.
+    bool Delete(int32_t uid);
+    // Delete(UID) with the record's UID.
+    bool Delete(Record* record) { return record != nullptr && Delete(record->UID); }
+
+protected:
+    using CTableFile::CTableFile;
+
+    // Hooks with nothing to do; tables that keep pointers into the array replace them (and make this
+    // class a friend).
+    void OnRecordRemoved(Record*) {}
+    void OnRecordsCleared() {}
+    bool PrepareRows() { return true; }
+
+    // Load's last step on the open table: reads every record into a fresh array, closes, sorts.
+    bool ReadAll();
+    // Writes a new record to the file and adds it to the array at its place; null (record discarded) when
+    // a file step fails.
+    Record* Insert(std::unique_ptr<Record> record);
+    // Adds a new record to the array only; its first Update writes it to the file (see above).
+    Record* InsertUnsaved(std::unique_ptr<Record> record);
+    // Largest and smallest UID in the table's order; `fallback` when the array is empty.
+    int32_t LargestUid(int32_t fallback) const { return m_Items.empty() ? fallback : m_Items.back()->UID; }
+    int32_t SmallestUid(int32_t fallback) const { return m_Items.empty() ? fallback : m_Items.front()->UID; }
+    // The translated default name `base`, followed by a blank and 1, 2, 3 ... while another record has
+    // exactly that NAME.
+    wxString UniqueName(const wxString& base) const;
+    int IndexOf(int32_t uid) const;
+
+    std::vector<std::unique_ptr<Record>> m_Items;
+
+private:
+    void AddToArray(std::unique_ptr<Record> record)
+    {
+        m_Items.insert(std::upper_bound(m_Items.begin(), m_Items.end(), record, UidLess), std::move(record));
+    }
+
+    std::set<int32_t> m_Unsaved; // UIDs of InsertUnsaved records not yet in the file
+    Derived& Self() { return static_cast<Derived&>(*this); }
+    static bool UidLess(const std::unique_ptr<Record>& a, const std::unique_ptr<Record>& b)
+    {
+        return Order::Less(a->UID, b->UID);
+    }
+};
+
+// ---- CTableFile templates ----
+
+template <class Fn> bool CTableFile::ForEachRecord(Fn fn)
+{
+    const int count = m_Table.GetRecordCount();
+    if (count < 0 || !m_Table.First())
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        if (i > 0 && !m_Table.Next())
+            return false;
+        if (!fn())
+            return false;
+    }
+    return true;
+}
+
+template <class Fn> bool CTableFile::AppendRecord(Fn write)
+{
+    const int countBefore = m_Table.GetRecordCount();
+    if (countBefore < 0 || !m_Table.Append())
+    {
+        RollBackAppend(countBefore);
+        return false;
+    }
+    if (!WriteAfterAppend(write() && m_Table.Update()))
+    {
+        RollBackAppend(countBefore);
+        return false;
+    }
+    return true;
+}
+
+template <class Fn> bool CTableFile::RewriteByUid(int32_t uid, Fn write)
+{
+    if (!m_Table.Open(m_Path))
+        return false;
+    const bool ok = LocateUid(uid) == 1 && write() && m_Table.Update();
+    m_Table.Close();
+    return ok;
+}
+
+template <class Fn> bool CTableFile::AppendNew(Fn write)
+{
+    if (!m_Table.Open(m_Path))
+        return false;
+    const bool ok = AppendRecord(write);
+    m_Table.Close();
+    return ok;
+}
+
+// ---- CTableBase templates ----
+
+template <class Derived, class Record, class Order> bool CTableBase<Derived, Record, Order>::Load()
+{
+    if (!OpenForLoad())
+        return false;
+    if (!Self().UpgradeColumns())
+        return Abort();
+    Self().LookupColumns();
+    if (!Self().PrepareRows())
+        return Abort();
+    return ReadAll();
+}
+
+template <class Derived, class Record, class Order>
+Record* CTableBase<Derived, Record, Order>::Find(int32_t uid) const
+{
+    int lo = 0;
+    int hi = GetCount() - 1;
+    while (lo <= hi)
+    {
+        const int mid = lo + (hi - lo) / 2;
+        const int32_t at = m_Items[mid]->UID;
+        if (at == uid)
+            return m_Items[mid].get();
+        if (Order::Less(at, uid))
+            lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    return nullptr;
+}
+
+template <class Derived, class Record, class Order>
+bool CTableBase<Derived, Record, Order>::Update(Record* record)
+{
+    if (record == nullptr)
+        return false;
+    auto write = [&] { return Self().WriteRecord(*record); };
+    if (m_Unsaved.count(record->UID) == 0)
+        return RewriteByUid(record->UID, write);
+    if (!AppendNew(write))
+        return false;
+    m_Unsaved.erase(record->UID);
+    return true;
+}
+
+template <class Derived, class Record, class Order>
+bool CTableBase<Derived, Record, Order>::Delete(unsigned int index)
+{
+    if (index >= m_Items.size())
+        return false;
+    if (m_Unsaved.erase(m_Items[index]->UID) == 0 && !RemoveByUid(m_Items[index]->UID))
+        return false;
+    Self().OnRecordRemoved(m_Items[index].get());
+    m_Items.erase(m_Items.begin() + index);
+    return true;
+}
+
+template <class Derived, class Record, class Order>
+bool CTableBase<Derived, Record, Order>::Delete(int32_t uid)
+{
+    const int index = IndexOf(uid);
+    return index >= 0 && Delete(static_cast<unsigned int>(index));
+}
+
+template <class Derived, class Record, class Order>
+int CTableBase<Derived, Record, Order>::IndexOf(int32_t uid) const
+{
+    for (size_t i = 0; i < m_Items.size(); ++i)
+    {
+        if (m_Items[i]->UID == uid)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+template <class Derived, class Record, class Order> bool CTableBase<Derived, Record, Order>::ReadAll()
+{
+    Self().OnRecordsCleared();
+    m_Items.clear();
+    m_Unsaved.clear();
+    const bool ok = ForEachRecord(
+        [&]
+        {
+            auto record = std::make_unique<Record>();
+            Self().ReadRecord(*record);
+            m_Items.push_back(std::move(record));
+            return true;
+        });
+    m_Table.Close();
+    if (!ok)
+    {
+        m_Items.clear();
+        return false;
+    }
+    std::stable_sort(m_Items.begin(), m_Items.end(), UidLess);
+    return true;
+}
+
+template <class Derived, class Record, class Order>
+Record* CTableBase<Derived, Record, Order>::Insert(std::unique_ptr<Record> record)
+{
+    if (!AppendNew([&] { return Self().WriteRecord(*record); }))
+        return nullptr;
+    Record* added = record.get();
+    AddToArray(std::move(record));
+    return added;
+}
+
+template <class Derived, class Record, class Order>
+Record* CTableBase<Derived, Record, Order>::InsertUnsaved(std::unique_ptr<Record> record)
+{
+    Record* added = record.get();
+    m_Unsaved.insert(added->UID);
+    AddToArray(std::move(record));
+    return added;
+}
+
+template <class Derived, class Record, class Order>
+wxString CTableBase<Derived, Record, Order>::UniqueName(const wxString& base) const
+{
+    auto taken = [&](const wxString& name)
+    { return std::any_of(m_Items.begin(), m_Items.end(), [&](const auto& r) { return r->NAME == name; }); };
+    wxString name = base;
+    for (int n = 1; taken(name); ++n)
+        name = wxString::Format(L"%s %d", base, n);
+    return name;
+}

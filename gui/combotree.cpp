@@ -1,0 +1,203 @@
+#include "gui/combotree.h"
+
+#include "gui/bitmaps.h"
+#include "gui/trees_gui.h"
+
+#include <wx/imaglist.h>
+
+namespace
+{
+const long ID_COMBOTREE = wxNewId();
+
+const int kImageSize = 16;
+
+// A bitmap of the image list: `name` at 16 by 16, or a blank square when it cannot be loaded, so
+// the indices 0, 1 and 2 always hold.
+wxBitmap ListBitmap(const wxString& name)
+{
+    wxBitmap bitmap = LoadBitmap(name);
+    if (!bitmap.IsOk())
+    {
+        wxImage blank(kImageSize, kImageSize);
+        blank.SetMaskColour(0, 0, 0);
+        return wxBitmap(blank);
+    }
+    if (bitmap.GetWidth() != kImageSize || bitmap.GetHeight() != kImageSize)
+        return wxBitmap(bitmap.ConvertToImage().Rescale(kImageSize, kImageSize, wxIMAGE_QUALITY_HIGH));
+    return bitmap;
+}
+} // namespace
+
+wxBEGIN_EVENT_TABLE(CComboTree, wxTreeCtrl)
+    EVT_MOTION(CComboTree::OnMouseMove)
+    EVT_TREE_SEL_CHANGED(ID_COMBOTREE, CComboTree::OnSelChanged)
+    EVT_TREE_ITEM_COLLAPSING(ID_COMBOTREE, CComboTree::OnItemCollapsing)
+    EVT_TREE_ITEM_ACTIVATED(ID_COMBOTREE, CComboTree::OnItemActivated)
+wxEND_EVENT_TABLE()
+
+CComboTree::CComboTree() : m_allowGroups(true) {}
+
+void CComboTree::Init() {}
+
+bool CComboTree::Create(wxWindow* parent)
+{
+    if (!wxTreeCtrl::Create(parent, ID_COMBOTREE, wxPoint(0, 0), wxSize(100, 1000),
+                            wxTR_NO_LINES | wxTR_FULL_ROW_HIGHLIGHT | wxBORDER_SIMPLE))
+        return false;
+    auto* images = new wxImageList(kImageSize, kImageSize, true);
+    images->Add(ListBitmap("list_item"));
+    images->Add(ListBitmap("list_close"));
+    images->Add(ListBitmap("list_open"));
+    AssignImageList(images);
+    m_allowGroups = true;
+    return true;
+}
+
+wxWindow* CComboTree::GetControl()
+{
+    return this;
+}
+
+void CComboTree::SetStringValue(const wxString&) {}
+
+wxString CComboTree::GetStringValue() const
+{
+    return m_chosenItem.IsOk() ? GetItemText(m_chosenItem) : wxString();
+}
+
+void CComboTree::Populate(int kind, int mask, bool groupsOnly, bool enabledOnly)
+{
+    Freeze();
+    if (kind == COMBOTREE_ACCOUNTS)
+        InitAccountTree(this, mask, groupsOnly, enabledOnly);
+    else if (kind == COMBOTREE_BILLS)
+        InitBillTree(this, mask, groupsOnly, enabledOnly);
+    ClearSelection();
+    m_chosenItem = wxTreeItemId();
+    if (wxComboCtrl* combo = GetComboCtrl())
+        combo->SetText(wxEmptyString);
+    const wxTreeItemId root = GetRootItem();
+    if (root.IsOk())
+        Expand(root);
+    Thaw();
+}
+
+int CComboTree::GetItemUid(const wxTreeItemId& item) const
+{
+    if (!item.IsOk())
+        return 0;
+    const auto* data = dynamic_cast<const CTreeData*>(GetItemData(item));
+    return data ? data->UID : 0;
+}
+
+bool CComboTree::IsGroupItem(const wxTreeItemId& item) const
+{
+    return GetItemImage(item, wxTreeItemIcon_Normal) != 0;
+}
+
+void CComboTree::ClearSelection()
+{
+    // A single-selection tree keeps its current item through UnselectAll (AddRoot makes the root
+    // current): Unselect drops it.
+    Unselect();
+    UnselectAll();
+}
+
+int CComboTree::GetSelectedId() const
+{
+    return GetItemUid(GetSelection());
+}
+
+wxTreeItemId CComboTree::GetNextItem(const wxTreeItemId& item) const
+{
+    if (!item.IsOk())
+        return wxTreeItemId();
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId child = GetFirstChild(item, cookie);
+    if (child.IsOk())
+        return child;
+    for (wxTreeItemId at = item; at.IsOk(); at = GetItemParent(at))
+    {
+        const wxTreeItemId sibling = GetNextSibling(at);
+        if (sibling.IsOk())
+            return sibling;
+    }
+    return wxTreeItemId();
+}
+
+wxTreeItemId CComboTree::FindById(int uid) const
+{
+    for (wxTreeItemId item = GetRootItem(); item.IsOk(); item = GetNextItem(item))
+    {
+        if (GetItemUid(item) == uid)
+            return item;
+    }
+    return wxTreeItemId();
+}
+
+bool CComboTree::SelectById(int uid)
+{
+    if (!GetRootItem().IsOk())
+        return false;
+    wxComboCtrl* combo = GetComboCtrl();
+    const wxTreeItemId item = FindById(uid);
+    if (item.IsOk())
+    {
+        m_chosenItem = item;
+        SelectItem(item);
+        EnsureVisible(item);
+        if (combo)
+            combo->SetText(GetItemText(item));
+    }
+    else
+    {
+        // Nothing chosen either, so the combo cannot show an entry that GetSelectedId does not give.
+        ClearSelection();
+        m_chosenItem = wxTreeItemId();
+        if (combo)
+            combo->SetText(wxEmptyString);
+    }
+    return true;
+}
+
+void CComboTree::OnMouseMove(wxMouseEvent&)
+{
+    // Consumed: no dragging and no hover effects in the popup.
+}
+
+void CComboTree::OnSelChanged(wxTreeEvent& event)
+{
+    const wxTreeItemId item = event.GetItem();
+    if (item.IsOk())
+    {
+        if (ItemHasChildren(item) && !IsExpanded(item))
+            Expand(item);
+        else if (IsExpanded(item) && item != GetRootItem())
+            Collapse(item);
+    }
+    event.Skip();
+}
+
+void CComboTree::OnItemCollapsing(wxTreeEvent& event)
+{
+    if (event.GetItem() == GetRootItem())
+        event.Veto();
+}
+
+void CComboTree::OnItemActivated(wxTreeEvent& event)
+{
+    m_chosenItem = GetSelection();
+    if (!m_chosenItem.IsOk())
+        m_chosenItem = event.GetItem();
+    if (!m_chosenItem.IsOk())
+        return;
+    if (!m_allowGroups && IsGroupItem(m_chosenItem))
+        return;
+    wxComboCtrl* combo = GetComboCtrl();
+    if (!combo)
+        return;
+    wxCommandEvent pick(wxEVT_COMBOBOX, combo->GetId());
+    pick.SetEventObject(combo);
+    combo->GetEventHandler()->ProcessEvent(pick);
+    Dismiss();
+}

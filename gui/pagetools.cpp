@@ -1,0 +1,60 @@
+#include "gui/pagetools.h"
+
+#include "gui/bitmaps.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+wxButton* MakeToolButton(wxWindow* parent, wxWindowID id, const wxString& name, const wxString& caption,
+                         long style)
+{
+    const wxBitmap bitmap = LoadBitmap(name);
+    if (bitmap.IsOk())
+        return new wxBitmapButton(parent, id, bitmap, wxDefaultPosition, wxDefaultSize, style,
+                                  wxDefaultValidator, "button");
+    return new wxButton(parent, id, caption, wxDefaultPosition, wxDefaultSize, style | wxBU_EXACTFIT,
+                        wxDefaultValidator, "button");
+}
+
+wxSizer* MakeToolRow(wxWindow* parent, std::initializer_list<TTool> tools)
+{
+    auto* grid = new wxFlexGridSizer(int(tools.size()), 4, 4);
+    grid->SetFlexibleDirection(wxVERTICAL);
+    for (const TTool& tool : tools)
+    {
+        if (tool.bitmap)
+            grid->Add(MakeToolButton(parent, tool.id, tool.bitmap, tool.caption), 0, wxEXPAND);
+        else
+            grid->AddSpacer(16);
+    }
+    for (const TTool& tool : tools)
+    {
+        if (tool.bitmap)
+            grid->Add(new wxStaticText(parent, wxID_ANY, tool.caption, wxDefaultPosition, wxDefaultSize, 0,
+                                       "staticText"),
+                      0, wxALIGN_CENTER);
+        else
+            grid->AddSpacer(16);
+    }
+    return grid;
+}
+
+namespace
+{
+PrintingProvider g_printingProvider = nullptr;
+} // namespace
+
+void SetPrintingProvider(PrintingProvider provider)
+{
+    g_printingProvider = provider;
+}
+
+wxHtmlEasyPrinting* GetPrintingFor(wxWindow* owner, std::unique_ptr<wxHtmlEasyPrinting>& own)
+{
+    if (g_printingProvider)
+        return g_printingProvider();
+    if (!own)
+        own = std::make_unique<wxHtmlEasyPrinting>("Printing", owner);
+    return own.get();
+}

@@ -1,0 +1,33 @@
+// Pieces shared by the pages and calculators: tool-row buttons and the printing object.
+#pragma once
+
+#include <wx/button.h>
+#include <wx/html/htmprint.h>
+
+#include <initializer_list>
+#include <memory>
+
+// A bitmap button showing the bitmap `name`, or a text button with `caption` when the bitmap is missing.
+// Both are named "button". The parent owns it.
+wxButton* MakeToolButton(wxWindow* parent, wxWindowID id, const wxString& name, const wxString& caption,
+                         long style = 0);
+
+// One button of a page's tool row; a null bitmap stands for the 16-pixel gap between groups.
+struct TTool
+{
+    wxWindowID id;
+    const char* bitmap;
+    wxString caption;
+};
+
+// The tool row of a page: the buttons in the first row of a grid with 4-pixel gaps, their captions centred
+// in the second. The parent owns the controls; the caller adds the returned sizer.
+wxSizer* MakeToolRow(wxWindow* parent, std::initializer_list<TTool> tools);
+
+// The application registers the one printing object it owns; null unregisters it.
+using PrintingProvider = wxHtmlEasyPrinting* (*)();
+void SetPrintingProvider(PrintingProvider provider);
+
+// The application's printing object; where none is registered (in tests), one that `own` keeps for
+// `owner`, made on first use.
+wxHtmlEasyPrinting* GetPrintingFor(wxWindow* owner, std::unique_ptr<wxHtmlEasyPrinting>& own);

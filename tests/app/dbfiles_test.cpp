@@ -1,0 +1,110 @@
+// The shell's handling of the table files: naming the damaged one, and clearing that never leaves
+// half a database.
+#include "app/dbfiles.h"
+#include "core/folders.h"
+#include "dbengine/database.h"
+#include "tests/support/tempdir.h"
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+
+#include <map>
+#include <string>
+
+namespace
+{
+std::string ReadFile(const wxString& path)
+{
+    wxFFile file(path, "rb");
+    std::string bytes;
+    if (!file.IsOpened())
+        return bytes;
+    bytes.resize(static_cast<size_t>(file.Length()));
+    if (!bytes.empty())
+        file.Read(&bytes[0], bytes.size());
+    return bytes;
+}
+
+std::map<std::string, std::string> Snapshot(const wxString& folder)
+{
+    std::map<std::string, std::string> files;
+    wxDir dir(folder);
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&name))
+        files[name.ToStdString()] = ReadFile(folder + name);
+    return files;
+}
+
+class DbFilesTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetResourcesDirForTesting(m_dir.Path());
+        ASSERT_TRUE(OpenDatabase());
+        ASSERT_TRUE(CreateDefaultData());
+        m_db = GetDatabaseDir();
+    }
+    void TearDown() override
+    {
+        CloseDatabase();
+        SetResourcesDirForTesting(wxString());
+    }
+
+    TempDir m_dir;
+    wxString m_db;
+};
+} // namespace
+
+TEST_F(DbFilesTest, TheDamagedFileIsNamedAndLeftAsItWas)
+{
+    EXPECT_EQ(FindDamagedTableFile(), "");
+    CloseDatabase();
+    const wxString path = m_db + "operation.table";
+    std::string bytes = ReadFile(path);
+    bytes.replace(0, 7, "DAMAGED");
+    {
+        wxFFile file(path, "wb");
+        file.Write(bytes.data(), bytes.size());
+    }
+    const auto before = Snapshot(m_db);
+    ASSERT_FALSE(OpenDatabase());
+    EXPECT_EQ(FindDamagedTableFile(), path);
+    EXPECT_EQ(Snapshot(m_db), before);
+}
+
+TEST_F(DbFilesTest, ClearingLeavesOnlyTheRootRowsAndNoOldFiles)
+{
+    ASSERT_GT(GetAccountCount(), 1);
+    wxString problem;
+    ASSERT_EQ(ClearDatabaseFiles(problem), CLEAR_DONE) << problem;
+    ASSERT_TRUE(IsDatabaseOpen());
+    EXPECT_EQ(GetAccountCount(), 1);
+    EXPECT_EQ(GetBillCount(), 1);
+    EXPECT_EQ(GetOperationCount(), 0);
+    EXPECT_EQ(GetUserCount(), 1);
+    for (const auto& file : Snapshot(m_db))
+        EXPECT_EQ(file.first.find(".cleared"), std::string::npos) << file.first;
+    EXPECT_EQ(Snapshot(m_db).size(), 7u);
+}
+
+TEST_F(DbFilesTest, AFileThatCannotBeMovedKeepsTheWholeOldDatabase)
+{
+    const int accounts = GetAccountCount();
+    // A folder in the way makes the rename of family.table fail after four tables were moved.
+    ASSERT_TRUE(wxFileName::Mkdir(m_db + "family.table.cleared/inside", 0700, wxPATH_MKDIR_FULL));
+    CloseDatabase();
+    const auto before = Snapshot(m_db);
+    ASSERT_TRUE(OpenDatabase());
+
+    wxString problem;
+    EXPECT_EQ(ClearDatabaseFiles(problem), CLEAR_KEPT);
+    EXPECT_EQ(problem, m_db + "family.table");
+    ASSERT_TRUE(IsDatabaseOpen());
+    EXPECT_EQ(GetAccountCount(), accounts);
+    CloseDatabase();
+    EXPECT_EQ(Snapshot(m_db), before);
+}

@@ -1,0 +1,302 @@
+// The settings table: keys, types and defaults (they are the file format), the two sets and what each
+// load and save may touch.
+#include "core/folders.h"
+#include "core/options.h"
+#include "tests/support/tempdir.h"
+
+#include <gtest/gtest.h>
+#include <wx/debug.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/textfile.h>
+
+#include <sys/stat.h>
+
+namespace
+{
+class OptionsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetResourcesDirForTesting(m_dir.Path());
+        COptions::ResetToDefaults();
+    }
+    void TearDown() override
+    {
+        COptions::Destroy();
+        COptions::ResetToDefaults();
+        SetResourcesDirForTesting(wxString());
+    }
+
+    wxString ConfigPath() const { return wxString::FromUTF8(m_dir.File("config/config")); }
+
+    void WriteConfig(const char* text) const
+    {
+        wxFileName::Mkdir(wxString::FromUTF8(m_dir.File("config")), 0700, wxPATH_MKDIR_FULL);
+        wxFFile file(ConfigPath(), "w");
+        ASSERT_TRUE(file.IsOpened());
+        ASSERT_TRUE(file.Write(wxString::FromUTF8(text)));
+    }
+
+    wxString ReadConfig() const
+    {
+        wxString text;
+        wxFFile file(ConfigPath(), "r");
+        if (file.IsOpened())
+            file.ReadAll(&text);
+        return text;
+    }
+
+    TempDir m_dir;
+};
+
+struct ExpectedEntry
+{
+    int index;
+    const char* key;
+    int type;
+    const char* value;
+};
+
+const int T = OPT_TYPE_TEXT;
+const int I = OPT_TYPE_INT;
+
+const ExpectedEntry kExpected[] = {
+    {OPT_APPLICATION_UID, "/Application/UID", T, ""},
+    {OPT_APPLICATION_AUTO_UPDATE, "/Application/AutoUpdate", I, "1"},
+    {OPT_APPLICATION_LAST_UPDATE, "/Application/LastUpdate", T, "1970-01-01"},
+    {OPT_APPLICATION_LANGUAGE, "/Application/Language", T, ""},
+    {OPT_EMPTY, "", T, ""},
+    {OPT_APPLICATION_DATABASE_PATH, "/Application/DatabasePath", T, ""},
+    {OPT_APPLICATION_BACKUP_PATH, "/Application/BackupPath", T, ""},
+    {OPT_APPLICATION_BACKUP_COUNT, "/Application/BackupCount", I, "7"},
+    {OPT_APPLICATION_TOP, "/Application/Top", I, "100"},
+    {OPT_APPLICATION_LEFT, "/Application/Left", I, "100"},
+    {OPT_APPLICATION_WIDTH, "/Application/Width", I, "600"},
+    {OPT_APPLICATION_HEIGHT, "/Application/Height", I, "400"},
+    {OPT_PAGE_JURNAL_COLUMN_NUM, "/Page_Jurnal/Column_Num", I, "30"},
+    {OPT_PAGE_JURNAL_COLUMN_DATE, "/Page_Jurnal/Column_Date", I, "100"},
+    {OPT_PAGE_JURNAL_COLUMN_SOURCE, "/Page_Jurnal/Column_Source", I, "250"},
+    {OPT_PAGE_JURNAL_COLUMN_VALUE, "/Page_Jurnal/Column_Value", I, "100"},
+    {OPT_PAGE_JURNAL_COLUMN_DEST, "/Page_Jurnal/Column_Dest", I, "250"},
+    {OPT_PAGE_JURNAL_COLUMN_REMARK, "/Page_Jurnal/Column_Remark", I, "150"},
+    {OPT_PAGE_JURNAL_FILTER_PERIOD, "/Page_Jurnal/Filter_Period", I, "0"},
+    {OPT_PAGE_JURNAL_FILTER_ACCOUNT, "/Page_Jurnal/Filter_Account", I, "0"},
+    {OPT_PAGE_JURNAL_FILTER_BILL, "/Page_Jurnal/Filter_Bill", I, "0"},
+    {OPT_PAGE_JURNAL_STATUS_WIDTH, "/Page_Jurnal/Status_Width", I, "150"},
+    {OPT_PAGE_JURNAL_STATUS_ACCOUNT, "/Page_Jurnal/Status_Account", I, "1"},
+    {OPT_PAGE_JURNAL_STATUS_DEBETOR, "/Page_Jurnal/Status_Debetor", I, "1"},
+    {OPT_PAGE_JURNAL_STATUS_CREDITOR, "/Page_Jurnal/Status_Creditor", I, "1"},
+    {OPT_PAGE_JURNAL_PROFIT_FONT_COLOR, "/Page_Jurnal/Profit_Font_Color", T, "#FF0000"},
+    {OPT_PAGE_JURNAL_DEPENSE_FONT_COLOR, "/Page_Jurnal/Depense_Font_Color", T, "#000000"},
+    {OPT_PAGE_JURNAL_EXCHANGE_FONT_COLOR, "/Page_Jurnal/Exchange_Font_Color", T, "#0000FF"},
+    {OPT_PAGE_ACCOUNT_COLUMN_NAME, "/Page_Account/Column_Name", I, "180"},
+    {OPT_PAGE_ACCOUNT_COLUMN_COLOR, "/Page_Account/Column_Color", I, "80"},
+    {OPT_PAGE_ACCOUNT_COLUMN_MONEY, "/Page_Account/Column_Money", I, "100"},
+    {OPT_PAGE_ACCOUNT_COLUMN_REMAIN, "/Page_Account/Column_Remain", I, "90"},
+    {OPT_PAGE_ACCOUNT_COLUMN_OWNER, "/Page_Account/Column_Owner", I, "100"},
+    {OPT_PAGE_BILL_COLUMN_NAME, "/Page_Bill/Column_Name", I, "250"},
+    {OPT_PAGE_BILL_COLUMN_COLOR, "/Page_Bill/Column_Color", I, "50"},
+    {OPT_PAGE_BILL_COLUMN_PROFIT, "/Page_Bill/Column_Profit", I, "100"},
+    {OPT_PAGE_BILL_COLUMN_DEPENSE, "/Page_Bill/Column_Depense", I, "100"},
+    {OPT_PAGE_BILL_COLUMN_CREDIT, "/Page_Bill/Column_Credit", I, "100"},
+    {OPT_PAGE_BILL_COLUMN_DEBET, "/Page_Bill/Column_Debet", I, "120"},
+    {OPT_PAGE_MONEY_COLUMN_NAME, "/Page_Money/Column_Name", I, "175"},
+    {OPT_PAGE_MONEY_COLUMN_CODE, "/Page_Money/Column_Code", I, "100"},
+    {OPT_PAGE_MONEY_COLUMN_EXCH, "/Page_Money/Column_Exch", I, "100"},
+    {OPT_PAGE_MONEY_COLUMN_FORMAT, "/Page_Money/Column_Format", I, "100"},
+    {OPT_PAGE_DEBT_COLUMN_CLIENT, "/Page_Debt/Column_Client", I, "100"},
+    {OPT_PAGE_DEBT_COLUMN_DEBET, "/Page_Debt/Column_Debet", I, "80"},
+    {OPT_PAGE_DEBT_COLUMN_CREDIT, "/Page_Debt/Column_Credit", I, "80"},
+    {OPT_PAGE_DEBT_COLUMN_NUM, "/Page_Debt/Column_Num", I, "35"},
+    {OPT_PAGE_DEBT_COLUMN_DATE, "/Page_Debt/Column_Date", I, "80"},
+    {OPT_PAGE_DEBT_COLUMN_OPER, "/Page_Debt/Column_Oper", I, "120"},
+    {OPT_PAGE_DEBT_COLUMN_VALUE, "/Page_Debt/Column_Value", I, "80"},
+    {OPT_PAGE_DEBT_COLUMN_REMARK, "/Page_Debt/Column_Remark", I, "180"},
+    {OPT_PAGE_DEBT_PANEL_WIDTH, "/Page_Debt/Panel_Width", I, "280"},
+    {OPT_PAGE_REPORT_PANEL_WIDTH, "/Page_Report/Panel_Width", I, "240"},
+    {OPT_PAGE_ANALYSE_PANEL_WIDTH, "/Page_Analyse/Panel_Width", I, "240"},
+    {OPT_PAGE_EVENT_COLUMN_NAME, "/Page_Event/Column_Name", I, "150"},
+    {OPT_PAGE_EVENT_COLUMN_VALUE, "/Page_Event/Column_Value", I, "100"},
+    {OPT_PAGE_EVENT_COLUMN_DATE, "/Page_Event/Column_Date", I, "120"},
+    {OPT_PAGE_BUDGET_COLUMN_NAME, "/Page_Budget/Column_Name", I, "200"},
+    {OPT_PAGE_BUDGET_COLUMN_PLAN, "/Page_Budget/Column_Plan", I, "70"},
+    {OPT_PAGE_BUDGET_COLUMN_FACT, "/Page_Budget/Column_Fact", I, "70"},
+    {OPT_PAGE_BUDGET_COLUMN_EXEC, "/Page_Budget/Column_Exec", I, "110"},
+};
+
+// Counts failed assertions instead of failing the test.
+int g_Asserts = 0;
+void CountAssert(const wxString&, int, const wxString&, const wxString&, const wxString&)
+{
+    ++g_Asserts;
+}
+} // namespace
+
+TEST_F(OptionsTest, EveryEntryHasItsIndexKeyTypeAndDefault)
+{
+    ASSERT_EQ(OPT_COUNT, 62);
+    ASSERT_EQ(sizeof(kExpected) / sizeof(kExpected[0]), 61u);
+    for (int i = 0; i < 61; ++i)
+    {
+        const ExpectedEntry& e = kExpected[i];
+        SCOPED_TRACE(e.key);
+        EXPECT_EQ(e.index, i + 1);
+        EXPECT_EQ(COptions::GetKey(e.index), e.key);
+        EXPECT_EQ(COptions::GetType(e.index), e.type);
+        EXPECT_EQ(COptions::GetDefault(e.index), e.value);
+        if (!*e.key)
+            continue;
+        if (e.type == OPT_TYPE_INT)
+            EXPECT_EQ(wxString::Format("%d", COptions::GetInt(e.index)), e.value);
+        else
+            EXPECT_EQ(COptions::GetString(e.index), e.value);
+    }
+}
+
+TEST_F(OptionsTest, FirstSaveWritesBothSetsInTheirGroupsAndNeverIndexFive)
+{
+    COptions::LoadAppSettings();
+    COptions::LoadViewSettings();
+    EXPECT_EQ(COptions::GetInt(OPT_APPLICATION_WIDTH), 600);
+    EXPECT_EQ(COptions::GetString(OPT_APPLICATION_LAST_UPDATE), "1970-01-01");
+    ASSERT_TRUE(COptions::SaveAll());
+
+    wxTextFile file(ConfigPath());
+    ASSERT_TRUE(file.Open());
+    wxArrayString groups;
+    int keys = 0;
+    for (size_t i = 0; i < file.GetLineCount(); ++i)
+    {
+        const wxString line = file.GetLine(i);
+        if (line.StartsWith("["))
+            groups.Add(line);
+        else if (line.Contains("="))
+        {
+            ++keys;
+            EXPECT_FALSE(line.StartsWith("="));
+        }
+    }
+    const char* expected[] = {"[Application]", "[Page_Jurnal]", "[Page_Account]", "[Page_Bill]",
+                              "[Page_Money]",  "[Page_Debt]",   "[Page_Report]",  "[Page_Analyse]",
+                              "[Page_Event]",  "[Page_Budget]"};
+    ASSERT_EQ(groups.size(), 10u);
+    for (size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(groups[i], expected[i]);
+    EXPECT_EQ(keys, 60); // 4 + 56: entry 5 has no key
+    EXPECT_TRUE(ReadConfig().Contains("Width=600\n"));
+    EXPECT_TRUE(ReadConfig().Contains("Profit_Font_Color=#FF0000\n"));
+}
+
+TEST_F(OptionsTest, AnIntegerThatIsNotAWholeNumberKeepsTheCurrentValue)
+{
+    struct Case
+    {
+        const char* text;
+        int expected;
+    };
+    const Case cases[] = {{"abc", 600},         {"12abc", 600}, {"", 600},     {"1.5", 600},
+                          {"99999999999", 600}, {"-20", -20},   {" 800 ", 800}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        COptions::ResetToDefaults();
+        WriteConfig((std::string("[Application]\nWidth=") + c.text + "\nHeight=300\n").c_str());
+        COptions::LoadViewSettings();
+        EXPECT_EQ(COptions::GetInt(OPT_APPLICATION_WIDTH), c.expected);
+        EXPECT_EQ(COptions::GetInt(OPT_APPLICATION_HEIGHT), 300);
+    }
+}
+
+TEST_F(OptionsTest, EachLoadReadsOnlyItsSet)
+{
+    WriteConfig("[Application]\nLanguage=fr_FR\nWidth=777\nUID=abc\n");
+    COptions::LoadAppSettings();
+    EXPECT_EQ(COptions::GetString(OPT_APPLICATION_LANGUAGE), "fr_FR");
+    EXPECT_EQ(COptions::GetString(OPT_APPLICATION_UID), "abc");
+    EXPECT_EQ(COptions::GetInt(OPT_APPLICATION_WIDTH), 600);
+    COptions::LoadViewSettings();
+    EXPECT_EQ(COptions::GetInt(OPT_APPLICATION_WIDTH), 777);
+}
+
+TEST_F(OptionsTest, EachSaveKeepsTheOtherSetAndForeignContent)
+{
+    WriteConfig("[Application]\nLanguage=es_ES\nWidth=640\n[Other]\nkeep=me\n");
+    COptions::SetInt(OPT_APPLICATION_WIDTH, 1000);
+    COptions::SetString(OPT_APPLICATION_LANGUAGE, "en_GB");
+    ASSERT_TRUE(COptions::SaveViewSettings());
+    wxString text = ReadConfig();
+    EXPECT_TRUE(text.Contains("Language=es_ES\n")) << text;
+    EXPECT_TRUE(text.Contains("Width=1000\n"));
+    EXPECT_TRUE(text.Contains("keep=me\n"));
+
+    COptions::SetInt(OPT_APPLICATION_WIDTH, 5);
+    ASSERT_TRUE(COptions::SaveAppSettings());
+    text = ReadConfig();
+    EXPECT_TRUE(text.Contains("Language=en_GB\n")) << text;
+    EXPECT_TRUE(text.Contains("Width=1000\n"));
+    EXPECT_TRUE(text.Contains("keep=me\n"));
+}
+
+TEST_F(OptionsTest, SettersAloneLeaveTheFileAsItWas)
+{
+    WriteConfig("[Application]\nLanguage=ru_RU\n");
+    const wxString before = ReadConfig();
+    COptions::SetString(OPT_APPLICATION_LANGUAGE, "de_DE");
+    COptions::SetInt(OPT_APPLICATION_TOP, 3);
+    EXPECT_EQ(ReadConfig(), before);
+}
+
+TEST_F(OptionsTest, TextIsStoredWithoutEscapesAndReadBackUnchanged)
+{
+    const wxString path = wxString::FromUTF8("C:\\Мои документы\\n\\t%s");
+    COptions::SetString(OPT_APPLICATION_DATABASE_PATH, path);
+    ASSERT_TRUE(COptions::SaveViewSettings());
+    EXPECT_TRUE(ReadConfig().Contains("DatabasePath=" + path + "\n")) << ReadConfig();
+    COptions::ResetToDefaults();
+    COptions::LoadViewSettings();
+    EXPECT_EQ(COptions::GetString(OPT_APPLICATION_DATABASE_PATH), path);
+}
+
+TEST_F(OptionsTest, DestroyingTheInstanceSavesTheApplicationSetOnly)
+{
+    COptions::Create();
+    ASSERT_NE(COptions::Get(), nullptr);
+    COptions::SetString(OPT_APPLICATION_LANGUAGE, "de_DE");
+    COptions::Create(); // replaces the instance: the old one saves
+    EXPECT_TRUE(ReadConfig().Contains("Language=de_DE\n"));
+    COptions::SetString(OPT_APPLICATION_LANGUAGE, "fr_FR");
+    COptions::Destroy();
+    EXPECT_EQ(COptions::Get(), nullptr);
+    const wxString text = ReadConfig();
+    EXPECT_TRUE(text.Contains("Language=fr_FR\n"));
+    EXPECT_FALSE(text.Contains("Width=")) << text;
+    COptions::Destroy(); // harmless without an instance
+}
+
+TEST_F(OptionsTest, TheFileIsPrivateToTheUser)
+{
+    const mode_t old = umask(022);
+    ASSERT_TRUE(COptions::SaveAll());
+    umask(old);
+    struct stat st;
+    ASSERT_EQ(stat(ConfigPath().fn_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(OptionsTest, MisusedAccessorsChangeNothing)
+{
+    g_Asserts = 0;
+    wxAssertHandler_t previous = wxSetAssertHandler(CountAssert);
+    EXPECT_EQ(COptions::GetInt(OPT_APPLICATION_LANGUAGE), 0);
+    EXPECT_EQ(COptions::GetString(OPT_APPLICATION_WIDTH), "");
+    EXPECT_FALSE(COptions::SetInt(OPT_EMPTY, 1));
+    EXPECT_FALSE(COptions::SetString(0, "x"));
+    EXPECT_FALSE(COptions::SetInt(OPT_COUNT, 1));
+    EXPECT_EQ(COptions::GetInt(-1), 0);
+    wxSetAssertHandler(previous);
+    EXPECT_EQ(g_Asserts, 6);
+    EXPECT_EQ(COptions::GetString(OPT_EMPTY + 1), "");
+    EXPECT_EQ(COptions::GetInt(OPT_APPLICATION_WIDTH), 600);
+}
