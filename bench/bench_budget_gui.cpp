@@ -132,6 +132,8 @@ int Run(int operations)
                choosePeriod((i * 7) % BUDGET_PERIOD_COUNT);
                view->Update();
            });
+    Report("  of which: the model's recalculation", runs,
+           [&](int i) { model->SetPeriod((i * 7) % BUDGET_PERIOD_COUNT); });
     Report("change of year (rebuild, recompute, repaint)", runs,
            [&](int i)
            {

@@ -72,11 +72,17 @@ void CBudgetNode::RecalcChildren(int year, int period, const Notify& changed)
 {
     for (const auto& child : m_children)
     {
+        const int64_t before[4] = {child->IncomePlan, child->IncomeFact, child->ExpensePlan,
+                                   child->ExpenseFact};
         if (child->IsGroup())
             child->RecalcChildren(year, period, changed);
         else
             child->Recalc(year, period);
-        changed(this, child.get());
+        // A row that shows what it showed is not reported: every report costs the view a re-measure.
+        const int64_t after[4] = {child->IncomePlan, child->IncomeFact, child->ExpensePlan,
+                                  child->ExpenseFact};
+        if (!std::equal(before, before + 4, after))
+            changed(this, child.get());
     }
 }
 

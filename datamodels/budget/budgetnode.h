@@ -46,7 +46,8 @@ public:
     // GetBudgetMembers below this group row, level by level, telling `added` of each; groups stay even
     // when nothing is left under them.
     void BuildChildren(const Notify& added);
-    // Recomputes every article row below this one (Recalc), telling `changed` of every row below it.
+    // Recomputes every article row below this one (Recalc), telling `changed` of every row below it whose
+    // sums changed.
     void RecalcChildren(int year, int period, const Notify& changed);
 
     // An article row's plans for `period` of `year` from the budget table and its facts from the bill's
@@ -82,7 +83,7 @@ std::vector<TBill*> GetBudgetMembers(int groupUid);
 
 // REQUIRES: the database is open. Sums the journal over `period` of `year` into the bills' DebetTotal and
 // CreditTotal (SumBillTurnover, the period's last day included whatever an operation's time of day),
-// then recomputes every row below `root`, telling `changed` of each.
+// then recomputes every row below `root`, telling `changed` of each row whose sums changed.
 void RecalcBudgetTree(CBudgetNode& root, int year, int period, const CBudgetNode::Notify& changed);
 
 // What StoreBudgetPlan did.
