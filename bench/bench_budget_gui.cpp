@@ -55,6 +55,7 @@ void Report(const char* what, int runs, const std::function<void(int)>& step)
     }
     std::sort(times.begin(), times.end());
     std::printf("%-50s %9.2f ms  (best %8.2f)\n", what, times[times.size() / 2], times.front());
+    std::fflush(stdout);
 }
 
 void Progress(int done)

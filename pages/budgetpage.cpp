@@ -14,6 +14,8 @@
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 
+#include <algorithm>
+
 namespace
 {
 const wxWindowID ID_VIEW = wxWindow::NewControlId();
@@ -66,8 +68,10 @@ wxSizer* CBudgetPage::BuildBar()
             button->Disable();
     }
     bar->AddStretchSpacer(1);
-    m_year = new wxSpinCtrl(this, ID_YEAR, wxEmptyString, wxDefaultPosition, wxSize(100, -1),
+    m_year = new wxSpinCtrl(this, ID_YEAR, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                             wxSP_ARROW_KEYS | wxALIGN_RIGHT, 2000, 3000, m_model->GetYear(), "year");
+    // 100 pixels wide, or as wide as the toolkit needs for four digits and its buttons.
+    m_year->SetMinSize(wxSize(std::max(100, m_year->GetBestSize().x), -1));
     bar->Add(m_year, 0, wxALL, 4);
     wxArrayString periods;
     for (int i = 0; i < BUDGET_PERIOD_COUNT; ++i)
