@@ -135,6 +135,15 @@ int Run(int operations)
            });
     Report("  of which: the model's recalculation", runs,
            [&](int i) { model->SetPeriod((i * 7) % BUDGET_PERIOD_COUNT); });
+    view->Collapse(model->GetRoot());
+    view->Expand(model->GetRoot());
+    Report("change of period, groups closed", runs,
+           [&](int i)
+           {
+               choosePeriod((i * 7) % BUDGET_PERIOD_COUNT);
+               view->Update();
+           });
+    ExpandAll(view, model, model->GetRoot());
     Report("change of year (rebuild, recompute, repaint)", runs,
            [&](int i)
            {

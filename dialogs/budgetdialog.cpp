@@ -2,9 +2,9 @@
 
 #include "core/moneyutils.h"
 #include "dbengine/database.h"
+#include "gui/pagetools.h"
 #include "gui/statustext.h"
 
-#include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -67,11 +67,7 @@ void CBudgetDialog::BuildControls()
     main->Add(labels, 0, wxEXPAND | wxALL, 8);
     main->Add(amounts, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
     main->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, _(L"ОК")));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, _(L"Отмена")));
-    buttons->Realize();
-    main->Add(buttons, 0, wxEXPAND | wxALL, 8);
+    main->Add(MakeOkCancelRow(this), 0, wxEXPAND | wxALL, 8);
     SetSizer(main);
 }
 
