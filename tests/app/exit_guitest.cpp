@@ -128,6 +128,12 @@ TEST_F(AppTest, UsingEveryPageAndDialogAndClosingPrintsNoCritical)
                 add->GetEventHandler()->ProcessEvent(click);
             });
     }
+    // A print preview left open when the window closes, as a user may leave it.
+    notebook->SetSelection(0);
+    wxCommandEvent print(wxEVT_BUTTON, wxID_PRINT);
+    notebook->GetPage(0)->FindWindow(wxID_PRINT)->GetEventHandler()->ProcessEvent(print);
+    for (int i = 0; i < 10; ++i)
+        wxYield();
     Stop();
     for (const std::string& message : log.Messages())
         ADD_FAILURE() << message;
