@@ -141,14 +141,15 @@ TEST_F(ReportPageTest, EveryParameterRebuildsTheView)
     {
         const char* control; // a choice, or "date"
         int selection;
-        const wchar_t* shows;
-        const wchar_t* hides;
+        wxString shows;
+        wxString hides;
     };
+    const wxString march = Day(15).Format("%B"); // in the language the tests run in
     const Step steps[] = {
-        {"type", REPORT_ACCOUNT_TURNOVER, L"за March 2024 года", L"Tекущее положение дел"},
-        {"expand", 4, L"Карта", nullptr},
+        {"type", REPORT_ACCOUNT_TURNOVER, L"за " + march + L" 2024 года", L"Tекущее положение дел"},
+        {"expand", 4, L"Карта", wxString()},
         {"expand", 0, L"Банк", L"Карта"},
-        {"period", REPORT_PERIOD_YEAR, L"за 2024 год", L"March"},
+        {"period", REPORT_PERIOD_YEAR, L"за 2024 год", march},
         {"date", 2023, L"за 2023 год", L"за 2024 год"},
         {"type", REPORT_BILL_TURNOVER, L"Обороты по статьям", L"Обороты по счетам"},
     };
@@ -160,7 +161,7 @@ TEST_F(ReportPageTest, EveryParameterRebuildsTheView)
             Choose(step.control, step.selection);
         const wxString shown = Shown();
         EXPECT_NE(shown.Find(step.shows), wxNOT_FOUND) << step.control << step.selection;
-        if (step.hides)
+        if (!step.hides.empty())
         {
             EXPECT_EQ(shown.Find(step.hides), wxNOT_FOUND) << step.control << step.selection;
         }
