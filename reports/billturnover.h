@@ -1,15 +1,21 @@
-// The article turnover of a period: the income and expense booked on every article and group.
+// The article turnover report "Обороты по статьям": the income and the expense booked on every article and
+// article group within a period. The budget page uses only the sums it leaves in the article records.
 #pragma once
 
 #include <wx/datetime.h>
 #include <wx/string.h>
 
-// REQUIRES: the database is open. Sets DebetTotal and CreditTotal of every bill to the period's sums:
-// an operation dated from `from` to `to` (both included) with a positive TYPE adds its SRCSUM to the
-// DebetTotal of its SOURCE article, one with a negative TYPE its DSTSUM to the CreditTotal of its DEST
-// article; transfers count nowhere. Every group and the root then hold the sums of the articles below.
+// REQUIRES: the database is open.
+// Overwrites DebetTotal and CreditTotal of every bill record (root, groups, articles): 0, then for every
+// operation dated from `from` to `to`, both included, SRCSUM of an income-side kind (TYPE above 0) is
+// added to DebetTotal of its SOURCE article and DSTSUM of an expense-side kind (TYPE below 0) to
+// CreditTotal of its DEST article, as stored (no conversion); transfers count nowhere. Then every article
+// (UID above 0) adds its two sums to every group above it, the root included. Operations without a date,
+// or invalid bounds, count nowhere. The sums stay in the records until the next recomputation.
 void SumBillTurnover(const wxDateTime& from, const wxDateTime& to);
 
-// The HTML article turnover report of the period, headed by `caption`; `expand` group levels opened
-// (-1 all). Leaves the sums of SumBillTurnover in the bills.
+// REQUIRES: the database is open.
+// SumBillTurnover(from, to), then the HTML document: the title, the caption (plain text), and a row for the
+// root, for every group and article whose sums are not both zero (a group so passed over is not walked),
+// as far down as `expand` opens (-1: all levels; see reporttree.h).
 wxString ReportBillTurnover(wxDateTime from, wxDateTime to, const wxString& caption, int expand);

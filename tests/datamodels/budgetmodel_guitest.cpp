@@ -65,19 +65,19 @@ TEST_F(BudgetModelTest, ColumnsOfArticlesGroupsAndTheRoot)
     EXPECT_EQ(m_model->GetColumnType(0), "wxDataViewIconText");
     EXPECT_EQ(m_model->GetColumnType(3), "string");
     using Row = std::vector<wxString>;
-    EXPECT_EQ(Texts(m_salary), (Row{L"Зарплата", "50000.00", "40000.00", "-80.0%", "", "", "", ""}));
-    EXPECT_EQ(Texts(m_food), (Row{L"Еда", "", "", "", "1000.00", "1200.00", "-120.0%", ""}));
-    EXPECT_EQ(Texts(m_family),
-              (Row{L"Семья", "50000.00", "40000.00", "-80.0%", "1000.00", "1200.00", "-120.0%", ""}));
-    EXPECT_EQ(Texts(0),
-              (Row{L"Все статьи", "50000.00", "40000.00", "-80.0%", "1000.00", "1200.00", "-120.0%", ""}));
+    EXPECT_EQ(Texts(m_salary), (Row{L"Зарплата", "50000.00", "40000.00", Pct("-80.0%"), "", "", "", ""}));
+    EXPECT_EQ(Texts(m_food), (Row{L"Еда", "", "", "", "1000.00", "1200.00", Pct("-120.0%"), ""}));
+    EXPECT_EQ(Texts(m_family), (Row{L"Семья", "50000.00", "40000.00", Pct("-80.0%"), "1000.00", "1200.00",
+                                    Pct("-120.0%"), ""}));
+    EXPECT_EQ(Texts(0), (Row{_(L"Все статьи"), "50000.00", "40000.00", Pct("-80.0%"), "1000.00", "1200.00",
+                             Pct("-120.0%"), ""}));
     EXPECT_FALSE(m_model->FindItem(m_ivan).IsOk());
 
     m_model->SetPeriod(3);
     EXPECT_EQ(Texts(m_food)[CBudgetModel::COL_EXPENSE_PLAN], "3000.00");
-    EXPECT_EQ(Texts(m_food)[CBudgetModel::COL_EXPENSE_EXEC], "40.0%");
+    EXPECT_EQ(Texts(m_food)[CBudgetModel::COL_EXPENSE_EXEC], Pct("40.0%"));
     m_model->SetYear(2023);
-    EXPECT_EQ(Texts(0), (Row{L"Все статьи", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(Texts(0), (Row{_(L"Все статьи"), "", "", "", "", "", "", ""}));
 }
 
 TEST_F(BudgetModelTest, TreeShape)
@@ -123,6 +123,6 @@ TEST_F(BudgetModelTest, SetValueStoresPlansAndReleaseDropsTheRows)
     ASSERT_TRUE(OpenDatabase());
     m_model->Rebuild();
     EXPECT_EQ(Texts(m_food)[CBudgetModel::COL_EXPENSE_PLAN], "1500.00");
-    EXPECT_EQ(Texts(0)[0], wxString(L"Все статьи"));
+    EXPECT_EQ(Texts(0)[0], _(L"Все статьи"));
 }
 } // namespace

@@ -52,7 +52,7 @@ TEST_F(BudgetDialogTest, FieldsFollowTheArticlesKinds)
         EXPECT_TRUE(RunEdit(c.type, income, expense,
                             [&](CBudgetDialog* d)
                             {
-                                EXPECT_EQ(d->GetTitle(), wxString(L"Бюджет"));
+                                EXPECT_EQ(d->GetTitle(), _(L"Бюджет"));
                                 EXPECT_EQ(Field<wxStaticText>(d, "article")->GetLabel(), wxString(L"Еда"));
                                 EXPECT_EQ(Field<wxStaticText>(d, "period")->GetLabel(),
                                           wxString(L"1 квартал 2024"));
@@ -95,7 +95,7 @@ TEST_F(BudgetDialogTest, RefusesWhatIsNotANumberAndCancelKeepsTheTexts)
                                 Type(d, "expense", r.expense);
                                 ClickButton(d, wxID_OK);
                                 EXPECT_TRUE(d->IsModal());
-                                EXPECT_EQ(StatusText(), wxString(r.message));
+                                EXPECT_EQ(StatusText(), wxGetTranslation(r.message));
                                 EXPECT_EQ(wxWindow::FindFocus(), d->FindWindow(r.focus));
                             }
                             Type(d, "income", "3");

@@ -106,24 +106,26 @@ TEST_F(BudgetPageTest, LayoutAndSettings)
     COptions::SetInt(OPT_PAGE_BUDGET_COLUMN_EXEC, 120);
     MakePage();
     wxDataViewCtrl* view = m_page->GetView();
+    const auto title = [](const wchar_t* side, const wchar_t* what)
+    { return wxGetTranslation(side) + ": " + wxGetTranslation(what); };
     const struct
     {
-        const wchar_t* title;
+        wxString title;
         int width;
     } columns[] = {
-        {L"Статьи", 210},
-        {L"Приход: План", 81},
-        {L"Приход: Факт", 82},
-        {L"Приход: Выполнение", 120},
-        {L"Расход: План", 81},
-        {L"Расход: Факт", 82},
-        {L"Расход: Выполнение", 120},
-        {L"", 0},
+        {_(L"Статьи"), 210},
+        {title(L"Приход", L"План"), 81},
+        {title(L"Приход", L"Факт"), 82},
+        {title(L"Приход", L"Выполнение"), 120},
+        {title(L"Расход", L"План"), 81},
+        {title(L"Расход", L"Факт"), 82},
+        {title(L"Расход", L"Выполнение"), 120},
+        {wxString(), 0},
     };
     ASSERT_EQ(view->GetColumnCount(), std::size(columns));
     for (unsigned int i = 0; i < std::size(columns); ++i)
     {
-        EXPECT_EQ(view->GetColumn(i)->GetTitle(), wxString(columns[i].title)) << i;
+        EXPECT_EQ(view->GetColumn(i)->GetTitle(), columns[i].title) << i;
         if (columns[i].width > 0)
         {
             EXPECT_EQ(view->GetColumn(i)->GetWidth(), columns[i].width) << i;
@@ -156,12 +158,12 @@ TEST_F(BudgetPageTest, LayoutAndSettings)
 TEST_F(BudgetPageTest, StatusLineFollowsYearAndPeriod)
 {
     MakePage();
-    EXPECT_EQ(StatusText(), wxString(L"Период: Март 2024   Приход: 80.0%   Расход: 120.0%"));
+    EXPECT_EQ(StatusText(), Pct(L"Период: Март 2024   Приход: 80.0%   Расход: 120.0%"));
     ChoosePeriod(0);
-    EXPECT_EQ(StatusText(), wxString(L"Период: Январь 2024   Приход:    Расход: 0.0%"));
+    EXPECT_EQ(StatusText(), Pct(L"Период: Январь 2024   Приход:    Расход: 0.0%"));
     EXPECT_EQ(Cell(m_food, CBudgetModel::COL_EXPENSE_FACT), "");
     ChooseYear(2023);
-    EXPECT_EQ(StatusText(), wxString(L"Период: Январь 2023   Приход:    Расход: "));
+    EXPECT_EQ(StatusText(), Pct(L"Период: Январь 2023   Приход:    Расход: "));
     EXPECT_EQ(Cell(m_food, CBudgetModel::COL_EXPENSE_PLAN), "");
     EXPECT_TRUE(m_page->GetModel()->FindItem(m_food).IsOk());
 }
@@ -176,7 +178,7 @@ TEST_F(BudgetPageTest, EditedPlansReachTheTable)
         EXPECT_EQ(script.GetShown().size(), 1u);
     }
     EXPECT_EQ(Cell(m_food, CBudgetModel::COL_EXPENSE_PLAN), "1500.00");
-    EXPECT_EQ(StatusText(), wxString(L"Период: Март 2024   Приход: 80.0%   Расход: 80.0%"));
+    EXPECT_EQ(StatusText(), Pct(L"Период: Март 2024   Приход: 80.0%   Расход: 80.0%"));
     EXPECT_EQ(Stored(m_food, false), Months({100000, 100000, 150000}));
 
     // Over the quarter, by the months' shares; the income of an income article beside it.
@@ -264,7 +266,7 @@ TEST_F(BudgetPageTest, RefusedPlansAreReported)
         EditRow(m_food);
         ASSERT_EQ(script.GetShown().size(), 2u) << c.typed;
         EXPECT_EQ(script.GetShown()[1].kind, "message");
-        EXPECT_EQ(script.GetShown()[1].text, wxString(c.message));
+        EXPECT_EQ(script.GetShown()[1].text, wxGetTranslation(c.message));
         // The row shows what the table holds.
         EXPECT_EQ(Cell(m_food, CBudgetModel::COL_EXPENSE_PLAN), "1000.00") << c.typed;
         EXPECT_EQ(GetBudget(2024, m_food).DEPENSE[2], 100000);

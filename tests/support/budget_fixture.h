@@ -12,6 +12,14 @@
 #include <filesystem>
 #include <vector>
 
+// A text with percentages ("80.0%") as the running locale writes them: its decimal separator for ".".
+inline wxString Pct(const wxString& text)
+{
+    wxString local = text;
+    local.Replace(".", wxString::Format("%.1f", 0.5).Mid(1, 1));
+    return local;
+}
+
 class BudgetDbTest : public JurnalDbTest
 {
 protected:
