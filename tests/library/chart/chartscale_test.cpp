@@ -1,4 +1,5 @@
 // The axis arithmetic: value range, scale, step, ticks, labels and the trend fit.
+#include "library/chart/chartbar.h"
 #include "library/chart/chartscale.h"
 
 #include <gtest/gtest.h>
@@ -201,4 +202,11 @@ TEST(FitTrend, LeavesWhatItCannotFit)
     FitTrend(many); // degree 8 over thousands of points stays finite and bounded
     for (const wxPoint& p : many)
         EXPECT_LE(std::abs(p.y), 1000000);
+}
+
+TEST(TrimmedMean, OneExtremeOnEachSideDoesNotMoveTheAverage)
+{
+    // 1, 2, 3, 100: (106 - 100 - 1) / 2.
+    EXPECT_DOUBLE_EQ(CChartBar::TrimmedMean(106, 100, 1, 4), 2.5);
+    EXPECT_DOUBLE_EQ(CChartBar::TrimmedMean(-60, -10, -30, 4), -10);
 }
