@@ -1,7 +1,6 @@
 #include "analysis/analyze.h"
 
 #include "dbengine/database.h"
-#include "library/chart/charttypes.h"
 
 #include <wx/intl.h>
 
@@ -412,13 +411,13 @@ int ChartTypeOf(int kind, int flags)
     switch (kind)
     {
     case ANALYZE_BALANCE:
-        return CHART_ONE_SERIES;
+        return ANALYSIS_ONE_SERIES;
     case ANALYZE_INCOME_EXPENSE:
-        return (flags & ANALYZE_HIGHLIGHT_PROFIT) ? CHART_TWO_SERIES_DIFF : CHART_TWO_SERIES;
+        return (flags & ANALYZE_HIGHLIGHT_PROFIT) ? ANALYSIS_TWO_SERIES_DIFF : ANALYSIS_TWO_SERIES;
     case ANALYZE_DEBTS:
-        return CHART_TWO_SERIES;
+        return ANALYSIS_TWO_SERIES;
     default:
-        return CHART_PIE;
+        return ANALYSIS_PIE;
     }
 }
 } // namespace

@@ -56,6 +56,15 @@ enum
     ANALYZE_SHOW_TREND = 16
 };
 
+// The chart an analysis asks for; the numbers are the chart widget's type codes.
+enum
+{
+    ANALYSIS_ONE_SERIES = 0,      // bars of Value1 above a floor
+    ANALYSIS_TWO_SERIES = 1,      // Value1 up, Value2 down from a zero line
+    ANALYSIS_TWO_SERIES_DIFF = 2, // as ANALYSIS_TWO_SERIES, with their difference
+    ANALYSIS_PIE = 3              // a pie of Value1 with a legend
+};
+
 // One value to chart. A bucket's values carry no colour; a share carries its article's COLOR.
 struct TAnalysisItem
 {
@@ -81,7 +90,7 @@ struct TAnalysis
 {
     wxString Title;  // the analysis, a line feed, the period
     std::vector<TAnalysisItem> Items;
-    int ChartType = 0; // a CHART_* code
+    int ChartType = ANALYSIS_ONE_SERIES;
     bool SetsPercent = false; // only the shares switch the chart's percentages
     bool ShowPercent = false;
     bool ShowAverage = false;

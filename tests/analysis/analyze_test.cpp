@@ -2,7 +2,6 @@
 // income and expense with and without debts, debts on the article side, shares of a group's children,
 // titles, periods and the last day.
 #include "analysis/analyze.h"
-#include "library/chart/charttypes.h"
 #include "tests/dbengine/facade_fixture.h"
 
 #include <gtest/gtest.h>
@@ -167,7 +166,7 @@ TEST_F(AnalyzeTest, BalancesAtTheEndOfEachMonthInTheBaseCurrency)
         EXPECT_EQ(a.Title, wxString(c.title) + L"\nза весь период");
         EXPECT_EQ(Labels(a), (std::vector<wxString>{"Jan 2024", "Feb 2024", "Mar 2024"}));
         ExpectValues(a, c.values);
-        EXPECT_EQ(a.ChartType, CHART_ONE_SERIES);
+        EXPECT_EQ(a.ChartType, ANALYSIS_ONE_SERIES);
         EXPECT_TRUE(a.ShowAverage);
         EXPECT_FALSE(a.ShowTrend);
         EXPECT_FALSE(a.SetsPercent);
@@ -192,11 +191,11 @@ TEST_F(AnalyzeTest, IncomeAndExpensePerBucketWithAndWithoutDebts)
         int type;
         std::vector<Bucket> values;
     } cases[] = {
-        {"plain kinds only", 0, 0, CHART_TWO_SERIES, {{50000, 3000}, {0, 2000}, {7000, 0}}},
+        {"plain kinds only", 0, 0, ANALYSIS_TWO_SERIES, {{50000, 3000}, {0, 2000}, {7000, 0}}},
         // The borrowing counts as income, the lendings as expense, each with its article-side amount.
-        {"with debts", ANALYZE_WITH_DEBTS | ANALYZE_HIGHLIGHT_PROFIT, 0, CHART_TWO_SERIES_DIFF,
+        {"with debts", ANALYZE_WITH_DEBTS | ANALYZE_HIGHLIGHT_PROFIT, 0, ANALYSIS_TWO_SERIES_DIFF,
          {{50000, 3000}, {4000, 2000}, {7000, 21000}}},
-        {"one group", 0, -2, CHART_TWO_SERIES, {{0, 3000}, {0, 2000}, {0, 0}}},
+        {"one group", 0, -2, ANALYSIS_TWO_SERIES, {{0, 3000}, {0, 2000}, {0, 0}}},
     };
     cases[2].uid = m_Expenses;
     for (const Case& c : cases)
@@ -214,7 +213,7 @@ TEST_F(AnalyzeTest, DebtsAreCountedOnTheArticleSideInTheBaseCurrency)
     const TAnalysis a = Analyze(ANALYZE_DEBTS, kLastDay, ANALYZE_PERIOD_ALL, ANALYZE_INTERVAL_MONTH, 0, 0);
     // The dollar lending of 5.00 dollars counts as the 10.00 it is worth, not as 5.00.
     ExpectValues(a, {{5000, 0}, {5000, 4000}, {26000, 4000}});
-    EXPECT_EQ(a.ChartType, CHART_TWO_SERIES);
+    EXPECT_EQ(a.ChartType, ANALYSIS_TWO_SERIES);
     EXPECT_EQ(a.Title, L"Анализ долгов\nза весь период");
 }
 
@@ -289,7 +288,7 @@ TEST_F(AnalyzeTest, SharesOfTheChildrenOfAGroup)
         SCOPED_TRACE(c.name);
         const TAnalysis a = Analyze(c.kind, kLastDay, ANALYZE_PERIOD_ALL, ANALYZE_INTERVAL_DAY, c.flags, c.uid);
         EXPECT_EQ(a.Title, wxString(c.title) + L"\nза весь период");
-        EXPECT_EQ(a.ChartType, CHART_PIE);
+        EXPECT_EQ(a.ChartType, ANALYSIS_PIE);
         EXPECT_TRUE(a.SetsPercent);
         EXPECT_EQ(a.ShowPercent, (c.flags & ANALYZE_SHOW_PERCENT) != 0);
         ASSERT_EQ(a.Items.size(), c.items.size());
