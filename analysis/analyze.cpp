@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <unordered_map>
 
 namespace
@@ -80,12 +81,32 @@ struct TPeriod
     bool empty = true; // the journal holds no dated operation
 };
 
+// The days of the earliest and the latest dated operation, in one pass; invalid for an empty journal.
+void JournalDays(wxDateTime& first, wxDateTime& last)
+{
+    const TOperation* earliest = nullptr;
+    const TOperation* latest = nullptr;
+    for (int i = 0; i < GetOperationCount(); ++i)
+    {
+        const TOperation* op = GetOperation(i);
+        if (!op || !op->DATE.IsValid())
+            continue;
+        if (!earliest || op->DATE < earliest->DATE)
+            earliest = op;
+        if (!latest || op->DATE > latest->DATE)
+            latest = op;
+    }
+    first = earliest ? wxDateTime(earliest->DATE).ResetTime() : wxDateTime();
+    last = latest ? wxDateTime(latest->DATE).ResetTime() : wxDateTime();
+}
+
 TPeriod MakePeriod(const wxDateTime& date, int period)
 {
     TPeriod p;
     p.start = DayStart(date);
     p.end = DayEnd(p.start);
-    const wxDateTime first = GetFirstOperationDate(), last = GetLastOperationDate();
+    wxDateTime first, last;
+    JournalDays(first, last);
     p.empty = !first.IsValid() || !last.IsValid();
     switch (period)
     {
@@ -422,31 +443,90 @@ int ChartTypeOf(int kind, int flags)
 }
 } // namespace
 
+namespace
+{
+// Day and week buckets step in milliseconds and read the local calendar back with localtime_r: thousands
+// of them through the toolkit's calendar arithmetic (mktime, which rereads the time zone every call)
+// would spend most of the analysis there. A step that lands off midnight (a daylight-saving change)
+// is moved back or on to the nearest midnight.
+std::tm LocalTm(int64_t millis)
+{
+    const std::time_t seconds = static_cast<std::time_t>(millis / 1000);
+    std::tm tm{};
+    localtime_r(&seconds, &tm);
+    return tm;
+}
+
+int64_t NearestMidnight(int64_t millis)
+{
+    const std::tm tm = LocalTm(millis);
+    const int64_t sinceMidnight = (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) * int64_t(1000);
+    if (sinceMidnight == 0)
+        return millis;
+    return tm.tm_hour >= 12 ? millis + 86400000 - sinceMidnight : millis - sinceMidnight;
+}
+
+// "%d %m %Y" of a calendar day, written digit by digit (formatting thousands of labels through the
+// toolkit's Format takes longer than the rest of an analysis).
+wxString DayLabel(const std::tm& tm)
+{
+    wchar_t text[16];
+    int at = 0;
+    auto two = [&](int v)
+    {
+        text[at++] = static_cast<wchar_t>(L'0' + v / 10 % 10);
+        text[at++] = static_cast<wchar_t>(L'0' + v % 10);
+    };
+    two(tm.tm_mday);
+    text[at++] = L' ';
+    two(tm.tm_mon + 1);
+    text[at++] = L' ';
+    const int year = tm.tm_year + 1900;
+    if (year < 0 || year > 9999)
+        return wxString::Format("%02d %02d %d", tm.tm_mday, tm.tm_mon + 1, year);
+    two(year / 100);
+    two(year);
+    return wxString(text, static_cast<size_t>(at));
+}
+
+void AppendDayBuckets(std::vector<TAitem>& buckets, const wxDateTime& start, const wxDateTime& end, int days)
+{
+    int64_t cursor = Millis(start);
+    const int64_t last = Millis(end);
+    do
+    {
+        const std::tm tm = LocalTm(cursor);
+        TAitem bucket;
+        bucket.Start = wxDateTime(wxLongLong(cursor));
+        bucket.Label = DayLabel(tm);
+        cursor = NearestMidnight(cursor + days * int64_t(86400000));
+        bucket.End = wxDateTime(wxLongLong(cursor));
+        buckets.push_back(bucket);
+    } while (cursor < last);
+}
+} // namespace
+
 std::vector<TAitem> MakeBuckets(wxDateTime start, const wxDateTime& end, int interval)
 {
     std::vector<TAitem> buckets;
     if (!start.IsValid() || !end.IsValid() || interval < ANALYZE_INTERVAL_YEAR || interval > ANALYZE_INTERVAL_DAY)
         return buckets;
-    wxDateSpan step = wxDateSpan::Day();
-    const char* format = "%d %m %Y";
-    switch (interval)
+    if (interval == ANALYZE_INTERVAL_DAY || interval == ANALYZE_INTERVAL_WEEK)
     {
-    case ANALYZE_INTERVAL_YEAR:
+        if (interval == ANALYZE_INTERVAL_WEEK)
+            start.SetToWeekDayInSameWeek(wxDateTime::Mon, wxDateTime::Monday_First);
+        AppendDayBuckets(buckets, start, end, interval == ANALYZE_INTERVAL_WEEK ? 7 : 1);
+        return buckets;
+    }
+    wxDateSpan step = wxDateSpan::Year();
+    const char* format = "%Y";
+    if (interval == ANALYZE_INTERVAL_YEAR)
         start.SetMonth(wxDateTime::Jan).SetDay(1);
-        step = wxDateSpan::Year();
-        format = "%Y";
-        break;
-    case ANALYZE_INTERVAL_MONTH:
+    else
+    {
         start.SetDay(1);
         step = wxDateSpan::Month();
         format = "%b %Y";
-        break;
-    case ANALYZE_INTERVAL_WEEK:
-        start.SetToWeekDayInSameWeek(wxDateTime::Mon, wxDateTime::Monday_First);
-        step = wxDateSpan::Week();
-        break;
-    default:
-        break;
     }
     wxDateTime cursor = start;
     do

@@ -7,6 +7,7 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace
 {
@@ -76,7 +77,9 @@ void CChartAxis::DrawTicks(wxDC& dc, const CChartItemArray& items, int type, int
 }
 
 // Every column gets a short grey tick; a label (with a long tick) only where it keeps 4 pixels clear of
-// the last one written. The short ticks go first: a long tick covers its short one either way.
+// the last one written. The short ticks go first, once per pixel column: a long tick covers its short
+// one either way. Labels are measured only where one as wide as the last measured could fit, so a
+// crowded axis measures a few labels per written one.
 void CChartAxis::DrawCategories(wxDC& dc, const CChartItemArray& items, int axisX, int right, int bottom)
 {
     if (items.empty())
@@ -84,17 +87,24 @@ void CChartAxis::DrawCategories(wxDC& dc, const CChartItemArray& items, int axis
     const double columnWidth = static_cast<double>(right - axisX - 16) / static_cast<double>(items.size());
     auto centre = [&](size_t j) { return axisX + ChartPixel((static_cast<double>(j) + 0.5) * columnWidth + 4); };
     dc.SetPen(wxPen(kGrid, 1));
-    for (size_t j = 0; j < items.size(); ++j)
-        dc.DrawLine(centre(j), bottom + 2, centre(j), bottom - 1);
-    dc.SetPen(*wxBLACK_PEN);
-    int lastRight = -1000;
+    int lastTick = INT_MIN;
     for (size_t j = 0; j < items.size(); ++j)
     {
         const int x = centre(j);
-        if (x <= lastRight)
-            continue; // its label would start at or before x: it cannot clear the last one
+        if (x != lastTick)
+            dc.DrawLine(x, bottom + 2, x, bottom - 1);
+        lastTick = x;
+    }
+    dc.SetPen(*wxBLACK_PEN);
+    int lastRight = -1000, lastWidth = 0;
+    for (size_t j = 0; j < items.size(); ++j)
+    {
+        const int x = centre(j);
+        if (x - std::max(lastWidth / 2 - 2, 0) <= lastRight)
+            continue;
         wxCoord w = 0, h = 0;
         dc.GetTextExtent(items[j].Label, &w, &h);
+        lastWidth = w;
         const int labelLeft = x - w / 2;
         if (labelLeft <= lastRight)
             continue;

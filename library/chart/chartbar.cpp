@@ -18,8 +18,10 @@ namespace
 const wxColour kSeriesColours[3] = {wxColour(0, 255, 0), wxColour(0, 0, 255), wxColour(255, 0, 0)};
 const wxColour kOlive(79, 79, 47); // "dark olive green" of the colour database
 
-// Bars of one series in one draw: the picture scaled to the bar width once, as a column as tall as
-// the frame; each bar shows the top of it.
+// Bars of one series in one draw. Bars 3 pixels wide or more show the top of the picture scaled to
+// the bar width once, as a column as tall as the frame. Narrower bars are plain rectangles in the
+// series' colour; columns narrower than a pixel share pixel columns, so each pixel column is filled
+// once, over the union of the bars that fall into it (kept up and down from the zero line apart).
 class TBarPainter
 {
 public:
@@ -32,21 +34,53 @@ public:
     {
         if (height < 1)
             return;
-        if (m_Column.IsOk())
+        if (!m_Column.IsOk())
         {
-            const int h = std::min(height, m_Column.GetHeight());
-            dc.DrawBitmap(m_Column.GetSubBitmap(wxRect(0, 0, m_Width, h)), x, y, false);
+            Merge(x, y, height);
             return;
         }
+        const int h = std::min(height, m_Column.GetHeight());
+        dc.DrawBitmap(m_Column.GetSubBitmap(wxRect(0, 0, m_Width, h)), x, y, false);
+    }
+    // Draws the narrow bars gathered by Paint.
+    void Flush(wxDC& dc)
+    {
+        if (m_Spans.empty())
+            return;
         dc.SetBrush(wxBrush(kSeriesColours[m_Series]));
         dc.SetPen(wxPen(kSeriesColours[m_Series], 1));
-        dc.DrawRectangle(x, y, m_Width, height);
+        for (const TSpan& span : m_Spans)
+            dc.DrawRectangle(span.x, span.top, m_Width, span.bottom - span.top);
+        m_Spans.clear();
     }
 
 private:
+    struct TSpan
+    {
+        int x, top, bottom; // [top, bottom)
+    };
+    // Bars come in column order, so a bar meets the span it overlaps at the end of the list or just
+    // before it (the other direction of the same pixel column).
+    void Merge(int x, int y, int height)
+    {
+        const int bottom = y + height;
+        for (size_t back = 0; back < 2 && back < m_Spans.size(); ++back)
+        {
+            TSpan& span = m_Spans[m_Spans.size() - 1 - back];
+            if (span.x == x && y <= span.bottom && bottom >= span.top)
+            {
+                span.top = std::min(span.top, y);
+                span.bottom = std::max(span.bottom, bottom);
+                return;
+            }
+        }
+        m_Spans.push_back({x, y, bottom});
+    }
+
     int m_Series;
     int m_Width;
     wxBitmap m_Column;
+    std::vector<TSpan> m_Spans;
 };
 
 struct TSeriesStats
@@ -145,6 +179,9 @@ bool CChartBar::Draw(wxDC& dc, wxPoint& topLeft, wxPoint& bottomRight, const CCh
         stats[1].Add(v2, j == 0);
         stats[2].Add(v1 - v2, j == 0);
     }
+
+    for (TBarPainter& painter : painters)
+        painter.Flush(dc);
 
     if (showAverage && n >= 4)
     {
