@@ -8,7 +8,7 @@ namespace
 {
 const double kPixelLimit = 1000000.0;
 const double kMinSpan = 2.0;      // hundredths
-const double kFlatSpan = 100.0;   // hundredths shown by a flat chart
+const double kFlatSpan = 10000.0; // hundredths (100 units) shown by a chart without a range
 const size_t kMaxTicks = 1000;
 
 const double kSteps[] = {1,     2,     5,     10,     20,     50,     75,     100,
@@ -73,7 +73,9 @@ TChartRange ChartRange(const CChartItemArray& items, int type)
         if (!(r.H - r.G >= kMinSpan) || !std::isfinite(r.H))
         {
             r.G = 0;
-            r.H = std::isfinite(r.U) ? std::max(r.U + r.U / 20, kFlatSpan) : kFlatSpan;
+            r.H = std::isfinite(r.U) && r.U > 0 ? r.U + r.U / 20 : kFlatSpan;
+            if (!(r.H >= kMinSpan))
+                r.H = kFlatSpan;
         }
     }
     else

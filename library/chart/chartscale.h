@@ -29,8 +29,8 @@ double ChartValue(double value);
 //   two series: U = largest Value1, D = largest Value2; F = (U + D) / 20; H = U + F; G = D + F (the
 //               depth below the zero line, as a positive amount).
 // A range of less than two hundredths (every value the same, every value 0, a negative two-series
-// range) is widened so that the chart still shows its bars: one series from 0 to U + U / 20 (at least
-// 100), two series 100 above and below the zero line.
+// range) is widened so that the chart still shows its bars: one series from 0 to U + U / 20 (100.00
+// when U is not above 0), two series 100.00 above and below the zero line.
 struct TChartRange
 {
     double U = 0, D = 0, F = 0, H = 0, G = 0;

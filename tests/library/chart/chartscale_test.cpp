@@ -41,9 +41,10 @@ TEST(ChartRange, WidensTheDataByATwentiethAtEachEnd)
          120000},
         {"type outside 0 .. 3 scales as two series", Items({{300000, 100000}}), 7, 320000, 120000},
         {"flat series keeps its bars", Items({{5000, 0}, {5000, 0}}), CHART_ONE_SERIES, 5250, 0},
-        {"all zero, one series", Items({{0, 0}, {0, 0}}), CHART_ONE_SERIES, 100, 0},
-        {"all zero, two series", Items({{0, 0}, {0, 0}}), CHART_TWO_SERIES, 100, 100},
-        {"negative two-series range", Items({{-500, -300}}), CHART_TWO_SERIES, 100, 100},
+        {"all zero, one series", Items({{0, 0}, {0, 0}}), CHART_ONE_SERIES, 10000, 0},
+        {"all zero, two series", Items({{0, 0}, {0, 0}}), CHART_TWO_SERIES, 10000, 10000},
+        {"negative two-series range", Items({{-500, -300}}), CHART_TWO_SERIES, 10000, 10000},
+        {"tiny flat series", Items({{1, 0}, {1, 0}}), CHART_ONE_SERIES, 10000, 0},
         {"a range below two hundredths", Items({{10000, 0}, {10001, 0}}), CHART_ONE_SERIES, 10501.05, 0},
         {"values that are not numbers count as 0", Items({{kNaN, kInf}, {2000, 0}}), CHART_TWO_SERIES, 2100, 100},
     };
