@@ -127,15 +127,6 @@ void CPageAnalyze::BuildToolRow(wxSizer* sizer)
                0, wxEXPAND | wxALL, 4);
 }
 
-wxComboCtrl* CPageAnalyze::MakeTreeCombo(wxWindow* parent, wxWindowID id, CComboTree*& tree)
-{
-    auto* combo = new wxComboCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxCB_READONLY,
-                                  wxDefaultValidator, "COMBOCTRL");
-    tree = new CComboTree;
-    combo->SetPopupControl(tree);
-    return combo;
-}
-
 wxWindow* CPageAnalyze::BuildPanel()
 {
     auto* panel = new wxPanel(m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -166,9 +157,9 @@ wxWindow* CPageAnalyze::BuildPanel()
                               wxDefaultValidator, "choice");
     control(m_interval);
     caption(_(L"Анализировать"));
-    m_accountCombo = MakeTreeCombo(box, ID_ANALYZE_ACCOUNT, m_accountTree);
+    m_accountCombo = MakeComboTree(box, ID_ANALYZE_ACCOUNT, wxDefaultSize, "COMBOCTRL", 250, m_accountTree);
     control(m_accountCombo);
-    m_billCombo = MakeTreeCombo(box, ID_ANALYZE_BILL, m_billTree);
+    m_billCombo = MakeComboTree(box, ID_ANALYZE_BILL, wxDefaultSize, "COMBOCTRL", 250, m_billTree);
     control(m_billCombo);
     m_panelSizer->Add(m_paramSizer, 0, wxEXPAND | wxALL, 2);
 

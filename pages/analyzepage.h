@@ -58,7 +58,6 @@ public:
 private:
     void BuildToolRow(wxSizer* sizer);
     wxWindow* BuildPanel();
-    wxComboCtrl* MakeTreeCombo(wxWindow* parent, wxWindowID id, CComboTree*& tree);
     void FillTrees();
     void FillIntervals();
     void ShowRowsOfKind();
