@@ -7,6 +7,7 @@
 #include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
+#include <wx/graphics.h>
 #include <wx/pen.h>
 
 #include <algorithm>
@@ -42,15 +43,29 @@ public:
         const int h = std::min(height, m_Column.GetHeight());
         dc.DrawBitmap(m_Column.GetSubBitmap(wxRect(0, 0, m_Width, h)), x, y, false);
     }
-    // Draws the narrow bars gathered by Paint.
+    // Draws the narrow bars gathered by Paint: on a context with a graphics context as one filled path,
+    // else rectangle by rectangle.
     void Flush(wxDC& dc)
     {
         if (m_Spans.empty())
             return;
-        dc.SetBrush(wxBrush(kSeriesColours[m_Series]));
-        dc.SetPen(wxPen(kSeriesColours[m_Series], 1));
-        for (const TSpan& span : m_Spans)
-            dc.DrawRectangle(span.x, span.top, m_Width, span.bottom - span.top);
+        const wxColour& colour = kSeriesColours[m_Series];
+        if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+        {
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(colour));
+            wxGraphicsPath path = gc->CreatePath();
+            for (const TSpan& span : m_Spans)
+                path.AddRectangle(span.x, span.top, m_Width, span.bottom - span.top);
+            gc->FillPath(path);
+        }
+        else
+        {
+            dc.SetBrush(wxBrush(colour));
+            dc.SetPen(wxPen(colour, 1));
+            for (const TSpan& span : m_Spans)
+                dc.DrawRectangle(span.x, span.top, m_Width, span.bottom - span.top);
+        }
         m_Spans.clear();
     }
 
@@ -94,9 +109,12 @@ struct TSeriesStats
     }
 };
 
+// The fitted curve through the bar ends; where columns share a pixel column, one point of it is enough.
 void DrawPolyline(wxDC& dc, std::vector<wxPoint>& points, const wxColour& colour)
 {
     FitTrend(points);
+    points.erase(std::unique(points.begin(), points.end(), [](const wxPoint& a, const wxPoint& b) { return a.x == b.x; }),
+                 points.end());
     dc.SetPen(wxPen(colour, 1));
     dc.DrawLines(static_cast<int>(points.size()), points.data());
 }

@@ -52,6 +52,8 @@ wxImage CChartDia::PaintBall(const CChartItemArray& items, int size)
     {
         for (int x = 0; x < size; ++x, data += 3)
         {
+            if (data[0] == 255)
+                continue; // white stays white whatever the colour
             const int dx = x - half, dy = half - y;
             const double r = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
             unsigned char cr = 0, cg = 255, cb = 0; // green: no slice
