@@ -1,5 +1,6 @@
 #include "analysis/analyze.h"
 
+#include "core/clock.h"
 #include "dbengine/database.h"
 
 #include <wx/intl.h>
@@ -65,7 +66,7 @@ wxString Title(int kind, int uid)
 
 wxDateTime DayStart(const wxDateTime& date)
 {
-    wxDateTime day = date.IsValid() ? date : wxDateTime::Now();
+    wxDateTime day = date.IsValid() ? date : GetNow();
     return day.ResetTime();
 }
 

@@ -1,5 +1,6 @@
 // The axis arithmetic: value range, scale, step, ticks, labels and the trend fit.
 #include "library/chart/chartbar.h"
+#include "library/chart/chartlegend.h"
 #include "library/chart/chartscale.h"
 
 #include <gtest/gtest.h>
@@ -210,4 +211,21 @@ TEST(TrimmedMean, OneExtremeOnEachSideDoesNotMoveTheAverage)
     // 1, 2, 3, 100: (106 - 100 - 1) / 2.
     EXPECT_DOUBLE_EQ(CChartBar::TrimmedMean(106, 100, 1, 4), 2.5);
     EXPECT_DOUBLE_EQ(CChartBar::TrimmedMean(-60, -10, -30, 4), -10);
+}
+
+TEST(LegendCaption, AmountOrShareBeforeTheLabel)
+{
+    CChartItem food;
+    food.Label = "Food";
+    food.Value1 = 12500.7;
+    struct Case
+    {
+        double total;
+        const char* share;
+    } cases[] = {{100000, "12.5% Food"}, {12500.7, "100.0% Food"}, {0, "0.0% Food"}, {kNaN, "0.0% Food"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CChartLegend::ShareCaption(food, c.total), c.share) << c.total;
+    EXPECT_EQ(CChartLegend::AmountCaption(food), "125.00 Food");
+    food.Value1 = 1e300; // beyond the amounts' range: the largest amount, not an overflow
+    EXPECT_TRUE(CChartLegend::AmountCaption(food).EndsWith(" Food"));
 }
