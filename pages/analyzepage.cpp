@@ -293,6 +293,8 @@ void CPageAnalyze::ReleaseData()
     m_chart->Redraw();
     m_accountTree->DeleteAllItems();
     m_billTree->DeleteAllItems();
+    m_accountCombo->SetText(wxString());
+    m_billCombo->SetText(wxString());
 }
 
 void CPageAnalyze::OnSave(wxCommandEvent&)

@@ -334,6 +334,7 @@ TEST_F(AnalyzePageTest, ReleasedPageShowsNothingAndRefreshBringsItBack)
     m_page->ReleaseData();
     EXPECT_TRUE(Chart()->GetItems().empty());
     EXPECT_EQ(m_page->GetAccountTree()->GetCount(), 0u);
+    EXPECT_EQ(m_page->GetAccountCombo()->GetValue(), wxString());
     m_page->RefreshData();
     EXPECT_FALSE(Chart()->GetItems().empty());
     EXPECT_GT(m_page->GetAccountTree()->GetCount(), 0u);
