@@ -8,6 +8,7 @@
 #include "dialogs/aboutdialog.h"
 #include "gui/bitmaps.h"
 #include "pages/accountspage.h"
+#include "pages/analyzepage.h"
 #include "pages/billspage.h"
 #include "pages/budgetpage.h"
 #include "pages/debtpage.h"
@@ -222,6 +223,8 @@ void appFrame::CreatePages()
             m_pages[i] = new CPageDebt(m_notebook, ID_PAGES[i]);
         else if (i == PAGE_REPORTS)
             m_pages[i] = new CPageReport(m_notebook, ID_PAGES[i]);
+        else if (i == PAGE_ANALYSIS)
+            m_pages[i] = new CPageAnalyze(m_notebook, ID_PAGES[i]);
         else if (i == PAGE_BUDGET)
             m_pages[i] = new CBudgetPage(m_notebook, ID_PAGES[i]);
         else
