@@ -10,6 +10,7 @@
 #include <wx/button.h>
 #include <wx/imaglist.h>
 #include <wx/listbook.h>
+#include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
@@ -18,6 +19,7 @@ namespace
 {
 const wxWindowID ID_LISTBOOK = wxWindow::NewControlId();
 const int kIconSize = 32;
+const int kListMargin = 16;
 // Icon 1 is loaded with the others; no page shows it.
 const char* const kIcons[] = {"prefs_private", "prefs_database", "prefs_journal", "prefs_locale"};
 
@@ -60,6 +62,10 @@ CSettingsDialog::CSettingsDialog(wxWindow* parent, wxWindowID, const wxPoint&, c
     m_book->AddPage(m_user, _(L"Личное"), true, 0);
     m_book->AddPage(m_jurnal, _(L"Журнал"), false, 2);
     m_book->AddPage(m_language, _(L"Язык"), false, 3);
+    // Room for every entry of the list (an icon over its caption), however short the pages are.
+    wxListView* list = m_book->GetListView();
+    const int entry = kIconSize + list->GetCharHeight() + kListMargin;
+    m_book->SetMinSize(wxSize(-1, PAGE_COUNT * entry + kListMargin));
 
     top->Add(m_book, 1, wxEXPAND | wxALL, 4);
     top->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, 1);

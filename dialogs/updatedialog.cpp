@@ -118,6 +118,11 @@ TUpdateDialog::TUpdateDialog(wxWindow* parent, wxWindowID, const wxPoint&, const
     for (wxWindow* panel : m_panels)
         top->Add(panel, 1, wxEXPAND);
     SetSizer(top);
+    // 400 x 300, or more where a panel's texts need it.
+    wxSize size = GetSize();
+    for (wxWindow* panel : m_panels)
+        size.IncTo(panel->GetBestSize() + GetSize() - GetClientSize());
+    SetSize(size);
     ShowPanel(PANEL_START);
     if (s_position == wxDefaultPosition)
         CentreOnParent();

@@ -32,8 +32,8 @@ public:
         PANEL_COUNT
     };
 
-    // 400 x 300 at the position where the last one was closed (the first one centred over `parent`);
-    // `id`, `pos` and `size` are not used.
+    // 400 x 300 (larger where its texts need it) at the position where the last one was closed (the
+    // first one centred over `parent`); `id`, `pos` and `size` are not used.
     TUpdateDialog(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
                   const wxSize& size = wxDefaultSize);
     // Remembers the position for the next one.
