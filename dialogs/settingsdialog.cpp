@@ -6,8 +6,8 @@
 #include "dialogs/langsettings.h"
 #include "dialogs/usersettings.h"
 #include "gui/bitmaps.h"
+#include "gui/pagetools.h"
 
-#include <wx/button.h>
 #include <wx/imaglist.h>
 #include <wx/listbook.h>
 #include <wx/listctrl.h>
@@ -69,11 +69,7 @@ CSettingsDialog::CSettingsDialog(wxWindow* parent, wxWindowID, const wxPoint&, c
 
     top->Add(m_book, 1, wxEXPAND | wxALL, 4);
     top->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, 1);
-    auto* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton(new wxButton(this, wxID_OK, _(L"ОК")));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, _(L"Отмена")));
-    buttons->Realize();
-    top->Add(buttons, 0, wxEXPAND | wxALL, 6);
+    top->Add(MakeOkCancelRow(this), 0, wxEXPAND | wxALL, 6);
     SetSizerAndFit(top);
     CentreOnParent(wxBOTH);
 }
