@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace
@@ -121,9 +122,16 @@ THttpResult HttpGet(const THttpRequest& request, std::string* body)
     if (!wxSocketBase::IsInitialized() && !wxSocketBase::Initialize())
         return HTTP_FAILED;
     auto exchange = std::make_shared<Exchange>(request);
+    try
+    {
+        std::thread(Work, exchange).detach();
+    }
+    catch (const std::system_error&)
+    {
+        return HTTP_FAILED; // no thread to be had
+    }
     g_abort = false;
     g_running = true;
-    std::thread(Work, exchange).detach();
     const THttpResult result = Wait(*exchange, body);
     g_running = false;
     g_abort = false;
