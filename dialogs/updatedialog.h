@@ -2,8 +2,9 @@
 // only forward: start, progress, then error, new version or up to date.
 //
 // Nothing is sent before the user presses "Проверить обновление"; with no update server configured
-// the start panel says so and the check cannot be started. While the request runs (CheckForUpdate)
-// the dialog keeps painting and its buttons answer: closing it then drops the request. The two links
+// the start panel says so and the check cannot be started. The progress panel is painted before the
+// request (CheckForUpdate) starts; opened from the menu, the dialog keeps painting and its buttons answer
+// while the request waits, and closing it then drops the request. The two links
 // and the download button open the update site's pages through OpenInBrowser; the program never
 // downloads anything itself.
 //

@@ -215,19 +215,28 @@ TEST_F(UpdateDialogTest, TheWindowAnswersWhileItWaitsAndClosingItDropsTheRequest
     TestHttpServer server(TestHttpServer::SILENT);
     UseServer(server.Address());
     bool sawProgress = false;
-    const double seconds = Run(
-        [&sawProgress](TUpdateDialog* d)
+    double seconds = 0;
+    // As from the menu: the dialog runs inside the main loop.
+    wxTheApp->CallAfter(
+        [&]
         {
-            // Runs while the request waits: the progress panel is up, and its button ends the dialog.
-            wxTheApp->CallAfter(
-                [d, &sawProgress]
+            seconds = Run(
+                [&sawProgress](TUpdateDialog* d)
                 {
-                    sawProgress = IsHttpGetRunning() && d->GetShownPanel() == TUpdateDialog::PANEL_PROGRESS;
-                    Click(d->FindWindow("abort"));
+                    // Runs while the request waits: the progress panel is up, and its button ends the dialog.
+                    wxTheApp->CallAfter(
+                        [d, &sawProgress]
+                        {
+                            sawProgress =
+                                IsHttpGetRunning() && d->GetShownPanel() == TUpdateDialog::PANEL_PROGRESS;
+                            Click(d->FindWindow("abort"));
+                        });
+                    Click(d->FindWindow("check"));
+                    EXPECT_EQ(d->GetShownPanel(), TUpdateDialog::PANEL_PROGRESS); // no panel after an abort
                 });
-            Click(d->FindWindow("check"));
-            EXPECT_EQ(d->GetShownPanel(), TUpdateDialog::PANEL_PROGRESS); // no panel after an abort
+            wxTheApp->CallAfter([] { wxTheApp->ExitMainLoop(); });
         });
+    wxTheApp->MainLoop();
     EXPECT_TRUE(sawProgress);
     EXPECT_LT(seconds, 2.0);
     EXPECT_EQ(m_result, wxID_CANCEL);
