@@ -10,6 +10,7 @@
 #include "dialogs/updatedialog.h"
 #include "gui/bitmaps.h"
 #include "pages/accountspage.h"
+#include "pages/analyzepage.h"
 #include "pages/billspage.h"
 #include "pages/debtpage.h"
 #include "pages/moneypage.h"
@@ -224,6 +225,8 @@ void appFrame::CreatePages()
             m_pages[i] = new CPageDebt(m_notebook, ID_PAGES[i]);
         else if (i == PAGE_REPORTS)
             m_pages[i] = new CPageReport(m_notebook, ID_PAGES[i]);
+        else if (i == PAGE_ANALYSIS)
+            m_pages[i] = new CPageAnalyze(m_notebook, ID_PAGES[i]);
         else
             m_pages[i] = new CPage(m_notebook, ID_PAGES[i]);
         m_notebook->AddPage(m_pages[i], wxGetTranslation(kTabs[i].text), i == 0, i);
