@@ -6,6 +6,8 @@
 #include "core/folders.h"
 #include "core/options.h"
 #include "dialogs/aboutdialog.h"
+#include "dialogs/settingsdialog.h"
+#include "dialogs/updatedialog.h"
 #include "gui/bitmaps.h"
 #include "pages/accountspage.h"
 #include "pages/analyzepage.h"
@@ -27,6 +29,7 @@
 #include <wx/imaglist.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
 
@@ -300,12 +303,25 @@ void appFrame::OnCreditCalc(wxCommandEvent&)
     calc.ShowModal();
 }
 
-// The settings dialog and the update check are not part of the program yet: their menu items stand
-// and do nothing.
+// The visible page shows the new settings at once; a new language needs a restart for the windows
+// already built.
+void appFrame::OnSettings(wxCommandEvent&)
+{
+    CSettingsDialog dialog(this);
+    if (!dialog.Execute())
+        return;
+    RefreshCurrentPage();
+    if (dialog.IsLanguageChanged() &&
+        wxMessageBox(_(L"Язык программы изменён. Перезапустить программу сейчас?"), dialog.GetTitle(),
+                     wxYES_NO | wxICON_QUESTION, this) == wxYES)
+        Restart();
+}
 
-void appFrame::OnSettings(wxCommandEvent&) {}
-
-void appFrame::OnCheckUpdate(wxCommandEvent&) {}
+void appFrame::OnCheckUpdate(wxCommandEvent&)
+{
+    TUpdateDialog dialog(this);
+    dialog.Execute(false);
+}
 
 void appFrame::OnHelp(wxCommandEvent&)
 {

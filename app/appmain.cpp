@@ -14,6 +14,7 @@
 #include "core/options.h"
 #include "dbengine/database.h"
 #include "dialogs/logondialog.h"
+#include "dialogs/updatedialog.h"
 #include "library/md5.h"
 
 #include <wx/choicdlg.h>
@@ -56,6 +57,10 @@ void RegisterHandlersOnce()
     wxInitAllImageHandlers();
 }
 
+// The application's language as the dialogs reach it (core/languages.h).
+const TLanguageProvider kLanguageProvider = {[] { return wxGetApp().GetLocaleName(); },
+                                             [](int language) { return wxGetApp().SetLanguage(language); }};
+
 void ShowStartError(const wxString& text)
 {
     wxMessageBox(text, GetAppTitle(), wxOK | wxICON_ERROR, nullptr);
@@ -96,6 +101,7 @@ int appMain::OnExit()
 
 bool appMain::StartUp(const wxArrayString& args)
 {
+    SetLanguageProvider(&kLanguageProvider);
     SetAppName(kAppName);
     umask(kPrivateUmask);
     COptions::LoadAppSettings();
@@ -128,6 +134,10 @@ bool appMain::StartUp(const wxArrayString& args)
     SetTopWindow(frame);
     frame->Show();
     frame->Raise();
+    {
+        TUpdateDialog offer(frame);
+        offer.Execute(true);
+    }
     frame->CheckDueEvents();
     return true;
 }
@@ -225,6 +235,7 @@ void appMain::ShutDown()
     m_locale = nullptr;
     DeleteHelpController();
     SetPrintingProvider(nullptr);
+    SetLanguageProvider(nullptr);
     delete m_printing;
     m_printing = nullptr;
     delete m_instance;

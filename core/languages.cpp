@@ -28,3 +28,23 @@ const wxString* GetLanguageNames()
 {
     return kNames;
 }
+
+namespace
+{
+TLanguageProvider g_languageProvider = {nullptr, nullptr};
+} // namespace
+
+void SetLanguageProvider(const TLanguageProvider* provider)
+{
+    g_languageProvider = provider ? *provider : TLanguageProvider{nullptr, nullptr};
+}
+
+wxString GetAppLocaleName()
+{
+    return g_languageProvider.getLocaleName ? g_languageProvider.getLocaleName() : wxString();
+}
+
+bool SetAppLanguage(int language)
+{
+    return g_languageProvider.setLanguage && g_languageProvider.setLanguage(language);
+}

@@ -14,3 +14,18 @@ wxString GetLanguageCode(unsigned index);
 wxString GetLanguageName(unsigned index);
 // The first of the five native names, for building choice lists; valid for the life of the process.
 const wxString* GetLanguageNames();
+
+// The application's interface language as the windows below the application reach it: the
+// application registers its two operations (appMain::GetLocaleName, appMain::SetLanguage); null
+// unregisters them. Without a registration (in tests) the locale name is empty and every change fails.
+struct TLanguageProvider
+{
+    wxString (*getLocaleName)();
+    bool (*setLanguage)(int language);
+};
+void SetLanguageProvider(const TLanguageProvider* provider);
+// The current locale's canonical name ("ru_RU"); empty when there is none.
+wxString GetAppLocaleName();
+// Makes `language` (a wxLanguage; wxLANGUAGE_DEFAULT for the system's) the interface language. True
+// when the new locale is in force; on false the current one stays.
+bool SetAppLanguage(int language);

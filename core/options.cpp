@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -92,13 +93,19 @@ const OptionDefault kDefaults[OPT_COUNT] = {
     {"/Page_Budget/Column_Plan", OPT_TYPE_INT, "", 70},
     {"/Page_Budget/Column_Fact", OPT_TYPE_INT, "", 70},
     {"/Page_Budget/Column_Exec", OPT_TYPE_INT, "", 110},
+    {"/Application/UpdateServer", OPT_TYPE_TEXT, "", 0},
 };
 
 // The two stored sets, as inclusive index ranges.
-const int kAppFirst = OPT_APPLICATION_UID;
-const int kAppLast = OPT_APPLICATION_LANGUAGE;
-const int kViewFirst = OPT_APPLICATION_DATABASE_PATH;
-const int kViewLast = OPT_COUNT - 1;
+struct IndexRange
+{
+    int first;
+    int last;
+};
+using IndexSet = std::vector<IndexRange>;
+const IndexSet kAppSet = {{OPT_APPLICATION_UID, OPT_APPLICATION_LANGUAGE},
+                          {OPT_APPLICATION_UPDATE_SERVER, OPT_APPLICATION_UPDATE_SERVER}};
+const IndexSet kViewSet = {{OPT_APPLICATION_DATABASE_PATH, OPT_PAGE_BUDGET_COLUMN_EXEC}};
 
 // Files made by the settings are readable by the user only.
 const int kPrivateUmask = 0077;
@@ -155,43 +162,51 @@ private:
     std::unique_ptr<wxFileConfig> m_config;
 };
 
-void LoadRange(const wxString& path, int first, int last)
+void LoadEntry(wxFileConfig& config, int i)
+{
+    OptionEntry& entry = g_Table.entries[i];
+    if (entry.key.empty())
+        return;
+    wxString text;
+    if (!config.Read(entry.key, &text))
+        return;
+    if (entry.type == OPT_TYPE_TEXT)
+    {
+        entry.text = text;
+        return;
+    }
+    long number = 0;
+    if (text.Trim(true).Trim(false).ToLong(&number) && number >= INT_MIN && number <= INT_MAX)
+        entry.value = static_cast<int>(number);
+}
+
+void LoadSet(const wxString& path, const IndexSet& set)
 {
     ConfigSession session(path);
-    wxFileConfig& config = session.Config();
-    for (int i = first; i <= last; ++i)
+    for (const IndexRange& range : set)
     {
-        OptionEntry& entry = g_Table.entries[i];
-        if (entry.key.empty())
-            continue;
-        wxString text;
-        if (!config.Read(entry.key, &text))
-            continue;
-        if (entry.type == OPT_TYPE_TEXT)
-        {
-            entry.text = text;
-            continue;
-        }
-        long number = 0;
-        if (text.Trim(true).Trim(false).ToLong(&number) && number >= INT_MIN && number <= INT_MAX)
-            entry.value = static_cast<int>(number);
+        for (int i = range.first; i <= range.last; ++i)
+            LoadEntry(session.Config(), i);
     }
 }
 
-bool SaveRange(const wxString& path, int first, int last)
+bool SaveSet(const wxString& path, const IndexSet& set)
 {
     ConfigSession session(path);
     wxFileConfig& config = session.Config();
     bool ok = true;
-    for (int i = first; i <= last; ++i)
+    for (const IndexRange& range : set)
     {
-        const OptionEntry& entry = g_Table.entries[i];
-        if (entry.key.empty())
-            continue;
-        if (entry.type == OPT_TYPE_TEXT)
-            ok = config.Write(entry.key, entry.text) && ok;
-        else
-            ok = config.Write(entry.key, static_cast<long>(entry.value)) && ok;
+        for (int i = range.first; i <= range.last; ++i)
+        {
+            const OptionEntry& entry = g_Table.entries[i];
+            if (entry.key.empty())
+                continue;
+            if (entry.type == OPT_TYPE_TEXT)
+                ok = config.Write(entry.key, entry.text) && ok;
+            else
+                ok = config.Write(entry.key, static_cast<long>(entry.value)) && ok;
+        }
     }
     return config.Flush() && ok;
 }
@@ -266,22 +281,22 @@ wxString COptions::GetDefault(int index)
 
 void COptions::LoadAppSettings()
 {
-    LoadRange(GetConfigFile(), kAppFirst, kAppLast);
+    LoadSet(GetConfigFile(), kAppSet);
 }
 
 void COptions::LoadViewSettings()
 {
-    LoadRange(GetViewConfigFile(), kViewFirst, kViewLast);
+    LoadSet(GetViewConfigFile(), kViewSet);
 }
 
 bool COptions::SaveAppSettings()
 {
-    return SaveRange(GetConfigFile(), kAppFirst, kAppLast);
+    return SaveSet(GetConfigFile(), kAppSet);
 }
 
 bool COptions::SaveViewSettings()
 {
-    return SaveRange(GetViewConfigFile(), kViewFirst, kViewLast);
+    return SaveSet(GetViewConfigFile(), kViewSet);
 }
 
 bool COptions::SaveAll()

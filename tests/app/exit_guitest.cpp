@@ -102,7 +102,8 @@ TEST_F(AppTest, UsingEveryPageAndDialogAndClosingPrintsNoCritical)
         notebook->SetSelection(page);
         wxYield();
     }
-    for (const wchar_t* item : {L"Кредитный калькулятор", L"Депозитный калькулятор", L"О программе"})
+    for (const wchar_t* item : {L"Кредитный калькулятор", L"Депозитный калькулятор", L"О программе",
+                                L"Настройки", L"Проверить наличие обновлений..."})
     {
         const int id = MenuId(frame->GetMenuBar(), item);
         RunAndCancel(

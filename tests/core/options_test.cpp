@@ -124,6 +124,7 @@ const ExpectedEntry kExpected[] = {
     {OPT_PAGE_BUDGET_COLUMN_PLAN, "/Page_Budget/Column_Plan", I, "70"},
     {OPT_PAGE_BUDGET_COLUMN_FACT, "/Page_Budget/Column_Fact", I, "70"},
     {OPT_PAGE_BUDGET_COLUMN_EXEC, "/Page_Budget/Column_Exec", I, "110"},
+    {OPT_APPLICATION_UPDATE_SERVER, "/Application/UpdateServer", T, ""},
 };
 
 // Counts failed assertions instead of failing the test.
@@ -136,9 +137,9 @@ void CountAssert(const wxString&, int, const wxString&, const wxString&, const w
 
 TEST_F(OptionsTest, EveryEntryHasItsIndexKeyTypeAndDefault)
 {
-    ASSERT_EQ(OPT_COUNT, 62);
-    ASSERT_EQ(sizeof(kExpected) / sizeof(kExpected[0]), 61u);
-    for (int i = 0; i < 61; ++i)
+    ASSERT_EQ(OPT_COUNT, 63);
+    ASSERT_EQ(sizeof(kExpected) / sizeof(kExpected[0]), 62u);
+    for (int i = 0; i < 62; ++i)
     {
         const ExpectedEntry& e = kExpected[i];
         SCOPED_TRACE(e.key);
@@ -184,7 +185,7 @@ TEST_F(OptionsTest, FirstSaveWritesBothSetsInTheirGroupsAndNeverIndexFive)
     ASSERT_EQ(groups.size(), 10u);
     for (size_t i = 0; i < 10; ++i)
         EXPECT_EQ(groups[i], expected[i]);
-    EXPECT_EQ(keys, 60); // 4 + 56: entry 5 has no key
+    EXPECT_EQ(keys, 61); // 5 + 56: entry 5 has no key
     EXPECT_TRUE(ReadConfig().Contains("Width=600\n"));
     EXPECT_TRUE(ReadConfig().Contains("Profit_Font_Color=#FF0000\n"));
 }
@@ -211,13 +212,16 @@ TEST_F(OptionsTest, AnIntegerThatIsNotAWholeNumberKeepsTheCurrentValue)
 
 TEST_F(OptionsTest, EachLoadReadsOnlyItsSet)
 {
-    WriteConfig("[Application]\nLanguage=fr_FR\nWidth=777\nUID=abc\n");
+    WriteConfig("[Application]\nLanguage=fr_FR\nWidth=777\nUID=abc\nUpdateServer=http://h:8080\n");
     COptions::LoadAppSettings();
     EXPECT_EQ(COptions::GetString(OPT_APPLICATION_LANGUAGE), "fr_FR");
     EXPECT_EQ(COptions::GetString(OPT_APPLICATION_UID), "abc");
+    EXPECT_EQ(COptions::GetString(OPT_APPLICATION_UPDATE_SERVER), "http://h:8080");
     EXPECT_EQ(COptions::GetInt(OPT_APPLICATION_WIDTH), 600);
+    COptions::ResetToDefaults();
     COptions::LoadViewSettings();
     EXPECT_EQ(COptions::GetInt(OPT_APPLICATION_WIDTH), 777);
+    EXPECT_EQ(COptions::GetString(OPT_APPLICATION_UPDATE_SERVER), "");
 }
 
 TEST_F(OptionsTest, EachSaveKeepsTheOtherSetAndForeignContent)

@@ -1,0 +1,125 @@
+#include "dialogs/settingsdialog.h"
+
+#include "core/folders.h"
+#include "core/options.h"
+#include "dialogs/jurnalsettings.h"
+#include "dialogs/langsettings.h"
+#include "dialogs/usersettings.h"
+#include "gui/bitmaps.h"
+#include "gui/pagetools.h"
+
+#include <wx/imaglist.h>
+#include <wx/listbook.h>
+#include <wx/listctrl.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+
+namespace
+{
+const wxWindowID ID_LISTBOOK = wxWindow::NewControlId();
+const int kIconSize = 32;
+const int kListMargin = 16;
+// Icon 1 is loaded with the others; no page shows it.
+const char* const kIcons[] = {"prefs_private", "prefs_database", "prefs_journal", "prefs_locale"};
+
+// The icon at the list's size; a transparent square when the file is missing.
+wxBitmap Icon(const char* name)
+{
+    wxImage image = LoadImage(name);
+    if (!image.IsOk())
+    {
+        image.Create(kIconSize, kIconSize);
+        image.SetMaskColour(0, 0, 0);
+    }
+    else if (image.GetWidth() != kIconSize || image.GetHeight() != kIconSize)
+        image.Rescale(kIconSize, kIconSize, wxIMAGE_QUALITY_HIGH);
+    return wxBitmap(image);
+}
+} // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CSettingsDialog, wxDialog)
+    EVT_BUTTON(wxID_OK, CSettingsDialog::OnOK)
+    EVT_BUTTON(wxID_CANCEL, CSettingsDialog::OnCancel)
+    EVT_LISTBOOK_PAGE_CHANGING(ID_LISTBOOK, CSettingsDialog::OnPageChanging)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+CSettingsDialog::CSettingsDialog(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
+    : wxDialog(parent, wxID_ANY, _(L"Настройка программы"))
+{
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    m_book = new wxListbook(this, ID_LISTBOOK, wxDefaultPosition, wxDefaultSize, wxLB_LEFT);
+    auto* icons = new wxImageList(kIconSize, kIconSize, true);
+    for (const char* name : kIcons)
+        icons->Add(Icon(name));
+    m_book->AssignImageList(icons);
+
+    m_user = new CUserSettings(m_book, wxID_ANY);
+    m_jurnal = new CJurnalSettings(m_book, wxID_ANY);
+    m_language = new CLangSettings(m_book, wxID_ANY);
+    m_book->AddPage(m_user, _(L"Личное"), true, 0);
+    m_book->AddPage(m_jurnal, _(L"Журнал"), false, 2);
+    m_book->AddPage(m_language, _(L"Язык"), false, 3);
+    // Room for every entry of the list (an icon over its caption), however short the pages are.
+    wxListView* list = m_book->GetListView();
+    const int entry = kIconSize + list->GetCharHeight() + kListMargin;
+    m_book->SetMinSize(wxSize(-1, PAGE_COUNT * entry + kListMargin));
+
+    top->Add(m_book, 1, wxEXPAND | wxALL, 4);
+    top->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, 1);
+    top->Add(MakeOkCancelRow(this), 0, wxEXPAND | wxALL, 6);
+    SetSizerAndFit(top);
+    CentreOnParent(wxBOTH);
+}
+
+bool CSettingsDialog::Execute()
+{
+    return ShowModal() == wxID_OK;
+}
+
+bool CSettingsDialog::IsLanguageChanged() const
+{
+    return m_language->IsLanguageChanged();
+}
+
+CPrefsPage* CSettingsDialog::GetPage(int index) const
+{
+    CPrefsPage* pages[PAGE_COUNT] = {m_user, m_jurnal, m_language};
+    return index >= 0 && index < PAGE_COUNT ? pages[index] : nullptr;
+}
+
+void CSettingsDialog::OnOK(wxCommandEvent&)
+{
+    if (CPrefsPage* shown = GetPage(m_book->GetSelection()); shown && !shown->ValidatePage())
+        return;
+    for (int i = 0; i < PAGE_COUNT; ++i)
+    {
+        if (!GetPage(i)->SavePage())
+        {
+            m_book->ChangeSelection(i);
+            return;
+        }
+    }
+    if (!COptions::SaveAll())
+    {
+        wxMessageBox(
+            wxString::Format(_(L"Не удалось записать файл настроек программы:\n%s"), GetConfigFile()),
+            GetTitle(), wxOK | wxICON_ERROR, this);
+        return;
+    }
+    EndModal(wxID_OK);
+}
+
+void CSettingsDialog::OnCancel(wxCommandEvent&)
+{
+    EndModal(wxID_CANCEL);
+}
+
+void CSettingsDialog::OnPageChanging(wxBookCtrlEvent& event)
+{
+    CPrefsPage* leaving = GetPage(event.GetOldSelection());
+    if (leaving && !leaving->ValidatePage())
+        event.Veto();
+}
