@@ -248,14 +248,10 @@ void CPanelJurnal::RefreshList()
 
     m_rows.clear();
     double income = 0, expense = 0, transfer = 0;
-    const int count = GetOperationCount();
-    for (int i = 0; i < count; ++i)
+    // Already in date order, equal moments by UID.
+    for (const TOperation* op : GetShownOperations())
     {
-        const TOperation* op = GetOperation(i);
-        if (!op || !op->Visible)
-            continue;
-        const int64_t when = op->DATE.IsValid() ? op->DATE.GetValue().GetValue() : INT64_MIN;
-        m_rows.push_back(Row{op->UID, op->TYPE, when});
+        m_rows.push_back(Row{op->UID, op->TYPE});
         if (op->TYPE > 0)
             income += static_cast<double>(op->SRCSUM);
         else if (op->TYPE < 0)
@@ -263,8 +259,6 @@ void CPanelJurnal::RefreshList()
         else
             transfer += TransferInBase(*op);
     }
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [](const Row& a, const Row& b) { return a.when < b.when; });
 
     m_totals = wxString::Format(_(L"Операций: %i    Приход: %s    Расход: %s    Переводы: %s"),
                                 static_cast<int>(m_rows.size()), FormatMoney(TruncateHundredths(income), ""),

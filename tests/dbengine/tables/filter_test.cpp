@@ -7,6 +7,9 @@
 #include "dbengine/tables/operationtable.h"
 #include "tests/dbengine/tables/tablefixture.h"
 
+#include <algorithm>
+#include <random>
+
 namespace
 {
 
@@ -241,6 +244,76 @@ TEST_F(FilterGroupTest, TheTableMarksVisibleOperationsOfTheCurrentMonth)
     table.ApplyFilter();
     EXPECT_TRUE(table.GetItem(1)->Visible);
     EXPECT_FALSE(table.New()->Visible);
+}
+
+// The table looks only at the operations of the filter's period; after any sequence of adds, edits
+// (dates moved included) and deletes it marks exactly what a full pass of Match marks, and lists the
+// shown operations in date order, equal moments by UID.
+TEST_F(FilterGroupTest, ThePeriodLookupMarksWhatAFullPassMarks)
+{
+    COperationTable table;
+    ASSERT_TRUE(table.Load());
+    table.SetGroupTables(&accounts, &bills);
+    std::mt19937 random(7);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const wxDateTime start = Day(1, wxDateTime::Jan, 2024);
+    auto someDay = [&]
+    {
+        return pick(15) == 0
+                   ? wxDateTime()
+                   : start + wxTimeSpan::Hours(pick(24 * 400)) + wxTimeSpan::Milliseconds(pick(2) * 999);
+    };
+    const wchar_t* const words[] = {L"", L"Хлеб", L"молоко и хлеб", L"MILK"};
+    auto fill = [&](TOperation& op)
+    {
+        op.TYPE = pick(3) - 1;
+        op.SOURCE = op.TYPE > 0 ? food : (pick(2) ? deep : other);
+        op.DEST = op.TYPE < 0 ? food : (pick(2) ? deep : other);
+        op.DATE = someDay();
+        op.COMMENTS = words[pick(4)];
+    };
+    for (int step = 0; step < 300; ++step)
+    {
+        const int action = table.GetCount() < 5 ? 0 : pick(6);
+        if (action <= 2)
+        {
+            TOperation* op = table.New();
+            ASSERT_NE(op, nullptr);
+            fill(*op);
+            if (pick(4) != 0) // now and then one is left unwritten, as an editor holds it
+            {
+                ASSERT_TRUE(table.Update(op));
+            }
+        }
+        else if (action <= 4)
+        {
+            TOperation* op = table.GetItem(unsigned(pick(table.GetCount())));
+            fill(*op);
+            ASSERT_TRUE(table.Update(op));
+        }
+        else
+            ASSERT_TRUE(table.Delete(unsigned(pick(table.GetCount()))));
+        const int32_t account = pick(3) == 0 ? outer : 0;
+        table.GetFilter().Set(someDay(), pick(5), account, 0, pick(3) == 0 ? L"хлеб" : L"");
+        table.ApplyFilter();
+        std::vector<TOperation*> expected;
+        for (int i = 0; i < table.GetCount(); ++i)
+        {
+            TOperation* op = table.GetItem(unsigned(i));
+            const bool match = table.GetFilter().Match(*op);
+            ASSERT_EQ(op->Visible, match) << "step " << step << " UID " << op->UID;
+            if (match)
+                expected.push_back(op);
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const TOperation* a, const TOperation* b)
+                         { return OperationMoment(*a) < OperationMoment(*b); });
+        ASSERT_EQ(table.GetShown(), expected) << "step " << step;
+        if (step == 150)
+        {
+            ASSERT_TRUE(table.Load()); // unwritten ones are gone; the order is built again
+        }
+    }
 }
 
 } // namespace
