@@ -76,6 +76,12 @@ bool IsValidUtf8(const unsigned char* p, size_t n)
             ++i;
             continue;
         }
+        // Two-byte letters (Cyrillic among them) are the common case.
+        if (b >= 0xC2 && b <= 0xDF && n - i >= 2 && IsTail(p[i + 1]))
+        {
+            i += 2;
+            continue;
+        }
         size_t len;
         unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
         if (b >= 0xC2 && b <= 0xDF)

@@ -108,7 +108,7 @@ void COperationTable::BuildDateOrder()
     for (const auto& record : m_Items)
     {
         if (std::find(m_Pending.begin(), m_Pending.end(), record.get()) == m_Pending.end())
-            m_ByDate.push_back(TDated{OperationMoment(*record), record.get()});
+            m_ByDate.push_back(TDated{OperationMoment(*record), record->UID, record.get()});
     }
     if (!std::is_sorted(m_ByDate.begin(), m_ByDate.end(), DatedLess))
         std::sort(m_ByDate.begin(), m_ByDate.end(), DatedLess);
@@ -119,7 +119,7 @@ void COperationTable::FileByDate(TOperation* op)
 {
     if (!m_DateOrderBuilt || op == nullptr)
         return;
-    const TDated entry{OperationMoment(*op), op};
+    const TDated entry{OperationMoment(*op), op->UID, op};
     m_ByDate.insert(std::upper_bound(m_ByDate.begin(), m_ByDate.end(), entry, DatedLess), entry);
 }
 
@@ -128,7 +128,7 @@ void COperationTable::UnfileByDate(const TOperation* op)
 {
     if (!m_DateOrderBuilt)
         return;
-    const TDated key{OperationMoment(*op), const_cast<TOperation*>(op)};
+    const TDated key{OperationMoment(*op), op->UID, const_cast<TOperation*>(op)};
     auto it = std::lower_bound(m_ByDate.begin(), m_ByDate.end(), key, DatedLess);
     if (it == m_ByDate.end() || it->op != op)
         it = std::find_if(m_ByDate.begin(), m_ByDate.end(), [&](const TDated& d) { return d.op == op; });
@@ -150,11 +150,20 @@ void COperationTable::OnRecordRemoved(TOperation* record)
         m_Listener->OperationRemoved(*record);
 }
 
+// The date order gathered by ReadRecord, sorted unless the file was in date order already.
+void COperationTable::OnRecordsLoaded()
+{
+    if (!std::is_sorted(m_ByDate.begin(), m_ByDate.end(), DatedLess))
+        std::sort(m_ByDate.begin(), m_ByDate.end(), DatedLess);
+    m_DateOrderBuilt = true;
+}
+
 void COperationTable::OnRecordsCleared()
 {
     m_Shown.clear();
     m_Pending.clear();
-    m_ByDate.clear();
+    std::vector<TDated>().swap(m_ByDate);
+    m_ByDate.reserve(size_t(std::max(0, m_Table.GetRecordCount())));
     m_DateOrderBuilt = false;
     if (m_Listener)
         m_Listener->JournalLoaded();
@@ -234,6 +243,7 @@ void COperationTable::ReadRecord(TOperation& record)
         record.COMMENTS = wxString(); // not valid UTF-8: empty, as the engine reads it
     record.EVENT = m_Table.GetInt(m_ColEvent);
     record.Visible = false;
+    m_ByDate.push_back(TDated{OperationMoment(record), record.UID, &record}); // while the record is at hand
 }
 
 bool COperationTable::WriteRecord(const TOperation& record)

@@ -2,8 +2,8 @@
 // in UID order (the order of entry, not of date). The table owns the journal filter and marks each
 // operation shown or hidden by it. The table pattern and its failure rules are those of tablebase.h.
 //
-// Besides the array the table keeps the journal in date order (built on the first filter, then kept up
-// to date by Update and Delete; a new operation joins it at its first Update), so that a filter with a
+// Besides the array the table keeps the journal in date order (gathered by the load, then kept up to
+// date by Update and Delete; a new operation joins it at its first Update), so that a filter with a
 // period looks only at the operations of the period. A changed DATE reaches the date order through
 // Update. The table also keeps the comments of loaded operations as their stored UTF-8 bytes (see
 // TCommentText), which the table owns until it loads again.
@@ -109,16 +109,18 @@ private:
     bool WriteRecord(const TOperation& record);
     void OnRecordRemoved(TOperation* record);
     void OnRecordsCleared();
+    void OnRecordsLoaded();
 
     // The date order: entries by (moment, UID), each with the moment it was filed under.
     struct TDated
     {
         int64_t moment;
+        int32_t uid;
         TOperation* op;
     };
     static bool DatedLess(const TDated& a, const TDated& b)
     {
-        return a.moment != b.moment ? a.moment < b.moment : a.op->UID < b.op->UID;
+        return a.moment != b.moment ? a.moment < b.moment : a.uid < b.uid;
     }
     void BuildDateOrder();
     void FileByDate(TOperation* op);
