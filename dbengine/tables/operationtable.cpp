@@ -53,10 +53,21 @@ bool COperationTable::Update(TOperation* record)
         return false;
     const auto pending = std::find(m_Pending.begin(), m_Pending.end(), record);
     if (pending != m_Pending.end())
+    {
         m_Pending.erase(pending);
-    else
-        UnfileByDate(record);
-    FileByDate(record);
+        FileByDate(record);
+    }
+    else if (m_DateOrderBuilt)
+    {
+        // Most changes keep the date: the entry stays where it is.
+        const TDated key{OperationMoment(*record), record->UID, record};
+        const auto at = std::lower_bound(m_ByDate.begin(), m_ByDate.end(), key, DatedLess);
+        if (at == m_ByDate.end() || at->op != record || at->moment != key.moment)
+        {
+            UnfileByDate(record);
+            FileByDate(record);
+        }
+    }
     if (m_Listener)
         m_Listener->OperationWritten(*record);
     return true;

@@ -316,4 +316,37 @@ TEST_F(FilterGroupTest, ThePeriodLookupMarksWhatAFullPassMarks)
     }
 }
 
+// An operation whose date moves is found under its new date, also when no other lies between.
+TEST_F(FilterGroupTest, AnOperationMovedToAnotherMonthIsFoundThere)
+{
+    COperationTable table;
+    ASSERT_TRUE(table.Load());
+    TOperation* early = table.New();
+    TOperation* moved = table.New();
+    ASSERT_TRUE(early && moved);
+    early->DATE = Day(10, wxDateTime::Jan, 2024);
+    moved->DATE = Day(5, wxDateTime::Mar, 2024);
+    ASSERT_TRUE(table.Update(early));
+    ASSERT_TRUE(table.Update(moved));
+    struct Case
+    {
+        wxDateTime date; // the new date of `moved`
+        wxDateTime::Month shownIn;
+    } const cases[] = {{Day(20, wxDateTime::Feb, 2024), wxDateTime::Feb},
+                       {Day(1, wxDateTime::Jan, 2024), wxDateTime::Jan},
+                       {Day(30, wxDateTime::Apr, 2024), wxDateTime::Apr}};
+    for (const Case& c : cases)
+    {
+        moved->DATE = c.date;
+        ASSERT_TRUE(table.Update(moved));
+        for (wxDateTime::Month month : {wxDateTime::Jan, wxDateTime::Feb, wxDateTime::Mar, wxDateTime::Apr})
+        {
+            table.GetFilter().Set(Day(15, month, 2024), FILTER_MONTH, 0, 0, wxString());
+            table.ApplyFilter();
+            EXPECT_EQ(moved->Visible, month == c.shownIn)
+                << c.date.FormatISODate() << " month " << int(month);
+        }
+    }
+}
+
 } // namespace
