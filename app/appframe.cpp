@@ -8,11 +8,13 @@
 #include "dialogs/aboutdialog.h"
 #include "gui/bitmaps.h"
 #include "pages/accountspage.h"
+#include "pages/analyzepage.h"
 #include "pages/billspage.h"
 #include "pages/debtpage.h"
 #include "pages/moneypage.h"
 #include "pages/page.h"
 #include "pages/page_jurnal.h"
+#include "pages/reportpage.h"
 #include "tools/creditcalc.h"
 #include "tools/depositcalc.h"
 
@@ -218,6 +220,10 @@ void appFrame::CreatePages()
             m_pages[i] = new CPageMoney(m_notebook, ID_PAGES[i]);
         else if (i == PAGE_DEBTS)
             m_pages[i] = new CPageDebt(m_notebook, ID_PAGES[i]);
+        else if (i == PAGE_REPORTS)
+            m_pages[i] = new CPageReport(m_notebook, ID_PAGES[i]);
+        else if (i == PAGE_ANALYSIS)
+            m_pages[i] = new CPageAnalyze(m_notebook, ID_PAGES[i]);
         else
             m_pages[i] = new CPage(m_notebook, ID_PAGES[i]);
         m_notebook->AddPage(m_pages[i], wxGetTranslation(kTabs[i].text), i == 0, i);
