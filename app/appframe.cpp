@@ -10,6 +10,7 @@
 #include "pages/accountspage.h"
 #include "pages/analyzepage.h"
 #include "pages/billspage.h"
+#include "pages/budgetpage.h"
 #include "pages/debtpage.h"
 #include "pages/moneypage.h"
 #include "pages/page.h"
@@ -224,6 +225,8 @@ void appFrame::CreatePages()
             m_pages[i] = new CPageReport(m_notebook, ID_PAGES[i]);
         else if (i == PAGE_ANALYSIS)
             m_pages[i] = new CPageAnalyze(m_notebook, ID_PAGES[i]);
+        else if (i == PAGE_BUDGET)
+            m_pages[i] = new CBudgetPage(m_notebook, ID_PAGES[i]);
         else
             m_pages[i] = new CPage(m_notebook, ID_PAGES[i]);
         m_notebook->AddPage(m_pages[i], wxGetTranslation(kTabs[i].text), i == 0, i);
