@@ -2,6 +2,7 @@
 #include "dbengine/database.h"
 
 #include "core/moneyutils.h"
+#include "dbengine/balanceledger.h"
 
 #include <memory>
 
@@ -55,6 +56,8 @@ bool OpenDatabase()
         return false;
     }
     g_OperationTable->SetGroupTables(g_AccountTable, g_BillTable);
+    GetBalanceLedger().Drop();
+    g_OperationTable->SetListener(&GetBalanceLedger());
     SetBaseMoneyFormatSource(BaseMoneyFormat);
     return true;
 }
@@ -62,6 +65,7 @@ bool OpenDatabase()
 void CloseDatabase()
 {
     SetBaseMoneyFormatSource(nullptr);
+    GetBalanceLedger().Drop();
     Destroy(g_AccountTable);
     Destroy(g_BillTable);
     Destroy(g_MoneyTable);
@@ -327,6 +331,11 @@ void SetJournalFilter(const wxDateTime& date, int period, int account, int bill,
 {
     g_OperationTable->GetFilter().Set(date, period, account, bill, text);
     g_OperationTable->ApplyFilter();
+}
+
+const std::vector<TOperation*>& GetShownOperations()
+{
+    return g_OperationTable->GetShown();
 }
 
 // ---- Events ----

@@ -27,6 +27,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <vector>
 
 // ---- Globals: null while the database is closed ----
 
@@ -155,6 +156,9 @@ wxDateTime GetFirstOperationDate();
 wxDateTime GetLastOperationDate();
 // Sets the journal filter and marks every operation's Visible flag by it.
 void SetJournalFilter(const wxDateTime& date, int period, int account, int bill, const wxString& text);
+// The operations that the last SetJournalFilter marked Visible, in date order (without a date first,
+// equal moments by UID). A deleted operation leaves the list at once; New and Update leave it alone.
+const std::vector<TOperation*>& GetShownOperations();
 
 // ---- Scheduled events ----
 

@@ -227,18 +227,12 @@ void CPanelJurnal::RefreshList()
 
     m_rows.clear();
     TJurnalTotals totals;
-    const int count = GetOperationCount();
-    for (int i = 0; i < count; ++i)
+    // Already in date order, equal moments by UID.
+    for (const TOperation* op : GetShownOperations())
     {
-        const TOperation* op = GetOperation(i);
-        if (!op || !op->Visible)
-            continue;
-        const int64_t when = op->DATE.IsValid() ? op->DATE.GetValue().GetValue() : INT64_MIN;
-        m_rows.push_back(Row{op->UID, op->TYPE, when});
+        m_rows.push_back(Row{op->UID, op->TYPE});
         totals.Add(*op);
     }
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [](const Row& a, const Row& b) { return a.when < b.when; });
 
     m_totals = wxString::Format(_(L"Операций: %i    Приход: %s    Расход: %s    Переводы: %s"), totals.count,
                                 FormatMoney(TruncateHundredths(totals.income), ""),

@@ -82,7 +82,6 @@ private:
     {
         int32_t uid;
         int32_t type;
-        int64_t when; // DATE in milliseconds; operations without a date first
     };
 
     void LoadColours();

@@ -106,6 +106,33 @@ bool AddArticles(const HouseholdShape& shape, Household& out)
     return true;
 }
 
+// A comment as users write them: 10 to 80 characters, mostly Cyrillic words, some Latin ones and numbers.
+wxString MakeComment(Random& random)
+{
+    static const wchar_t* const words[] = {
+        L"хлеб",     L"молоко",  L"продукты", L"бензин",  L"аренда",   L"квартира",  L"подарок", L"маме",
+        L"на",       L"для",     L"и",        L"за",      L"январь",   L"магазин",   L"рынок",   L"лекарства",
+        L"школа",    L"кружок",  L"такси",    L"ремонт",  L"машины",   L"Пятёрочка", L"ЖКХ",     L"свет",
+        L"интернет", L"телефон", L"обед",     L"кафе",    L"отпуск",   L"билеты",    L"IKEA",    L"Amazon",
+        L"Netflix",  L"book",    L"долг",     L"возврат", L"зарплата", L"премия"};
+    const size_t count = sizeof words / sizeof words[0];
+    const size_t length = size_t(10 + Pick(random, 71));
+    wxString text;
+    while (text.length() < length)
+    {
+        if (!text.empty())
+            text += L' ';
+        if (Pick(random, 6) == 0)
+            text += wxString::Format(L"%d", Pick(random, 10000));
+        else
+            text += words[Pick(random, int(count))];
+    }
+    text.Truncate(length);
+    if (text.Last() == L' ')
+        text.RemoveLast();
+    return text;
+}
+
 // One operation of a random kind; amounts in hundredths, the account side converted by the currency.
 void FillOperation(TOperation& op, Random& random, const Household& house, const wxDateTime& day)
 {
@@ -142,8 +169,8 @@ void FillOperation(TOperation& op, Random& random, const Household& house, const
         op.SOURCE = op.TYPE > 0 ? debt : account;
         op.DEST = op.TYPE > 0 ? account : debt;
     }
-    if (Pick(random, 3) == 0)
-        op.COMMENTS = wxString::Format(L"Покупка номер %d в магазине", Pick(random, 100000));
+    if (Pick(random, 4) != 0)
+        op.COMMENTS = MakeComment(random);
 }
 
 bool AddJournal(const HouseholdShape& shape, Random& random, Household& out, void (*progress)(int))

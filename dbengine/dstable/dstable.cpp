@@ -188,6 +188,7 @@ bool TDSTable::OpenCurrent()
     m_Device = stamp.device;
     m_Inode = stamp.inode;
     m_Record.assign(size_t(recordLength), 0);
+    m_View = m_Record.data();
     if (recordCount > 0 && !LoadRecord(0))
         return false;
     m_Opened = true;
@@ -199,6 +200,9 @@ bool TDSTable::Close()
     if (m_Opened && m_CountPending)
         FlushCount(); // an appended record never updated is still counted, as Append promised
     m_CountPending = false;
+    if (m_Opened)
+        KeepCollectedKeys();
+    StopCollecting();
     if (m_File.IsOpened())
     {
         wxLogNull noLog;
@@ -214,6 +218,7 @@ bool TDSTable::Close()
     m_Inode = 0;
     std::vector<TField>().swap(m_Fields);
     std::vector<unsigned char>().swap(m_Record);
+    m_View = nullptr;
     DropReadAhead();
     return true;
 }
@@ -223,6 +228,7 @@ bool TDSTable::Fail()
 {
     if (m_File.IsOpened() && m_Inode != 0)
         ForgetIndex();
+    StopCollecting();
     m_CountPending = false; // the file is in doubt: write nothing more
     Close();
     return false;
@@ -250,6 +256,7 @@ bool TDSTable::ReadAt(wxFileOffset pos, void* data, size_t count)
 
 bool TDSTable::WriteAt(wxFileOffset pos, const void* data, size_t count)
 {
+    StopCollecting(); // the keys read so far may no longer be the file's
     if (!WriteFully(m_File.fd(), pos, data, count))
         return Fail();
     // Keep the read-ahead block equal to the file.
@@ -257,8 +264,8 @@ bool TDSTable::WriteAt(wxFileOffset pos, const void* data, size_t count)
     const wxFileOffset from = std::max(pos, m_AheadPos);
     const wxFileOffset to = std::min(pos + wxFileOffset(count), aheadEnd);
     if (from < to)
-        std::memcpy(m_Ahead.data() + (from - m_AheadPos),
-                    static_cast<const unsigned char*>(data) + (from - pos), size_t(to - from));
+        std::memmove(m_Ahead.data() + (from - m_AheadPos),
+                     static_cast<const unsigned char*>(data) + (from - pos), size_t(to - from));
     return true;
 }
 
@@ -289,8 +296,8 @@ void TDSTable::DropReadAhead()
     m_AheadPos = 0;
 }
 
-// Reads record index into the record buffer and makes it current. A step to the next record refills the
-// read-ahead block, so a scan reads the file in large blocks.
+// Makes record index current. A step to the next record refills the read-ahead block, so a scan reads the
+// file in large blocks; a record in the block is used where it lies, without a copy.
 bool TDSTable::LoadRecord(int index)
 {
     const wxFileOffset pos = RecordPos(index);
@@ -310,12 +317,64 @@ bool TDSTable::LoadRecord(int index)
     {
         if (!ReadAt(pos, m_Record.data(), length))
             return false;
+        m_View = m_Record.data();
         m_Current = index;
+        Collect(index);
         return true;
     }
-    std::memcpy(m_Record.data(), m_Ahead.data() + (pos - m_AheadPos), length);
+    m_View = m_Ahead.data() + (pos - m_AheadPos);
     m_Current = index;
+    Collect(index);
     return true;
+}
+
+unsigned char* TDSTable::Writable()
+{
+    if (m_View != m_Record.data())
+    {
+        std::memcpy(m_Record.data(), m_View, m_Record.size());
+        m_View = m_Record.data();
+    }
+    return m_Record.data();
+}
+
+// --- Keys for the key index ---
+
+bool TDSTable::CollectKeys(int column)
+{
+    if (!m_Opened || column < 0 || column >= m_FieldCount)
+        return false;
+    StopCollecting();
+    if (!TFileStamp::Of(m_File.fd(), &m_CollectStamp)) // stamped before the records are read
+        return true;
+    m_CollectColumn = column;
+    m_Collected.reserve(size_t(m_RecordCount));
+    return true;
+}
+
+void TDSTable::Collect(int index)
+{
+    if (m_CollectColumn < 0 || size_t(index) != m_Collected.size())
+        return;
+    const TField& field = m_Fields[m_CollectColumn];
+    m_Collected.push_back(ColumnKey(m_View + field.offset, field.size));
+}
+
+void TDSTable::StopCollecting()
+{
+    m_CollectColumn = -1;
+    std::vector<int32_t>().swap(m_Collected);
+}
+
+void TDSTable::KeepCollectedKeys()
+{
+    if (m_CollectColumn < 0 || m_Collected.size() != size_t(m_RecordCount))
+        return;
+    const TField& field = m_Fields[m_CollectColumn];
+    TKeyIndex* index =
+        TKeyIndex::Make(m_CollectStamp, TRecordLayout{m_DataStart, m_RecordLength, m_RecordCount});
+    if (index)
+        index->AddKeys(field.offset, field.size, std::move(m_Collected));
 }
 
 // --- Navigation ---
@@ -365,7 +424,7 @@ bool TDSTable::Locate(int column, int32_t value)
     if (!m_Opened || column < 0 || column >= m_FieldCount || m_RecordCount == 0)
         return false;
     const TField& field = m_Fields[column];
-    if (ColumnKey(m_Record.data() + field.offset, field.size) == value)
+    if (ColumnKey(Current() + field.offset, field.size) == value)
         return true;
     const int from = m_Current + 1;
     bool fresh = false;
@@ -381,7 +440,7 @@ bool TDSTable::Locate(int column, int32_t value)
             found = int(hit - keys->begin());
             if (!LoadRecord(found))
                 return false;
-            if (ColumnKey(m_Record.data() + field.offset, field.size) == value)
+            if (ColumnKey(Current() + field.offset, field.size) == value)
                 return true;
             ForgetIndex(); // stale after all: ask the file
             fresh = false;
@@ -489,6 +548,7 @@ bool TDSTable::Append()
     if (!m_Opened || m_RecordCount == INT32_MAX || m_RecordLength == 0)
         return false; // a record needs a column
     std::fill(m_Record.begin(), m_Record.end(), 0);
+    m_View = m_Record.data();
     TKeyIndex* keys = OwnIndex();
     const int32_t index = m_RecordCount;
     if (!FlushCount() || !WriteAt(RecordPos(index), m_Record.data(), m_Record.size()))
@@ -511,6 +571,7 @@ bool TDSTable::Update()
     if (!m_Opened || m_RecordCount == 0)
         return false;
     TKeyIndex* keys = OwnIndex();
+    Writable();
     if (!WriteAt(RecordPos(m_Current), m_Record.data(), m_Record.size()) || !FlushCount())
         return false;
     if (keys)
@@ -541,6 +602,7 @@ bool TDSTable::Delete()
         return LoadRecord(m_Current - 1);
     }
     // Copy first, count last: a crash in between duplicates the moved record instead of losing it.
+    m_View = m_Record.data();
     if (!ReadAt(RecordPos(last), m_Record.data(), m_Record.size()) ||
         !WriteAt(RecordPos(m_Current), m_Record.data(), m_Record.size()) || !WriteCount(last))
         return false;
@@ -565,6 +627,7 @@ bool TDSTable::Zap()
         keys->Restamp(m_File.fd());
     }
     std::fill(m_Record.begin(), m_Record.end(), 0);
+    m_View = m_Record.data();
     m_Current = 0;
     return true;
 }

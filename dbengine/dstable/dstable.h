@@ -17,12 +17,14 @@
 // of 4, L (summed in 64 bits) at most kMaxRecordLength, the descriptors and N records must lie inside
 // the file, and a table without columns holds no records. A file that breaks any of this does not open.
 //
-// Invariants while open: the record buffer holds the current record as last read or as changed by the
+// Invariants while open: the current record (Current()) is the record as last read or as changed by the
 // setters since; N in memory equals N in the header; the current index is 0 on an empty table. Every
 // record access goes to data start + index * L (a read-ahead block serves sequential scans; writes update
-// it). A closed object holds no buffers and no open file. Locate keeps the key column it searched in a
-// process-wide key index (dstable_keyindex.h) that the engine's writes keep up to date and that any other
-// change of the file invalidates; a hit is always checked against the record read from the file.
+// it). A record read from the block is not copied: Current() points into the block until a setter copies
+// it into the record buffer. A closed object holds no buffers and no open file. Locate keeps the key
+// column it searched in a process-wide key index (dstable_keyindex.h) that the engine's writes keep up to
+// date and that any other change of the file invalidates; a hit is always checked against the record read
+// from the file. A scan of every record in order can fill that index on the way (CollectKeys).
 //
 // Write order, so that a crash leaves a readable file:
 //   - Append writes the zeroed record only; its first Update writes the filled record, then the new N (Close
@@ -40,6 +42,8 @@
 // closes the table. New files are created 0600, new folders 0700. The object owns its file and buffers and
 // cannot be copied. Single-threaded; the engine assumes it is the only writer of its file.
 #pragma once
+
+#include "dbengine/dstable/dstable_keyindex.h"
 
 #include <wx/datetime.h>
 #include <wx/file.h>
@@ -60,11 +64,6 @@ enum
     FT_BYTES = 5,  // raw bytes of the declared size
     FT_BOOL = 6    // one byte, 0 false, other true
 };
-
-namespace dstable
-{
-class TKeyIndex;
-}
 
 class TDSTable
 {
@@ -130,6 +129,11 @@ public:
     bool Locate(int column, int32_t value);
     // Index of the current record (0 on an empty table); -1 when closed.
     int GetRecordIndex() const { return m_Opened ? m_Current : -1; }
+    // Collects the keys of the column (as Locate compares them) while the records are read in order from
+    // the first; when every record has been read by Close, without a write in between, the keys go into
+    // the key index, so that the first Locate of the file needs no scan. False when closed or the column
+    // is bad.
+    bool CollectKeys(int column);
 
     // --- Records ---
 
@@ -204,6 +208,11 @@ public:
     // not valid UTF-8), INT "%i", DOUBLE "%e", DATE "%x" in local time (empty for no date), MONEY "%.2f"
     // of the hundredths / 100, BOOL "true"/"false", unknown types empty.
     wxString GetAsString(short index) const;
+    // TEXT and BYTES: the column's UTF-8 bytes before the first NUL, without decoding them. They point
+    // into the current record and stay valid until the next move, write or Close. False (nothing set) for
+    // bytes that are not valid UTF-8 (GetAsString gives the empty text then), a closed table, a bad index
+    // or another type.
+    bool GetTextBytes(short index, const char** bytes, size_t* length) const;
 
     // --- Upgrades, run by Open on the file it opened and positioned behind the version letter ---
     // Each rewrites the file in the next version through a temporary file and closes the file either way;
@@ -240,6 +249,13 @@ private:
     dstable::TKeyIndex* OwnIndex() const;
     void ForgetIndex();
     const TField* AnyField(short index) const;
+    // The current record: in the read-ahead block or in the record buffer.
+    const unsigned char* Current() const { return m_View; }
+    // The record buffer holding the current record, for a change.
+    unsigned char* Writable();
+    void Collect(int index);
+    void StopCollecting();
+    void KeepCollectedKeys();
     const TField* Field(short index, int type) const;
     bool RewriteColumns(const std::vector<TField>& fields, int dropIndex);
     static void EncodeField(const TField& field, unsigned char* out);
@@ -263,4 +279,9 @@ private:
     // Read-ahead block for sequential scans: file bytes [m_AheadPos, m_AheadPos + m_Ahead.size()).
     std::vector<unsigned char> m_Ahead;
     wxFileOffset m_AheadPos = 0;
+    const unsigned char* m_View = nullptr; // the current record
+    // Keys collected for the key index (CollectKeys); column -1 when not collecting.
+    int m_CollectColumn = -1;
+    std::vector<int32_t> m_Collected;
+    dstable::TFileStamp m_CollectStamp;
 };

@@ -20,7 +20,7 @@ const int64_t kLastDate = 2147483646; // 2038-01-19 03:14:06 UTC
 int32_t TDSTable::GetInt(short index) const
 {
     const TField* field = Field(index, FT_INT);
-    return field ? GetI32(m_Record.data() + field->offset) : 0;
+    return field ? GetI32(Current() + field->offset) : 0;
 }
 
 bool TDSTable::SetInt(short index, int32_t value)
@@ -28,14 +28,14 @@ bool TDSTable::SetInt(short index, int32_t value)
     const TField* field = Field(index, FT_INT);
     if (!field)
         return false;
-    PutI32(m_Record.data() + field->offset, value);
+    PutI32(Writable() + field->offset, value);
     return true;
 }
 
 double TDSTable::GetDouble(short index) const
 {
     const TField* field = Field(index, FT_DOUBLE);
-    return field ? dstable::GetDouble(m_Record.data() + field->offset) : 0.0;
+    return field ? dstable::GetDouble(Current() + field->offset) : 0.0;
 }
 
 bool TDSTable::SetDouble(short index, double value)
@@ -43,14 +43,14 @@ bool TDSTable::SetDouble(short index, double value)
     const TField* field = Field(index, FT_DOUBLE);
     if (!field)
         return false;
-    PutDouble(m_Record.data() + field->offset, value);
+    PutDouble(Writable() + field->offset, value);
     return true;
 }
 
 int64_t TDSTable::GetMoney(short index) const
 {
     const TField* field = Field(index, FT_MONEY);
-    return field ? GetI64(m_Record.data() + field->offset) : 0;
+    return field ? GetI64(Current() + field->offset) : 0;
 }
 
 bool TDSTable::SetMoney(short index, int64_t value)
@@ -58,14 +58,14 @@ bool TDSTable::SetMoney(short index, int64_t value)
     const TField* field = Field(index, FT_MONEY);
     if (!field)
         return false;
-    PutI64(m_Record.data() + field->offset, value);
+    PutI64(Writable() + field->offset, value);
     return true;
 }
 
 bool TDSTable::GetBool(short index) const
 {
     const TField* field = Field(index, FT_BOOL);
-    return field && m_Record[field->offset] != 0;
+    return field && Current()[field->offset] != 0;
 }
 
 bool TDSTable::SetBool(short index, bool value)
@@ -73,7 +73,7 @@ bool TDSTable::SetBool(short index, bool value)
     const TField* field = Field(index, FT_BOOL);
     if (!field)
         return false;
-    m_Record[field->offset] = value ? 1 : 0;
+    Writable()[field->offset] = value ? 1 : 0;
     return true;
 }
 
@@ -82,7 +82,7 @@ wxDateTime TDSTable::GetDate(short index) const
     const TField* field = Field(index, FT_DATE);
     if (!field)
         return wxDateTime();
-    const int32_t seconds = GetI32(m_Record.data() + field->offset); // the low word carries the value
+    const int32_t seconds = GetI32(Current() + field->offset); // the low word carries the value
     if (seconds == kNoDate)
         return wxDateTime();
     return wxDateTime(wxLongLong(int64_t(seconds) * 1000));
@@ -100,7 +100,7 @@ bool TDSTable::SetDate(short index, const wxDateTime& value)
         if (ms >= 0 && ms / 1000 <= kLastDate)
             seconds = int32_t(ms / 1000);
     }
-    PutI64(m_Record.data() + field->offset, seconds); // widened with its sign
+    PutI64(Writable() + field->offset, seconds); // widened with its sign
     return true;
 }
 
@@ -109,7 +109,7 @@ bool TDSTable::SetString(short index, const wxString& value)
     const TField* field = Field(index, FT_TEXT);
     if (!field)
         return false;
-    unsigned char* column = m_Record.data() + field->offset;
+    unsigned char* column = Writable() + field->offset;
     std::memset(column, 0, size_t(field->size));
     EncodeColumnText(value, column, size_t(field->size));
     return true;
@@ -123,7 +123,7 @@ bool TDSTable::GetBytes(short index, void* dest, size_t capacity) const
     if (capacity > 0)
     {
         std::memset(dest, 0, capacity);
-        std::memcpy(dest, m_Record.data() + field->offset, std::min(size_t(field->size), capacity));
+        std::memcpy(dest, Current() + field->offset, std::min(size_t(field->size), capacity));
     }
     return true;
 }
@@ -133,10 +133,24 @@ bool TDSTable::SetBytes(short index, const void* source, size_t length)
     const TField* field = AnyField(index);
     if (!field || (!source && length > 0))
         return false;
-    unsigned char* column = m_Record.data() + field->offset;
+    unsigned char* column = Writable() + field->offset;
     std::memset(column, 0, size_t(field->size));
     if (length > 0)
         std::memcpy(column, source, std::min(size_t(field->size), length));
+    return true;
+}
+
+bool TDSTable::GetTextBytes(short index, const char** bytes, size_t* length) const
+{
+    const TField* field = AnyField(index);
+    if (!field || (field->type != FT_TEXT && field->type != FT_BYTES))
+        return false;
+    const unsigned char* column = Current() + field->offset;
+    size_t used = 0;
+    if (!FindColumnText(column, size_t(field->size), &used))
+        return false;
+    *bytes = reinterpret_cast<const char*>(column);
+    *length = used;
     return true;
 }
 
@@ -145,7 +159,7 @@ wxString TDSTable::GetAsString(short index) const
     const TField* field = AnyField(index);
     if (!field)
         return wxString();
-    const unsigned char* column = m_Record.data() + field->offset;
+    const unsigned char* column = Current() + field->offset;
     switch (field->type)
     {
         case FT_TEXT:

@@ -71,6 +71,11 @@ TKeyIndex* TKeyIndex::Make(int fd, const TRecordLayout& layout)
     TFileStamp now;
     if (!TFileStamp::Of(fd, &now))
         return nullptr;
+    return Make(now, layout);
+}
+
+TKeyIndex* TKeyIndex::Make(const TFileStamp& now, const TRecordLayout& layout)
+{
     Forget(now.device, now.inode);
     std::list<TKeyIndex>& entries = Entries();
     if (entries.size() >= size_t(kMaxFiles))

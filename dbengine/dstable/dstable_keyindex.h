@@ -50,6 +50,9 @@ public:
     // A new empty entry for the file open as fd, replacing any other entry of that file; null when the
     // file cannot be stamped.
     static TKeyIndex* Make(int fd, const TRecordLayout& layout);
+    // The same for a file whose stamp was taken before its keys were read: an entry that is stale by the
+    // time it is made is dropped on its first use.
+    static TKeyIndex* Make(const TFileStamp& stamp, const TRecordLayout& layout);
     // Drops the entry of the file (device, inode), if any.
     static void Forget(uint64_t device, uint64_t inode);
     // Drops every entry (for tests).

@@ -76,6 +76,12 @@ bool IsValidUtf8(const unsigned char* p, size_t n)
             ++i;
             continue;
         }
+        // Two-byte letters (Cyrillic among them) are the common case.
+        if (b >= 0xC2 && b <= 0xDF && n - i >= 2 && IsTail(p[i + 1]))
+        {
+            i += 2;
+            continue;
+        }
         size_t len;
         unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
         if (b >= 0xC2 && b <= 0xDF)
@@ -108,12 +114,35 @@ bool IsValidUtf8(const unsigned char* p, size_t n)
     return true;
 }
 
-wxString DecodeColumnText(const unsigned char* p, size_t n)
+// True when the n bytes are all 0.
+static bool IsPadding(const unsigned char* p, size_t n)
 {
-    if (!IsValidUtf8(p, n))
-        return wxString();
+    static const unsigned char kZeros[256] = {};
+    for (; n >= sizeof kZeros; p += sizeof kZeros, n -= sizeof kZeros)
+        if (std::memcmp(p, kZeros, sizeof kZeros) != 0)
+            return false;
+    return std::memcmp(p, kZeros, n) == 0;
+}
+
+// No multi-byte sequence holds a NUL byte, so the column is valid exactly when the text before the first
+// NUL and the rest from it are.
+bool FindColumnText(const unsigned char* p, size_t n, size_t* length)
+{
     const void* nul = std::memchr(p, 0, n);
     const size_t len = nul ? size_t(static_cast<const unsigned char*>(nul) - p) : n;
+    if (!IsValidUtf8(p, len))
+        return false;
+    if (len < n && !IsPadding(p + len, n - len) && !IsValidUtf8(p + len, n - len))
+        return false;
+    *length = len;
+    return true;
+}
+
+wxString DecodeColumnText(const unsigned char* p, size_t n)
+{
+    size_t len = 0;
+    if (!FindColumnText(p, n, &len))
+        return wxString();
     if (sizeof(wchar_t) != 4)
         return wxString::FromUTF8Unchecked(reinterpret_cast<const char*>(p), len);
     // The bytes are known to be valid: decode them directly.

@@ -14,6 +14,11 @@ namespace dstable
 // U+10FFFF). NUL bytes are valid.
 bool IsValidUtf8(const unsigned char* p, size_t n);
 
+// A column's text without decoding it: true when all n bytes are valid UTF-8, with *length the number of
+// bytes before the first NUL (n when there is none). Only those bytes are checked as UTF-8 when the rest
+// is NUL padding, as it is in a column the engine wrote.
+bool FindColumnText(const unsigned char* p, size_t n, size_t* length);
+
 // A column's text: all n bytes must be valid UTF-8 (else the empty text); the text ends at the first NUL.
 wxString DecodeColumnText(const unsigned char* p, size_t n);
 

@@ -27,6 +27,27 @@ wxDateTime DayEnd(const wxDateTime& day)
 {
     return wxDateTime(day.GetDay(), day.GetMonth(), day.GetYear(), 23, 59, 59, 999);
 }
+
+// Appends the upper-cased characters of valid UTF-8 bytes, as Fold does for the decoded text.
+void FoldUtf8(const char* bytes, size_t length, locale_t locale, std::wstring& out)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < length;)
+    {
+        const unsigned char b = p[i];
+        unsigned long c;
+        if (b < 0x80)
+            c = b, i += 1;
+        else if (b < 0xE0)
+            c = (b & 0x1Ful) << 6 | (p[i + 1] & 0x3F), i += 2;
+        else if (b < 0xF0)
+            c = (b & 0x0Ful) << 12 | (p[i + 1] & 0x3Ful) << 6 | (p[i + 2] & 0x3F), i += 3;
+        else
+            c = (b & 0x07ul) << 18 | (p[i + 1] & 0x3Ful) << 12 | (p[i + 2] & 0x3Ful) << 6 | (p[i + 3] & 0x3F),
+            i += 4;
+        out.push_back(static_cast<wchar_t>(towupper_l(static_cast<wint_t>(c), locale)));
+    }
+}
 } // namespace
 
 CFilter::CFilter()
@@ -97,7 +118,21 @@ bool CFilter::Match(const TOperation& operation) const
         return false;
     if (Bill != 0 && !BillMatches(operation))
         return false;
-    return Text.empty() || Fold(operation.COMMENTS).Find(Text) != wxNOT_FOUND;
+    return Text.empty() || CommentHasText(operation.COMMENTS);
+}
+
+// The comment, upper-cased as Fold does, holds Text; a stored comment is searched without making a
+// wxString of it.
+bool CFilter::CommentHasText(const TCommentText& comment) const
+{
+    const char* bytes = nullptr;
+    size_t length = 0;
+    const locale_t locale = CaseLocale();
+    if (!comment.GetStored(&bytes, &length) || locale == static_cast<locale_t>(0) || sizeof(wchar_t) != 4)
+        return Fold(comment.Get()).Find(Text) != wxNOT_FOUND;
+    m_Folded.clear();
+    FoldUtf8(bytes, length, locale, m_Folded);
+    return m_Folded.find(Text.wc_str(), 0, Text.length()) != std::wstring::npos;
 }
 
 void CFilter::SetGroupTables(const CAccountTable* accounts, const CBillTable* bills)

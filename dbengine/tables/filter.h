@@ -11,8 +11,10 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <string>
 
 struct TOperation;
+class TCommentText;
 class CAccountTable;
 class CBillTable;
 
@@ -57,7 +59,9 @@ public:
 private:
     bool AccountMatches(const TOperation& operation) const;
     bool BillMatches(const TOperation& operation) const;
+    bool CommentHasText(const TCommentText& comment) const;
 
     const CAccountTable* m_Accounts = nullptr;
     const CBillTable* m_Bills = nullptr;
+    mutable std::wstring m_Folded; // scratch of CommentHasText
 };

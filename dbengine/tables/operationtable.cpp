@@ -2,12 +2,31 @@
 
 #include "core/clock.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace
 {
 const wchar_t kFileName[] = L"operation.table";
 const int kCommentsWidth = 640;
+const size_t kCommentBlockBytes = 256 * 1024; // far above the 2560 bytes of one comment
+} // namespace
+
+int64_t OperationMoment(const TOperation& op)
+{
+    return op.DATE.IsValid() ? op.DATE.GetValue().GetValue() : INT64_MIN;
+}
+
+namespace
+{
+// The date order: by moment, equal moments by UID.
+bool EarlierInJournal(const TOperation* a, const TOperation* b)
+{
+    const int64_t ma = OperationMoment(*a);
+    const int64_t mb = OperationMoment(*b);
+    return ma != mb ? ma < mb : a->UID < b->UID;
+}
 } // namespace
 
 COperationTable::COperationTable() : Base(kFileName) {}
@@ -23,13 +42,160 @@ TOperation* COperationTable::New()
     record->UID = largest + 1;
     record->DATE = wxDateTime(GetNow()).ResetTime();
     // Written at its first Update, whole: an add killed half-way leaves nothing in the journal.
-    return InsertUnsaved(std::move(record));
+    TOperation* added = InsertUnsaved(std::move(record));
+    m_Pending.push_back(added); // the caller fills it before its first Update: filed by date then
+    return added;
+}
+
+bool COperationTable::Update(TOperation* record)
+{
+    if (!Base::Update(record))
+        return false;
+    const auto pending = std::find(m_Pending.begin(), m_Pending.end(), record);
+    if (pending != m_Pending.end())
+    {
+        m_Pending.erase(pending);
+        FileByDate(record);
+    }
+    else if (m_DateOrderBuilt)
+    {
+        // Most changes keep the date: the entry stays where it is.
+        const TDated key{OperationMoment(*record), record->UID, record};
+        const auto at = std::lower_bound(m_ByDate.begin(), m_ByDate.end(), key, DatedLess);
+        if (at == m_ByDate.end() || at->op != record || at->moment != key.moment)
+        {
+            UnfileByDate(record);
+            FileByDate(record);
+        }
+    }
+    if (m_Listener)
+        m_Listener->OperationWritten(*record);
+    return true;
 }
 
 void COperationTable::ApplyFilter()
 {
+    for (TOperation* op : m_Shown)
+        op->Visible = false;
+    m_Shown.clear();
+    BuildDateOrder();
+    auto first = m_ByDate.begin();
+    auto last = m_ByDate.end();
+    if (m_Filter.Period != FILTER_ALL)
+    {
+        if (!m_Filter.From.IsValid())
+            return; // no period: nothing passes
+        const int64_t from = m_Filter.From.GetValue().GetValue();
+        const int64_t to = m_Filter.To.GetValue().GetValue();
+        first = std::lower_bound(m_ByDate.begin(), m_ByDate.end(), from,
+                                 [](const TDated& d, int64_t key) { return d.moment < key; });
+        last = std::upper_bound(first, m_ByDate.end(), to,
+                                [](int64_t key, const TDated& d) { return key < d.moment; });
+    }
+    for (auto it = first; it != last; ++it)
+    {
+        if (m_Filter.Match(*it->op))
+        {
+            it->op->Visible = true;
+            m_Shown.push_back(it->op);
+        }
+    }
+    // New operations not yet written are matched as they stand now.
+    for (TOperation* op : m_Pending)
+    {
+        if (!m_Filter.Match(*op))
+            continue;
+        op->Visible = true;
+        m_Shown.insert(std::upper_bound(m_Shown.begin(), m_Shown.end(), op, EarlierInJournal), op);
+    }
+}
+
+void COperationTable::BuildDateOrder()
+{
+    if (m_DateOrderBuilt)
+        return;
+    m_ByDate.clear();
+    m_ByDate.reserve(m_Items.size());
     for (const auto& record : m_Items)
-        record->Visible = m_Filter.Match(*record);
+    {
+        if (std::find(m_Pending.begin(), m_Pending.end(), record.get()) == m_Pending.end())
+            m_ByDate.push_back(TDated{OperationMoment(*record), record->UID, record.get()});
+    }
+    if (!std::is_sorted(m_ByDate.begin(), m_ByDate.end(), DatedLess))
+        std::sort(m_ByDate.begin(), m_ByDate.end(), DatedLess);
+    m_DateOrderBuilt = true;
+}
+
+void COperationTable::FileByDate(TOperation* op)
+{
+    if (!m_DateOrderBuilt || op == nullptr)
+        return;
+    const TDated entry{OperationMoment(*op), op->UID, op};
+    m_ByDate.insert(std::upper_bound(m_ByDate.begin(), m_ByDate.end(), entry, DatedLess), entry);
+}
+
+// Finds the entry where the operation's moment puts it, or anywhere when its date was changed since.
+void COperationTable::UnfileByDate(const TOperation* op)
+{
+    if (!m_DateOrderBuilt)
+        return;
+    const TDated key{OperationMoment(*op), op->UID, const_cast<TOperation*>(op)};
+    auto it = std::lower_bound(m_ByDate.begin(), m_ByDate.end(), key, DatedLess);
+    if (it == m_ByDate.end() || it->op != op)
+        it = std::find_if(m_ByDate.begin(), m_ByDate.end(), [&](const TDated& d) { return d.op == op; });
+    if (it != m_ByDate.end())
+        m_ByDate.erase(it);
+}
+
+void COperationTable::OnRecordRemoved(TOperation* record)
+{
+    const auto pending = std::find(m_Pending.begin(), m_Pending.end(), record);
+    if (pending != m_Pending.end())
+        m_Pending.erase(pending);
+    else
+        UnfileByDate(record);
+    const auto shown = std::find(m_Shown.begin(), m_Shown.end(), record);
+    if (shown != m_Shown.end())
+        m_Shown.erase(shown);
+    if (m_Listener)
+        m_Listener->OperationRemoved(*record);
+}
+
+// The date order gathered by ReadRecord, sorted unless the file was in date order already.
+void COperationTable::OnRecordsLoaded()
+{
+    if (!std::is_sorted(m_ByDate.begin(), m_ByDate.end(), DatedLess))
+        std::sort(m_ByDate.begin(), m_ByDate.end(), DatedLess);
+    m_DateOrderBuilt = true;
+}
+
+void COperationTable::OnRecordsCleared()
+{
+    m_Shown.clear();
+    m_Pending.clear();
+    std::vector<TDated>().swap(m_ByDate);
+    m_ByDate.reserve(size_t(std::max(0, m_Table.GetRecordCount())));
+    m_DateOrderBuilt = false;
+    if (m_Listener)
+        m_Listener->JournalLoaded();
+    // The old records point into these blocks: the caller empties the array right after.
+    m_CommentBlocks.clear();
+    m_CommentBlockUsed = 0;
+}
+
+const char* COperationTable::KeepComment(const char* bytes, size_t length)
+{
+    if (length == 0)
+        return nullptr;
+    if (m_CommentBlocks.empty() || kCommentBlockBytes - m_CommentBlockUsed < length)
+    {
+        m_CommentBlocks.push_back(std::make_unique<char[]>(std::max(kCommentBlockBytes, length)));
+        m_CommentBlockUsed = 0;
+    }
+    char* kept = m_CommentBlocks.back().get() + m_CommentBlockUsed;
+    std::memcpy(kept, bytes, length);
+    m_CommentBlockUsed += length;
+    return kept;
 }
 
 bool COperationTable::UpgradeColumns()
@@ -71,7 +237,7 @@ void COperationTable::LookupColumns()
     m_ColEvent = FieldIndex(L"EVENT");
 }
 
-void COperationTable::ReadRecord(TOperation& record) const
+void COperationTable::ReadRecord(TOperation& record)
 {
     record.UID = m_Table.GetInt(m_ColUid);
     record.TYPE = m_Table.GetInt(m_ColType);
@@ -80,9 +246,15 @@ void COperationTable::ReadRecord(TOperation& record) const
     record.DEST = m_Table.GetInt(m_ColDest);
     record.SRCSUM = m_Table.GetMoney(m_ColSrcSum);
     record.DSTSUM = m_Table.GetMoney(m_ColDstSum);
-    record.COMMENTS = m_Table.GetAsString(m_ColComments);
+    const char* comment = nullptr;
+    size_t length = 0;
+    if (m_Table.GetTextBytes(m_ColComments, &comment, &length))
+        record.COMMENTS.SetStored(KeepComment(comment, length), length);
+    else
+        record.COMMENTS = wxString(); // not valid UTF-8: empty, as the engine reads it
     record.EVENT = m_Table.GetInt(m_ColEvent);
     record.Visible = false;
+    m_ByDate.push_back(TDated{OperationMoment(record), record.UID, &record}); // while the record is at hand
 }
 
 bool COperationTable::WriteRecord(const TOperation& record)
@@ -91,5 +263,6 @@ bool COperationTable::WriteRecord(const TOperation& record)
            m_Table.SetDate(m_ColDate, record.DATE) && m_Table.SetInt(m_ColSource, record.SOURCE) &&
            m_Table.SetInt(m_ColDest, record.DEST) && m_Table.SetMoney(m_ColSrcSum, record.SRCSUM) &&
            m_Table.SetMoney(m_ColDstSum, record.DSTSUM) &&
-           m_Table.SetString(m_ColComments, record.COMMENTS) && m_Table.SetInt(m_ColEvent, record.EVENT);
+           m_Table.SetString(m_ColComments, record.COMMENTS.Get()) &&
+           m_Table.SetInt(m_ColEvent, record.EVENT);
 }

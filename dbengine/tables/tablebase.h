@@ -113,7 +113,7 @@ private:
 // The record side: the owned, UID-sorted array and the operations of the pattern over it.
 // Derived supplies UpgradeColumns() -> bool, LookupColumns(), ReadRecord(Record&) (engine buffer into a
 // record) and WriteRecord(Record&) -> bool (record into the buffer), and may supply PrepareRows() -> bool,
-// OnRecordRemoved(Record*) and OnRecordsCleared().
+// OnRecordRemoved(Record*), OnRecordsCleared() and OnRecordsLoaded() (after a successful read of the file).
 template <class Derived, class Record, class Order = SignedUidOrder> class CTableBase : public CTableFile
 {
 public:
@@ -149,9 +149,11 @@ protected:
     // class a friend).
     void OnRecordRemoved(Record*) {}
     void OnRecordsCleared() {}
+    void OnRecordsLoaded() {}
     bool PrepareRows() { return true; }
 
-    // Load's last step on the open table: reads every record into a fresh array, closes, sorts.
+    // Load's last step on the open table: reads every record into a fresh array (the UIDs go into the
+    // engine's key index on the way), closes, sorts unless the file was in UID order already.
     bool ReadAll();
     // Writes a new record to the file and adds it to the array at its place; null (record discarded) when
     // a file step fails.
@@ -315,6 +317,8 @@ template <class Derived, class Record, class Order> bool CTableBase<Derived, Rec
     Self().OnRecordsCleared();
     m_Items.clear();
     m_Unsaved.clear();
+    m_Items.reserve(static_cast<size_t>(std::max(0, m_Table.GetRecordCount())));
+    m_Table.CollectKeys(m_ColUid);
     const bool ok = ForEachRecord(
         [&]
         {
@@ -329,7 +333,9 @@ template <class Derived, class Record, class Order> bool CTableBase<Derived, Rec
         m_Items.clear();
         return false;
     }
-    std::stable_sort(m_Items.begin(), m_Items.end(), UidLess);
+    if (!std::is_sorted(m_Items.begin(), m_Items.end(), UidLess))
+        std::stable_sort(m_Items.begin(), m_Items.end(), UidLess);
+    Self().OnRecordsLoaded();
     return true;
 }
 

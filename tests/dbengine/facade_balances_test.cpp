@@ -1,6 +1,9 @@
 // Balances and debt totals recomputed from the journal.
 #include "tests/dbengine/facade_fixture.h"
 
+#include <map>
+#include <random>
+
 class BalancesTest : public FacadeTest
 {
 protected:
@@ -95,4 +98,146 @@ TEST_F(BalancesTest, AnOperationNamingAMissingRecordMovesOnlyTheSideThatExists)
     AddOperation(OPER_TRANSFER, Local(2025, 5, 1), 777, cash->UID, 200, 200);
     ASSERT_TRUE(RecalcBalances(wxDateTime()));
     EXPECT_EQ(cash->Balance, 100000 - 500 + 200);
+}
+
+namespace
+{
+// The walk over the journal, written out plainly: the expected working fields for a bound
+// (`all` counts every operation, as RecalcDebtTotals does for the articles).
+struct Expected
+{
+    std::map<int, int64_t> balance, debet, credit;
+};
+
+Expected Walk(const wxDateTime& bound, bool all)
+{
+    Expected e;
+    for (int i = 0; i < GetAccountCount(); ++i)
+        e.balance[GetAccount(i)->UID] = GetAccount(i)->CREDIT;
+    for (int i = 0; i < GetBillCount(); ++i)
+    {
+        e.debet[GetBill(i)->UID] = GetBill(i)->DEBET;
+        e.credit[GetBill(i)->UID] = GetBill(i)->CREDIT;
+    }
+    auto add = [](std::map<int, int64_t>& to, int uid, int64_t amount)
+    {
+        if (to.count(uid))
+            to[uid] += amount;
+    };
+    for (int i = 0; i < GetOperationCount(); ++i)
+    {
+        const TOperation& op = *GetOperation(i);
+        if (!all && op.DATE.IsValid() && op.DATE.IsLaterThan(bound))
+            continue;
+        if (op.TYPE <= 0)
+            add(e.balance, op.SOURCE, -op.SRCSUM);
+        if (op.TYPE >= 0)
+            add(e.balance, op.DEST, op.DSTSUM);
+        if (op.TYPE == OPER_BORROW)
+            add(e.credit, op.SOURCE, op.SRCSUM);
+        if (op.TYPE == OPER_LEND_RETURN)
+            add(e.debet, op.SOURCE, -op.SRCSUM);
+        if (op.TYPE == OPER_LEND)
+            add(e.debet, op.DEST, op.DSTSUM);
+        if (op.TYPE == OPER_BORROW_REPAY)
+            add(e.credit, op.DEST, -op.DSTSUM);
+    }
+    return e;
+}
+
+void ExpectFields(const Expected& e, bool accounts, const std::string& where)
+{
+    for (int i = 0; accounts && i < GetAccountCount(); ++i)
+        ASSERT_EQ(GetAccount(i)->Balance, e.balance.at(GetAccount(i)->UID))
+            << where << " account " << GetAccount(i)->UID;
+    for (int i = 0; i < GetBillCount(); ++i)
+    {
+        ASSERT_EQ(GetBill(i)->DebetTotal, e.debet.at(GetBill(i)->UID))
+            << where << " article " << GetBill(i)->UID;
+        ASSERT_EQ(GetBill(i)->CreditTotal, e.credit.at(GetBill(i)->UID))
+            << where << " article " << GetBill(i)->UID;
+    }
+}
+
+} // namespace
+
+// Balances kept up to date between recounts equal the walk after any sequence of adds, edits and deletes,
+// across currencies, dates (future ones and none included), bounds and a change of day.
+TEST_F(BalancesTest, RandomChangesGiveTheSameFiguresAsTheWalk)
+{
+    TMoney* euro = NewMoney();
+    ASSERT_NE(euro, nullptr);
+    const int accounts[] = {cash->UID, AddAccount(L"Евро", 0, euro->UID, 5000)->UID,
+                            AddAccount(L"Карта", 0, 0, -300)->UID, 0, 9999 /* no such account */};
+    const int articles[] = {debtor->UID, creditor->UID, food->UID, 8888 /* no such article */};
+    const int kinds[] = {OPER_INCOME,       OPER_EXPENSE, OPER_TRANSFER,    OPER_BORROW,
+                         OPER_BORROW_REPAY, OPER_LEND,    OPER_LEND_RETURN, 5};
+    debtor->DEBET = 1200;
+    creditor->CREDIT = 700;
+    for (unsigned seed = 1; seed <= 3; ++seed)
+    {
+        std::mt19937 random(seed);
+        auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        auto fill = [&](TOperation& op)
+        {
+            op.TYPE = kinds[pick(8)];
+            const int account = accounts[pick(5)];
+            const int other = op.TYPE == OPER_TRANSFER ? accounts[pick(5)] : articles[pick(4)];
+            op.SOURCE = op.TYPE > 0 ? other : account;
+            op.DEST = op.TYPE > 0 ? account : other;
+            op.SRCSUM = pick(100000) - 1000;
+            op.DSTSUM = pick(3) == 0 ? op.SRCSUM * 3 : op.SRCSUM;
+            const int roll = pick(20);
+            op.DATE =
+                roll == 0 ? wxDateTime() : Local(2025, 5, 10) + wxTimeSpan::Hours(pick(24 * 90) - 24 * 60);
+        };
+        for (int step = 0; step < 250; ++step)
+        {
+            const int action = GetOperationCount() < 5 ? 0 : pick(6);
+            if (action <= 2)
+            {
+                TOperation* op = NewOperation();
+                ASSERT_NE(op, nullptr);
+                fill(*op);
+                ASSERT_TRUE(UpdateOperation(op));
+            }
+            else if (action <= 4)
+            {
+                TOperation* op = GetOperation(pick(GetOperationCount()));
+                fill(*op);
+                ASSERT_TRUE(UpdateOperation(op));
+            }
+            else
+                ASSERT_TRUE(DeleteOperation(GetOperation(pick(GetOperationCount()))));
+            if (step == 120)
+                SetNowForTesting(Local(2025, 5, 11, 9, 0)); // the next day: the bound moves on
+            const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step);
+            ASSERT_TRUE(RecalcBalances(wxDateTime()));
+            ExpectFields(Walk(GetNow().ResetTime() + wxDateSpan::Day() - wxTimeSpan::Milliseconds(1), false),
+                         true, where);
+            if (step % 25 == 0)
+            {
+                for (const wxDateTime& bound : {Local(2025, 4, 1), Local(2025, 6, 20, 12, 0)})
+                {
+                    ASSERT_TRUE(RecalcBalances(bound));
+                    ExpectFields(Walk(bound, false), true,
+                                 where + " bound " + std::string(bound.FormatISOCombined().utf8_str()));
+                }
+                ASSERT_TRUE(RecalcDebtTotals());
+                ExpectFields(Walk(wxDateTime(), true), false, where + " debts");
+            }
+        }
+        SetNowForTesting(Local(2025, 5, 10, 15, 0));
+        // A reload starts the kept figures over.
+        ASSERT_TRUE(OpenDatabase());
+        ASSERT_TRUE(RecalcBalances(wxDateTime()));
+        ExpectFields(
+            Walk(Local(2025, 5, 10, 23, 59) + wxTimeSpan::Seconds(59) + wxTimeSpan::Milliseconds(999), false),
+            true, "reloaded");
+        cash = FindAccount(accounts[0]);
+        debtor = FindBill(articles[0]);
+        creditor = FindBill(articles[1]);
+        food = FindBill(articles[2]);
+        debtor->DEBET = 1200 + int(seed);
+    }
 }

@@ -142,7 +142,7 @@ TEST_F(CrashTest, KilledAddsLoseNothingThatReturned)
                 << "damaged record " << op->UID << ": type " << op->TYPE << ", source " << op->SOURCE
                 << ", dest " << op->DEST << ", sums " << op->SRCSUM << "/" << op->DSTSUM << ", date "
                 << op->DATE.FormatISOCombined().utf8_str().data() << ", comment "
-                << op->COMMENTS.utf8_str().data() << ", event " << op->EVENT;
+                << op->COMMENTS.Get().utf8_str().data() << ", event " << op->EVENT;
             ++fresh;
         }
         EXPECT_LE(fresh, unreported + 1);

@@ -247,4 +247,52 @@ TEST(DSTableKeyIndex, ColumnChangesStartAFreshIndex)
     EXPECT_EQ(t.GetRecordIndex(), 0);
 }
 
+// A scan of every record fills the index on the way, unless it stops early or writes.
+TEST(DSTableKeyIndex, AFullScanFillsTheIndex)
+{
+    struct Case
+    {
+        const char* what;
+        int stopAt;  // the scan reads records 0 .. stopAt - 1
+        int writeAt; // -1 none, else Update of that record during the scan
+        bool indexed;
+    } const cases[] = {
+        {"every record read", 40, -1, true},
+        {"the scan stops early", 39, -1, false},
+        {"a write during the scan", 40, 7, false},
+    };
+    for (const Case& c : cases)
+    {
+        dstable::TKeyIndex::ForgetAll();
+        TempDir dir;
+        const std::string path = dir.File("k.table");
+        ASSERT_TRUE(MakeTable(path, 40, 500));
+        TDSTable t;
+        ASSERT_TRUE(t.Open(path));
+        ASSERT_TRUE(t.CollectKeys(1));
+        ASSERT_TRUE(t.First());
+        for (int i = 0; i < c.stopAt; ++i)
+        {
+            if (i > 0)
+            {
+                ASSERT_TRUE(t.Next());
+            }
+            if (i == c.writeAt)
+            {
+                ASSERT_TRUE(t.Update());
+            }
+        }
+        t.Close();
+        const std::vector<int32_t>* keys = IndexedUids(path, 40);
+        ASSERT_EQ(keys != nullptr, c.indexed) << c.what;
+        for (int i = 0; keys && i < 40; ++i)
+            EXPECT_EQ((*keys)[size_t(i)], 500 + i) << c.what;
+        // Either way Locate finds every key.
+        ASSERT_TRUE(t.Open(path));
+        EXPECT_TRUE(t.Locate(1, 539)) << c.what;
+        EXPECT_EQ(t.GetRecordIndex(), 39);
+        t.Close();
+    }
+}
+
 } // namespace

@@ -7,6 +7,9 @@
 #include "dbengine/tables/operationtable.h"
 #include "tests/dbengine/tables/tablefixture.h"
 
+#include <algorithm>
+#include <random>
+
 namespace
 {
 
@@ -241,6 +244,109 @@ TEST_F(FilterGroupTest, TheTableMarksVisibleOperationsOfTheCurrentMonth)
     table.ApplyFilter();
     EXPECT_TRUE(table.GetItem(1)->Visible);
     EXPECT_FALSE(table.New()->Visible);
+}
+
+// The table looks only at the operations of the filter's period; after any sequence of adds, edits
+// (dates moved included) and deletes it marks exactly what a full pass of Match marks, and lists the
+// shown operations in date order, equal moments by UID.
+TEST_F(FilterGroupTest, ThePeriodLookupMarksWhatAFullPassMarks)
+{
+    COperationTable table;
+    ASSERT_TRUE(table.Load());
+    table.SetGroupTables(&accounts, &bills);
+    std::mt19937 random(7);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const wxDateTime start = Day(1, wxDateTime::Jan, 2024);
+    auto someDay = [&]
+    {
+        return pick(15) == 0
+                   ? wxDateTime()
+                   : start + wxTimeSpan::Hours(pick(24 * 400)) + wxTimeSpan::Milliseconds(pick(2) * 999);
+    };
+    const wchar_t* const words[] = {L"", L"Хлеб", L"молоко и хлеб", L"MILK"};
+    auto fill = [&](TOperation& op)
+    {
+        op.TYPE = pick(3) - 1;
+        op.SOURCE = op.TYPE > 0 ? food : (pick(2) ? deep : other);
+        op.DEST = op.TYPE < 0 ? food : (pick(2) ? deep : other);
+        op.DATE = someDay();
+        op.COMMENTS = words[pick(4)];
+    };
+    for (int step = 0; step < 300; ++step)
+    {
+        const int action = table.GetCount() < 5 ? 0 : pick(6);
+        if (action <= 2)
+        {
+            TOperation* op = table.New();
+            ASSERT_NE(op, nullptr);
+            fill(*op);
+            if (pick(4) != 0) // now and then one is left unwritten, as an editor holds it
+            {
+                ASSERT_TRUE(table.Update(op));
+            }
+        }
+        else if (action <= 4)
+        {
+            TOperation* op = table.GetItem(unsigned(pick(table.GetCount())));
+            fill(*op);
+            ASSERT_TRUE(table.Update(op));
+        }
+        else
+            ASSERT_TRUE(table.Delete(unsigned(pick(table.GetCount()))));
+        const int32_t account = pick(3) == 0 ? outer : 0;
+        table.GetFilter().Set(someDay(), pick(5), account, 0, pick(3) == 0 ? L"хлеб" : L"");
+        table.ApplyFilter();
+        std::vector<TOperation*> expected;
+        for (int i = 0; i < table.GetCount(); ++i)
+        {
+            TOperation* op = table.GetItem(unsigned(i));
+            const bool match = table.GetFilter().Match(*op);
+            ASSERT_EQ(op->Visible, match) << "step " << step << " UID " << op->UID;
+            if (match)
+                expected.push_back(op);
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const TOperation* a, const TOperation* b)
+                         { return OperationMoment(*a) < OperationMoment(*b); });
+        ASSERT_EQ(table.GetShown(), expected) << "step " << step;
+        if (step == 150)
+        {
+            ASSERT_TRUE(table.Load()); // unwritten ones are gone; the order is built again
+        }
+    }
+}
+
+// An operation whose date moves is found under its new date, also when no other lies between.
+TEST_F(FilterGroupTest, AnOperationMovedToAnotherMonthIsFoundThere)
+{
+    COperationTable table;
+    ASSERT_TRUE(table.Load());
+    TOperation* early = table.New();
+    TOperation* moved = table.New();
+    ASSERT_TRUE(early && moved);
+    early->DATE = Day(10, wxDateTime::Jan, 2024);
+    moved->DATE = Day(5, wxDateTime::Mar, 2024);
+    ASSERT_TRUE(table.Update(early));
+    ASSERT_TRUE(table.Update(moved));
+    struct Case
+    {
+        wxDateTime date; // the new date of `moved`
+        wxDateTime::Month shownIn;
+    } const cases[] = {{Day(20, wxDateTime::Feb, 2024), wxDateTime::Feb},
+                       {Day(1, wxDateTime::Jan, 2024), wxDateTime::Jan},
+                       {Day(30, wxDateTime::Apr, 2024), wxDateTime::Apr}};
+    for (const Case& c : cases)
+    {
+        moved->DATE = c.date;
+        ASSERT_TRUE(table.Update(moved));
+        for (wxDateTime::Month month : {wxDateTime::Jan, wxDateTime::Feb, wxDateTime::Mar, wxDateTime::Apr})
+        {
+            table.GetFilter().Set(Day(15, month, 2024), FILTER_MONTH, 0, 0, wxString());
+            table.ApplyFilter();
+            EXPECT_EQ(moved->Visible, month == c.shownIn)
+                << c.date.FormatISODate() << " month " << int(month);
+        }
+    }
 }
 
 } // namespace

@@ -194,4 +194,75 @@ TEST_F(OperationTableTest, ANewOperationNeverUpdatedLeavesTheFileAlone)
     EXPECT_EQ(reloaded.GetItem(0)->UID, kept->UID);
 }
 
+// Comments are kept as their stored bytes at load and decoded on first use: every kind of stored
+// column reads back as the engine reads it, and the text search works on the stored form.
+TEST_F(OperationTableTest, LoadedCommentsReadBackAsTheEngineReadsThem)
+{
+    const std::string full(1280, 'x');
+    std::string cyrillicFull;
+    for (int i = 0; i < 1280; ++i)
+        cyrillicFull += "\xD0\xB6"; // 2560 bytes, no terminator
+    struct Case
+    {
+        std::string stored; // the column's bytes, NUL-padded to 2560
+        std::string text;   // UTF-8 of the text read back
+    } const cases[] = {
+        {"", ""},
+        {"Bread, milk", "Bread, milk"},
+        {"\xD0\xA5\xD0\xBB\xD0\xB5\xD0\xB1 \xD0\xB8 \xD0\x9C\xD0\x9E\xD0\x9B\xD0\x9E\xD0\x9A\xD0\x9E",
+         "\xD0\xA5\xD0\xBB\xD0\xB5\xD0\xB1 \xD0\xB8 \xD0\x9C\xD0\x9E\xD0\x9B\xD0\x9E\xD0\x9A\xD0\x9E"},
+        {cyrillicFull, cyrillicFull},
+        {full + full, full + full},
+        {"\xFF\xFEok", ""},                    // not UTF-8: refused
+        {std::string("abc\0xyz", 7), "abc"},   // valid bytes after the NUL: the text ends there
+        {std::string("abc\0\xC3", 5), ""},     // invalid bytes after the NUL: refused as a whole
+        {std::string(2559, 'a') + "\xD0", ""}, // a sequence cut by the end of the column
+    };
+    const int count = int(sizeof cases / sizeof cases[0]);
+    {
+        COperationTable table;
+        ASSERT_TRUE(table.Load());
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(table.Update(table.New()));
+    }
+    std::vector<wxString> engineTexts;
+    {
+        TDSTable raw;
+        ASSERT_TRUE(raw.Open(DbPath(L"operation.table")));
+        const short comments = Col(raw, L"COMMENTS");
+        for (int i = 0; i < count; ++i)
+        {
+            ASSERT_TRUE(raw.Go(i));
+            ASSERT_TRUE(raw.SetBytes(comments, cases[i].stored.data(), cases[i].stored.size()));
+            ASSERT_TRUE(raw.Update());
+            engineTexts.push_back(raw.GetAsString(comments));
+        }
+    }
+
+    COperationTable table;
+    ASSERT_TRUE(table.Load());
+    ASSERT_EQ(table.GetCount(), count);
+    // Searched before any comment is decoded: only the one holding the word, whatever its case.
+    table.GetFilter().Set(wxDateTime(), FILTER_ALL, 0, 0,
+                          wxString::FromUTF8("\xD0\xBC\xD0\xBE\xD0\xBB\xD0\xBE\xD0\xBA\xD0\xBE"));
+    table.ApplyFilter();
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(table.GetItem(unsigned(i))->Visible, i == 2) << "case " << i;
+    for (int i = 0; i < count; ++i)
+    {
+        const TOperation* op = table.GetItem(unsigned(i));
+        EXPECT_EQ(op->COMMENTS.Get(), wxString::FromUTF8(cases[i].text.c_str())) << "case " << i;
+        EXPECT_EQ(op->COMMENTS.Get(), engineTexts[size_t(i)]) << "case " << i;
+    }
+    // A copy owns its text; a comment set anew is written as it stands.
+    TOperation copy = *table.GetItem(1);
+    TOperation* changed = table.GetItem(3);
+    changed->COMMENTS = L"Новый";
+    ASSERT_TRUE(table.Update(changed));
+    ASSERT_TRUE(table.Load());
+    EXPECT_EQ(copy.COMMENTS.Get(), L"Bread, milk");
+    EXPECT_EQ(table.GetItem(3)->COMMENTS.Get(), L"Новый");
+    EXPECT_EQ(table.GetItem(1)->COMMENTS.Get(), L"Bread, milk");
+}
+
 } // namespace

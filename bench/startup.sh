@@ -1,0 +1,32 @@
+#!/bin/sh
+# Times the program from exec until its main window is mapped, on a normal start (today's archive
+# exists) and on the first start of a day (no archive yet), on a database folder of your choice.
+# usage (on a display, e.g. under xvfb-run): bench/startup.sh BIN_DIR DATABASE_DIR [RUNS]
+#   BIN_DIR: the build's bin folder (bellwig and its resources); DATABASE_DIR: the seven table files
+#   (bench_open generates them). Works on copies in a temporary folder; needs xdotool.
+BIN=$1; DB=$2; RUNS=${3:-5}
+APP=$(mktemp -d /tmp/bellwig-startup-XXXXXX)
+mkdir -p "$APP/resources/config" "$APP/resources/backup"
+cp "$BIN/bellwig" "$APP/"
+for d in bitmaps help locale; do ln -s "$(realpath "$BIN/resources/$d")" "$APP/resources/$d"; done
+cp -r "$DB" "$APP/resources/database"
+printf '[Application]\nLanguage=ru_RU\nAutoUpdate=0\nLastUpdate=%s\n' "$(date +%F)" > "$APP/resources/config/config"
+one() {
+    start=$(date +%s%N)
+    "$APP/bellwig" >/dev/null 2>&1 &
+    pid=$!
+    xdotool search --sync --onlyvisible --name "." >/dev/null 2>&1
+    end=$(date +%s%N)
+    echo $(( (end - start) / 1000000 ))
+    sleep 0.5; kill $pid; wait $pid 2>/dev/null
+}
+for kind in first normal; do
+    times=""
+    for i in $(seq "$RUNS"); do
+        [ $kind = first ] && rm -f "$APP"/resources/backup/*.zip
+        [ $kind = normal ] && [ -z "$(ls "$APP"/resources/backup/*.zip 2>/dev/null)" ] && one >/dev/null
+        times="$times $(one)"
+    done
+    echo "$kind start to the mapped main window (ms):$times"
+done
+rm -rf "$APP"
