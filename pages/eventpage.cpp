@@ -6,7 +6,6 @@
 #include "dbengine/database.h"
 #include "dbengine/eventschedule.h"
 #include "dialogs/eventdialog.h"
-#include "gui/listhelpers.h"
 #include "gui/pagetools.h"
 #include "gui/statustext.h"
 
@@ -15,6 +14,8 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -40,6 +41,24 @@ wxString NextText(const TEvent& event)
 {
     return event.NEXT.IsValid() ? event.NEXT.Format("%d.%m.%Y") : _(L"нет");
 }
+
+// The report list in virtual mode: its cells come from the page.
+class CEventListCtrl : public wxListCtrl
+{
+public:
+    explicit CEventListCtrl(CPageEvent* page)
+        : wxListCtrl(page, ID_LIST, wxDefaultPosition, wxSize(300, 200),
+                     wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_VIRTUAL, wxDefaultValidator, "ID_LISTCTRL"),
+          m_page(page)
+    {
+    }
+
+protected:
+    wxString OnGetItemText(long item, long column) const override { return m_page->GetCellText(item, column); }
+
+private:
+    CPageEvent* m_page;
+};
 } // namespace
 
 // clang-format off
@@ -66,8 +85,7 @@ CPageEvent::CPageEvent(wxWindow* parent, wxWindowID id) : CPage(parent, id)
                                   {wxID_ANY, nullptr, wxString()},
                                   {wxID_PRINT, "tool_print", _(L"Печать")}}),
                0, wxEXPAND | wxALL, 4);
-    m_list = new wxListCtrl(this, ID_LIST, wxDefaultPosition, wxSize(300, 200), wxLC_REPORT | wxLC_SINGLE_SEL,
-                            wxDefaultValidator, "ID_LISTCTRL");
+    m_list = new CEventListCtrl(this);
     for (const Column& column : kColumns)
         m_list->AppendColumn(wxGetTranslation(column.title), column.align);
     sizer->Add(m_list, 1, wxEXPAND | wxTOP, 3);
@@ -86,31 +104,40 @@ CPageEvent::~CPageEvent()
 
 void CPageEvent::RefreshData()
 {
-    m_list->Freeze();
-    m_list->DeleteAllItems();
+    std::vector<Row> rows;
     const int count = GetEventCount();
+    rows.reserve(count);
     for (int i = 0; i < count; ++i)
     {
         const TEvent* event = GetEvent(i);
-        if (!event)
-            continue;
-        const long row = m_list->InsertItem(m_list->GetItemCount(), event->NAME);
-        m_list->SetItemData(row, event->UID);
-        m_list->SetItem(row, 1, FormatMoney(event->SUMM, GetEventMoneyFormat(*event)));
-        m_list->SetItem(row, 2, NextText(*event));
+        if (event)
+            rows.push_back({event->UID,
+                            {event->NAME, FormatMoney(event->SUMM, GetEventMoneyFormat(*event)), NextText(*event)}});
     }
-    m_list->Thaw();
+    m_rows.swap(rows);
+    m_list->SetItemState(-1, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_list->SetItemCount(static_cast<long>(m_rows.size()));
+    m_list->Refresh();
     ShowTotals();
+}
+
+wxString CPageEvent::GetCellText(long row, long column) const
+{
+    if (row < 0 || row >= static_cast<long>(m_rows.size()) || column < 0 || column >= kColumnCount)
+        return wxString();
+    return m_rows[row].cells[column];
 }
 
 void CPageEvent::ReleaseData()
 {
-    m_list->DeleteAllItems();
+    m_rows.clear();
+    m_list->SetItemCount(0);
+    m_list->Refresh();
 }
 
 void CPageEvent::ShowTotals()
 {
-    ShowStatusText(this, wxString::Format(_(L"Всего событий: %i"), m_list->GetItemCount()));
+    ShowStatusText(this, wxString::Format(_(L"Всего событий: %i"), static_cast<int>(m_rows.size())));
 }
 
 bool CPageEvent::LoadLayout()
@@ -130,14 +157,16 @@ bool CPageEvent::SaveLayout()
 int CPageEvent::SelectedUid() const
 {
     const long row = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    return row < 0 ? -1 : static_cast<int>(m_list->GetItemData(row));
+    return row < 0 || row >= static_cast<long>(m_rows.size()) ? -1 : m_rows[row].uid;
 }
 
 void CPageEvent::SelectUid(int uid)
 {
-    const long row = m_list->FindItem(-1, static_cast<wxUIntPtr>(uid));
-    if (row < 0)
+    const auto found =
+        std::find_if(m_rows.begin(), m_rows.end(), [uid](const Row& row) { return row.uid == uid; });
+    if (found == m_rows.end())
         return;
+    const long row = static_cast<long>(found - m_rows.begin());
     m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                          wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     m_list->EnsureVisible(row);
@@ -218,12 +247,12 @@ wxString CPageEvent::BuildPrintHtml() const
         html += wxString(column.align == wxLIST_FORMAT_LEFT ? "<th align='left'><u>" : "<th align='right'><u>") +
                 EscapeHtml(wxGetTranslation(column.title)) + "</u></th>";
     html += "</tr>";
-    for (int row = 0; row < m_list->GetItemCount(); ++row)
+    for (const Row& row : m_rows)
     {
         html += "<tr>";
         for (int col = 0; col < kColumnCount; ++col)
-            html += wxString(col == 0 ? "<td align='left'>" : "<td align='right'>") +
-                    EscapeHtml(GetListItemText(m_list, row, col)) + "</td>";
+            html += wxString(col == 0 ? "<td align='left'>" : "<td align='right'>") + EscapeHtml(row.cells[col]) +
+                    "</td>";
         html += "</tr>";
     }
     html += "</table></body></html>";

@@ -1,12 +1,14 @@
 // CPageEvent: the notebook page "Планирование": the scheduled payments in table order with their amount
 // (in the format of the account side's currency) and next due date ("нет" for a finished event), added
 // and edited with CEventDialog, deleted after a question (their operations stay, unlinked), printed as an
-// HTML table. Each row carries its event's UID; records are looked up again for every action.
+// HTML table. The list is virtual: a refill keeps each row's UID and texts; records are looked up again
+// for every action.
 #pragma once
 
 #include "pages/page.h"
 
 #include <memory>
+#include <vector>
 
 class wxHtmlEasyPrinting;
 class wxListCtrl;
@@ -27,6 +29,8 @@ public:
     bool SaveLayout() override;
 
     wxListCtrl* GetList() const { return m_list; }
+    // The text of a cell as the list shows it; empty out of range.
+    wxString GetCellText(long row, long column) const;
     // The document the print button previews: the rows as the list shows them.
     wxString BuildPrintHtml() const;
 
@@ -45,7 +49,14 @@ private:
     void OnListKeyDown(wxListEvent& event);
     void OnItemActivated(wxListEvent& event);
 
+    struct Row
+    {
+        int uid;
+        wxString cells[3]; // name, amount, next date
+    };
+
     wxListCtrl* m_list = nullptr;
+    std::vector<Row> m_rows;
     wxMenu* m_menu = nullptr;                          // owned
     std::unique_ptr<wxHtmlEasyPrinting> m_ownPrinting; // only when the application has none
 
