@@ -2,6 +2,7 @@
 
 #include "core/moneyutils.h"
 #include "dbengine/database.h"
+#include "gui/pagetools.h"
 #include "gui/statustext.h"
 
 #include <wx/button.h>
@@ -82,10 +83,7 @@ void TMoneyDialog::BuildControls()
     main->Add(grid, 0, wxEXPAND | wxALL, 8);
     main->Add(m_rateBox, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
     main->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, _(L"ОК")));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, _(L"Отмена")));
-    buttons->Realize();
+    wxSizer* buttons = MakeOkCancelRow(this);
     main->Add(buttons, 0, wxEXPAND | wxALL, 8);
     SetSizer(main);
 }

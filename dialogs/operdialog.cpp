@@ -10,6 +10,7 @@
 #include "dialogs/operkinds.h"
 #include "gui/bitmaps.h"
 #include "gui/combotree.h"
+#include "gui/pagetools.h"
 #include "gui/statustext.h"
 
 #include <wx/bmpbuttn.h>
@@ -85,11 +86,8 @@ wxButton* MakeBitmapButton(wxWindow* parent, wxWindowID id, const wxString& bitm
 // A read-only combo control with a tree popup that refuses groups.
 wxComboCtrl* MakeTreeCombo(wxWindow* parent, wxWindowID id, const wxString& name, CComboTree*& tree)
 {
-    auto* combo = new wxComboCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxSize(250, -1),
-                                  wxCB_READONLY, wxDefaultValidator, name);
-    tree = new CComboTree;
-    combo->SetPopupControl(tree);
-    combo->SetPopupMaxHeight(wxGetDisplaySize().GetHeight() / 4);
+    wxComboCtrl* combo =
+        MakeComboTree(parent, id, wxSize(250, -1), name, wxGetDisplaySize().GetHeight() / 4, tree);
     tree->m_allowGroups = false;
     return combo;
 }
@@ -195,10 +193,7 @@ void COperDialog::BuildControls()
     m_schedule->Hide();
     m_exchangeRow->ShowItems(false);
 
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, _(L"ОК")));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, _(L"Отмена")));
-    buttons->Realize();
+    wxSizer* buttons = MakeOkCancelRow(this);
 
     auto* body = new wxBoxSizer(wxVERTICAL);
     body->Add(m_grid, 1, wxEXPAND | wxALL, 8);

@@ -1,6 +1,7 @@
 #include "dialogs/recorddialog.h"
 
 #include "gui/combotree.h"
+#include "gui/pagetools.h"
 #include "gui/statustext.h"
 
 #include <wx/button.h>
@@ -36,11 +37,7 @@ void CTreeRecordDialog::BuildGridWithCommonRows(int kind, int mask)
     const int labelFlags = wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL;
 
     m_grid->Add(new wxStaticText(this, wxID_ANY, _(L"Группа")), 0, labelFlags);
-    m_groupCombo = new wxComboCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(150, -1),
-                                   wxCB_READONLY, wxDefaultValidator, "group");
-    m_groupTree = new CComboTree;
-    m_groupCombo->SetPopupControl(m_groupTree);
-    m_groupCombo->SetPopupMaxHeight(150);
+    m_groupCombo = MakeComboTree(this, wxID_ANY, wxSize(150, -1), "group", 150, m_groupTree);
     m_groupTree->Populate(kind, mask, true, false);
     m_grid->Add(m_groupCombo, 0, wxEXPAND);
 
@@ -58,11 +55,7 @@ void CTreeRecordDialog::BuildGridWithCommonRows(int kind, int mask)
 
 wxSizer* CTreeRecordDialog::MakeButtons()
 {
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, _(L"ОК")));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, _(L"Отмена")));
-    buttons->Realize();
-    return buttons;
+    return MakeOkCancelRow(this);
 }
 
 void CTreeRecordDialog::LoadCommonFields(int group, const wxString& name, wxUint32 colour)

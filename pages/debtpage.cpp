@@ -5,6 +5,7 @@
 #include "core/moneyutils.h"
 #include "core/options.h"
 #include "dbengine/database.h"
+#include "dbengine/jurnalmath.h"
 #include "dialogs/operdialog.h"
 #include "gui/bitmaps.h"
 #include "gui/listhelpers.h"
@@ -85,21 +86,6 @@ const Kind* KindOfMenu(wxWindowID id)
             return &kind;
     }
     return nullptr;
-}
-
-// Whether `op` is a debt operation of the article `client`.
-bool IsClientOperation(const TOperation& op, int client)
-{
-    return (op.TYPE < -1 && op.DEST == client) || (op.TYPE > 1 && op.SOURCE == client);
-}
-
-// The account-side amount of a debt operation in the pattern of that account's currency.
-wxString AccountSideAmount(const TOperation& op)
-{
-    const bool fromAccount = op.TYPE < 0;
-    const TAccount* account = FindAccount(fromAccount ? op.SOURCE : op.DEST);
-    const TMoney* money = account ? FindMoney(account->MONEY) : nullptr;
-    return FormatMoney(fromAccount ? op.SRCSUM : op.DSTSUM, money ? money->FORMATSTR : wxString());
 }
 
 wxColour OptionColour(int option)
@@ -214,7 +200,7 @@ void CPageDebt::RefreshData()
     for (int i = 0; i < GetBillCount(); ++i)
     {
         const TBill* bill = GetBill(i);
-        if (!bill || (bill->DebetTotal <= 0 && bill->CreditTotal <= 0))
+        if (!bill || !IsDebtClient(*bill))
             continue;
         const long row = m_clients->InsertItem(m_clients->GetItemCount(), bill->NAME);
         m_clients->SetItem(row, 1, FormatMoney(bill->DebetTotal, wxString()));
@@ -305,7 +291,7 @@ void CPageDebt::FillOperations()
         m_operations->SetItemData(row, op->UID);
         m_operations->SetItem(row, 1, op->DATE.IsValid() ? op->DATE.Format("%d.%m.%Y") : wxString());
         m_operations->SetItem(row, 2, wxGetTranslation(kind->name));
-        m_operations->SetItem(row, 3, AccountSideAmount(*op));
+        m_operations->SetItem(row, 3, FormatAccountAmount(AccountSideUid(*op), AccountSideSum(*op)));
         m_operations->SetItem(row, 4, op->COMMENTS);
         const wxColour& colour = op->TYPE > 0 ? income : expense;
         if (colour.IsOk())

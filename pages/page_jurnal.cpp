@@ -38,12 +38,7 @@ const int kMinPaneSize = 100;
 // A read-only combo control with a tree popup 150 pixels high.
 wxComboCtrl* MakeFilterCombo(wxWindow* parent, wxWindowID id, CComboTree*& tree)
 {
-    auto* combo = new wxComboCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxCB_READONLY,
-                                  wxDefaultValidator, "COMBOCTRL");
-    tree = new CComboTree;
-    combo->SetPopupControl(tree);
-    combo->SetPopupMaxHeight(150);
-    return combo;
+    return MakeComboTree(parent, id, wxDefaultSize, "COMBOCTRL", 150, tree);
 }
 
 // One labelled column of the filter bar.
