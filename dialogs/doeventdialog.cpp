@@ -4,6 +4,7 @@
 #include "dbengine/database.h"
 #include "dbengine/eventschedule.h"
 #include "dialogs/operdialog.h"
+#include "gui/pagetools.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -106,10 +107,7 @@ void CDoEventDialog::BuildControls()
     m_count->Disable();
     m_unit->Disable();
 
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, _(L"ОК")));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, _(L"Отмена")));
-    buttons->Realize();
+    wxStdDialogButtonSizer* buttons = MakeOkCancelRow(this);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(payment, 0, wxEXPAND | wxALL, 6);

@@ -5,6 +5,7 @@
 #include "dialogs/panelcondition.h"
 #include "dialogs/panelevent.h"
 #include "dialogs/panelshedule.h"
+#include "gui/pagetools.h"
 #include "gui/statustext.h"
 
 #include <wx/button.h>
@@ -44,10 +45,7 @@ CEventDialog::CEventDialog(wxWindow* parent, wxWindowID id, const wxPoint&, cons
     m_notebook->AddPage(m_shedulePage, _(L"Расписание"));
     m_notebook->AddPage(m_conditionPage, _(L"Условие"));
 
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, _(L"ОК")));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, _(L"Отмена")));
-    buttons->Realize();
+    wxStdDialogButtonSizer* buttons = MakeOkCancelRow(this);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_notebook, 1, wxEXPAND | wxALL, 4);

@@ -22,13 +22,9 @@ const wxWindowID ID_DEST = wxWindow::NewControlId();
 
 const int kTreeHeight = 150;
 
-wxComboCtrl* MakeTreeCombo(wxWindow* parent, wxWindowID id, const char* name, CComboTree*& tree)
+wxComboCtrl* MakeSideCombo(wxWindow* parent, wxWindowID id, const char* name, CComboTree*& tree)
 {
-    auto* combo = new wxComboCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxSize(250, -1), wxCB_READONLY,
-                                  wxDefaultValidator, name);
-    tree = new CComboTree;
-    combo->SetPopupControl(tree);
-    combo->SetPopupMaxHeight(kTreeHeight);
+    wxComboCtrl* combo = MakeComboTree(parent, id, wxSize(250, -1), name, kTreeHeight, tree);
     tree->m_allowGroups = false;
     return combo;
 }
@@ -60,9 +56,9 @@ CPanelEvent::CPanelEvent(wxWindow* parent, wxWindowID id)
     m_kind = new wxChoice(this, ID_KIND, wxDefaultPosition, wxDefaultSize, GetOperKindTexts(), 0,
                           wxDefaultValidator, "kind");
     addRow(_(L"Операция"), m_kind);
-    m_source = MakeTreeCombo(this, ID_SOURCE, "source", m_sourceTree);
+    m_source = MakeSideCombo(this, ID_SOURCE, "source", m_sourceTree);
     addRow(_(L"Источник"), m_source);
-    m_dest = MakeTreeCombo(this, ID_DEST, "dest", m_destTree);
+    m_dest = MakeSideCombo(this, ID_DEST, "dest", m_destTree);
     addRow(_(L"Назначение"), m_dest);
 
     grid->Add(new wxStaticText(this, wxID_ANY, _(L"Сумма")), 0, labelFlags, 2);
