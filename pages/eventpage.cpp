@@ -37,9 +37,13 @@ const Column kColumns[] = {
 };
 const int kColumnCount = static_cast<int>(WXSIZEOF(kColumns));
 
+// "%d.%m.%Y" in local time, without the cost of a strftime per row.
 wxString NextText(const TEvent& event)
 {
-    return event.NEXT.IsValid() ? event.NEXT.Format("%d.%m.%Y") : _(L"нет");
+    if (!event.NEXT.IsValid())
+        return _(L"нет");
+    const wxDateTime::Tm tm = event.NEXT.GetTm();
+    return wxString::Format("%02d.%02d.%04d", tm.mday, tm.mon + 1, tm.year);
 }
 
 // The report list in virtual mode: its cells come from the page.
@@ -104,18 +108,18 @@ CPageEvent::~CPageEvent()
 
 void CPageEvent::RefreshData()
 {
-    std::vector<Row> rows;
+    std::vector<int> rows;
     const int count = GetEventCount();
     rows.reserve(count);
     for (int i = 0; i < count; ++i)
     {
-        const TEvent* event = GetEvent(i);
-        if (event)
-            rows.push_back({event->UID,
-                            {event->NAME, FormatMoney(event->SUMM, GetEventMoneyFormat(*event)), NextText(*event)}});
+        if (const TEvent* event = GetEvent(i))
+            rows.push_back(event->UID);
     }
     m_rows.swap(rows);
-    m_list->SetItemState(-1, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    const long selected = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (selected >= 0)
+        m_list->SetItemState(selected, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     m_list->SetItemCount(static_cast<long>(m_rows.size()));
     m_list->Refresh();
     ShowTotals();
@@ -123,9 +127,20 @@ void CPageEvent::RefreshData()
 
 wxString CPageEvent::GetCellText(long row, long column) const
 {
-    if (row < 0 || row >= static_cast<long>(m_rows.size()) || column < 0 || column >= kColumnCount)
+    const TEvent* event = row >= 0 && row < static_cast<long>(m_rows.size()) ? FindEvent(m_rows[row]) : nullptr;
+    if (!event)
         return wxString();
-    return m_rows[row].cells[column];
+    switch (column)
+    {
+        case 0:
+            return event->NAME;
+        case 1:
+            return FormatMoney(event->SUMM, GetEventMoneyFormat(*event));
+        case 2:
+            return NextText(*event);
+        default:
+            return wxString();
+    }
 }
 
 void CPageEvent::ReleaseData()
@@ -157,13 +172,12 @@ bool CPageEvent::SaveLayout()
 int CPageEvent::SelectedUid() const
 {
     const long row = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    return row < 0 || row >= static_cast<long>(m_rows.size()) ? -1 : m_rows[row].uid;
+    return row < 0 || row >= static_cast<long>(m_rows.size()) ? -1 : m_rows[row];
 }
 
 void CPageEvent::SelectUid(int uid)
 {
-    const auto found =
-        std::find_if(m_rows.begin(), m_rows.end(), [uid](const Row& row) { return row.uid == uid; });
+    const auto found = std::find(m_rows.begin(), m_rows.end(), uid);
     if (found == m_rows.end())
         return;
     const long row = static_cast<long>(found - m_rows.begin());
@@ -247,12 +261,12 @@ wxString CPageEvent::BuildPrintHtml() const
         html += wxString(column.align == wxLIST_FORMAT_LEFT ? "<th align='left'><u>" : "<th align='right'><u>") +
                 EscapeHtml(wxGetTranslation(column.title)) + "</u></th>";
     html += "</tr>";
-    for (const Row& row : m_rows)
+    for (long row = 0; row < static_cast<long>(m_rows.size()); ++row)
     {
         html += "<tr>";
         for (int col = 0; col < kColumnCount; ++col)
-            html += wxString(col == 0 ? "<td align='left'>" : "<td align='right'>") + EscapeHtml(row.cells[col]) +
-                    "</td>";
+            html += wxString(col == 0 ? "<td align='left'>" : "<td align='right'>") +
+                    EscapeHtml(GetCellText(row, col)) + "</td>";
         html += "</tr>";
     }
     html += "</table></body></html>";

@@ -1,8 +1,8 @@
 // CPageEvent: the notebook page "Планирование": the scheduled payments in table order with their amount
 // (in the format of the account side's currency) and next due date ("нет" for a finished event), added
 // and edited with CEventDialog, deleted after a question (their operations stay, unlinked), printed as an
-// HTML table. The list is virtual: a refill keeps each row's UID and texts; records are looked up again
-// for every action.
+// HTML table. The list is virtual: a refill keeps the rows' UIDs in table order and the painted rows build
+// their texts from the records; records are looked up again for every action.
 #pragma once
 
 #include "pages/page.h"
@@ -49,14 +49,8 @@ private:
     void OnListKeyDown(wxListEvent& event);
     void OnItemActivated(wxListEvent& event);
 
-    struct Row
-    {
-        int uid;
-        wxString cells[3]; // name, amount, next date
-    };
-
     wxListCtrl* m_list = nullptr;
-    std::vector<Row> m_rows;
+    std::vector<int> m_rows; // event UIDs
     wxMenu* m_menu = nullptr;                          // owned
     std::unique_ptr<wxHtmlEasyPrinting> m_ownPrinting; // only when the application has none
 
