@@ -110,14 +110,10 @@ COperDialog::COperDialog(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     : wxDialog(parent, id, wxEmptyString, s_position, size, wxDEFAULT_DIALOG_STYLE)
 {
     BuildControls();
-    if (s_position == wxDefaultPosition)
-        Centre();
+    m_place.Apply();
 }
 
-COperDialog::~COperDialog()
-{
-    s_position = GetPosition();
-}
+COperDialog::~COperDialog() = default;
 
 void COperDialog::BuildControls()
 {
@@ -294,8 +290,8 @@ void COperDialog::UpdateExchangeRow()
     m_exchangeRow->ShowItems(NeedsExchange());
     const TMoney* source = GetSourceMoney();
     const TMoney* dest = GetDestMoney();
-    m_sourceMoney->SetLabel(source ? source->CODE : wxString());
-    m_destMoney->SetLabel(dest ? dest->CODE : wxString());
+    m_sourceMoney->SetLabelText(source ? source->CODE : wxString());
+    m_destMoney->SetLabelText(dest ? dest->CODE : wxString());
 }
 
 void COperDialog::Relayout()

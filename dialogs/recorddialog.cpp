@@ -16,19 +16,14 @@ wxBEGIN_EVENT_TABLE(CTreeRecordDialog, wxDialog)
     EVT_BUTTON(wxID_CANCEL, CTreeRecordDialog::OnCancel)
 wxEND_EVENT_TABLE()
 
-CTreeRecordDialog::CTreeRecordDialog(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+CTreeRecordDialog::CTreeRecordDialog(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize& size,
                                      wxPoint& lastPosition, const wxString& saveFailed)
-    : wxDialog(parent, id, wxEmptyString, pos == wxDefaultPosition ? lastPosition : pos, size,
-               wxDEFAULT_DIALOG_STYLE),
-      m_lastPosition(lastPosition), m_centre(pos == wxDefaultPosition && lastPosition == wxDefaultPosition),
-      m_saveFailed(saveFailed)
+    : wxDialog(parent, id, wxEmptyString, lastPosition, size, wxDEFAULT_DIALOG_STYLE),
+      m_place(this, lastPosition), m_saveFailed(saveFailed)
 {
 }
 
-CTreeRecordDialog::~CTreeRecordDialog()
-{
-    m_lastPosition = GetPosition();
-}
+CTreeRecordDialog::~CTreeRecordDialog() = default;
 
 void CTreeRecordDialog::BuildGridWithCommonRows(int kind, int mask)
 {
@@ -96,8 +91,7 @@ bool CTreeRecordDialog::RunModal()
 {
     Layout();
     GetSizer()->Fit(this);
-    if (m_centre)
-        Centre();
+    m_place.Apply();
     return ShowModal() == wxID_OK;
 }
 

@@ -108,6 +108,12 @@ wxMenu* MakeAddMenu()
     return menu;
 }
 
+// An amount of the base currency as a printout shows it: its pattern is the user's own text.
+wxString PrintedAmount(int64_t amount)
+{
+    return EscapeHtml(FormatMoney(amount, wxString()));
+}
+
 wxString EscapedCell(wxListCtrl* list, long row, int column)
 {
     return EscapeHtml(GetListItemText(list, static_cast<int>(row), column));
@@ -328,13 +334,12 @@ void CPageDebt::OnListKeyDown(wxListEvent& event)
 void CPageDebt::OnAdd(wxCommandEvent& event)
 {
     const int client = SelectedClient();
-    int type = OPER_LEND_RETURN;
-    if (const Kind* kind = KindOfMenu(event.GetId()))
-        type = kind->type;
-    else if (client == 0)
-        type = OPER_LEND;
-    if (client == 0 && (m_clients->GetItemCount() > 0 || event.GetId() != wxID_NEW))
-        return;
+    if (client == 0 && m_clients->GetItemCount() > 0)
+        return; // clients are listed: the operation is for the chosen one
+    // A kind from the menu is taken as chosen, with or without a client; the button adds a return
+    // from the chosen client, or a lending when there is no client yet.
+    const Kind* kind = KindOfMenu(event.GetId());
+    const int type = kind ? kind->type : (client ? OPER_LEND_RETURN : OPER_LEND);
     const bool clientIsDest = KindOfType(type)->clientIsDest;
     auto* dialog = new COperDialog(this);
     const int uid =
@@ -393,13 +398,15 @@ wxString CPageDebt::StatementHtml(int client) const
     {
         html += "<table width='100%' border='0'><tr><th>" + EscapeHtml(_(L"Клиент: ")) +
                 EscapeHtml(bill->NAME) + "</th><th>" + EscapeHtml(_(L"Нам должен: ")) +
-                FormatMoney(bill->DebetTotal, wxString()) + "</th><th>" + EscapeHtml(_(L"Мы должны: ")) +
-                FormatMoney(bill->CreditTotal, wxString()) + "</th></tr></table><hr>";
+                PrintedAmount(bill->DebetTotal) + "</th><th>" + EscapeHtml(_(L"Мы должны: ")) +
+                PrintedAmount(bill->CreditTotal) + "</th></tr></table><hr>";
     }
-    html += "<table width='100%' border='0'><tr><th align='right'><u>#</u></th><th align='right'><u>" +
-            EscapeHtml(_(L"Дата")) + "</u></th><th align='left'><u>" + EscapeHtml(_(L"Операция")) +
-            "</u></th><th align='right'><u>" + EscapeHtml(_(L"Сумма")) + "</u></th><th align='left'><u>" +
-            EscapeHtml(_(L"Примечания")) + "</u></th></tr>";
+    html += "<table width='100%' border='0'>" +
+            HtmlHeadingRow({{"right", "#"},
+                            {"right", _(L"Дата")},
+                            {"left", _(L"Операция")},
+                            {"right", _(L"Сумма")},
+                            {"left", _(L"Примечания")}});
     const char* aligns[] = {"right", "right", "left", "right", "left"};
     for (long row = 0; row < m_operations->GetItemCount(); ++row)
     {
@@ -414,9 +421,8 @@ wxString CPageDebt::StatementHtml(int client) const
 
 wxString CPageDebt::ClientsHtml() const
 {
-    wxString html = "<table width='100%' border='0'><tr><th align='left'><u>" + EscapeHtml(_(L"Клиент")) +
-                    "</u></th><th align='right'><u>" + EscapeHtml(_(L"Нам должны")) +
-                    "</u></th><th align='right'><u>" + EscapeHtml(_(L"Мы должны")) + "</u></th></tr>";
+    wxString html = "<table width='100%' border='0'>" +
+                    HtmlHeadingRow({{"left", _(L"Клиент")}, {"right", _(L"Нам должны")}, {"right", _(L"Мы должны")}});
     int64_t debet = 0;
     int64_t credit = 0;
     for (int row = 0; row < m_clients->GetItemCount(); ++row)
@@ -425,14 +431,13 @@ wxString CPageDebt::ClientsHtml() const
         if (!bill)
             continue;
         html += "<tr><td>&nbsp;&nbsp;" + EscapeHtml(bill->NAME) + "</td><td align='right'>" +
-                FormatMoney(bill->DebetTotal, wxString()) + "</td><td align='right'>" +
-                FormatMoney(bill->CreditTotal, wxString()) + "</td></tr>";
+                PrintedAmount(bill->DebetTotal) + "</td><td align='right'>" + PrintedAmount(bill->CreditTotal) +
+                "</td></tr>";
         debet += bill->DebetTotal;
         credit += bill->CreditTotal;
     }
     html += "<tr><th align='left'>" + EscapeHtml(_(L"Итого")) + ":</th><th align='right'>" +
-            FormatMoney(debet, wxString()) + "</th><th align='right'>" + FormatMoney(credit, wxString()) +
-            "</th></tr></table>";
+            PrintedAmount(debet) + "</th><th align='right'>" + PrintedAmount(credit) + "</th></tr></table>";
     return html;
 }
 

@@ -120,6 +120,7 @@ void CPageJurnal::BuildFilterBar(wxBoxSizer* page)
 
     m_search = new wxSearchCtrl(box, ID_SEARCH, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                                 wxDefaultValidator, "searchCtrl");
+    m_search->SetDescriptiveText(_(L"Поиск")); // the toolkit's own placeholder is English
     m_search->ShowSearchButton(true);
     m_search->ShowCancelButton(true);
     AddFilterColumn(box, bar, _(L"Примечания"), m_search, 1);
