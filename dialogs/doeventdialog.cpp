@@ -50,14 +50,10 @@ CDoEventDialog::CDoEventDialog(wxWindow* parent, wxWindowID id, const wxPoint&, 
                wxDEFAULT_DIALOG_STYLE | wxSTAY_ON_TOP)
 {
     BuildControls();
-    if (s_position == wxDefaultPosition)
-        Centre(wxBOTH);
+    m_place.Apply();
 }
 
-CDoEventDialog::~CDoEventDialog()
-{
-    s_position = GetPosition();
-}
+CDoEventDialog::~CDoEventDialog() = default;
 
 void CDoEventDialog::BuildControls()
 {

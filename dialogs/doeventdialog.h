@@ -7,6 +7,8 @@
 // The dialog opens where the previous one was closed (centred the first time).
 #pragma once
 
+#include "gui/dialogplace.h"
+
 #include <wx/dialog.h>
 
 class wxChoice;
@@ -45,6 +47,7 @@ private:
     wxChoice* m_unit = nullptr;
 
     static wxPoint s_position;
+    CDialogPlace m_place{this, s_position};
 
     wxDECLARE_EVENT_TABLE();
 };
