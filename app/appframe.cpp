@@ -5,7 +5,9 @@
 #include "core/apptexts.h"
 #include "core/folders.h"
 #include "core/options.h"
+#include "dbengine/eventschedule.h"
 #include "dialogs/aboutdialog.h"
+#include "dialogs/doeventdialog.h"
 #include "dialogs/settingsdialog.h"
 #include "dialogs/updatedialog.h"
 #include "gui/bitmaps.h"
@@ -14,6 +16,7 @@
 #include "pages/billspage.h"
 #include "pages/budgetpage.h"
 #include "pages/debtpage.h"
+#include "pages/eventpage.h"
 #include "pages/moneypage.h"
 #include "pages/page.h"
 #include "pages/page_jurnal.h"
@@ -224,6 +227,8 @@ void appFrame::CreatePages()
             m_pages[i] = new CPageMoney(m_notebook, ID_PAGES[i]);
         else if (i == PAGE_DEBTS)
             m_pages[i] = new CPageDebt(m_notebook, ID_PAGES[i]);
+        else if (i == PAGE_EVENTS)
+            m_pages[i] = new CPageEvent(m_notebook, ID_PAGES[i]);
         else if (i == PAGE_REPORTS)
             m_pages[i] = new CPageReport(m_notebook, ID_PAGES[i]);
         else if (i == PAGE_ANALYSIS)
@@ -263,8 +268,15 @@ bool appFrame::SaveLayout()
     return COptions::SaveViewSettings();
 }
 
+// One reminder per due event in table order; the index moves on past each one offered, so an event is
+// offered at most once, and events its action adds are reached in turn.
 void appFrame::CheckDueEvents()
 {
+    for (int i = FindDueEvent(0, GetDueLimit()); i >= 0; i = FindDueEvent(i + 1, GetDueLimit()))
+    {
+        CDoEventDialog dialog(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+        dialog.Execute(GetEvent(i));
+    }
     m_pages[PAGE_JOURNAL]->RefreshData();
 }
 

@@ -1,5 +1,6 @@
 // The next date of a scheduled event, the one-time day conversions and DeleteEvent.
 #include "dbengine/database.h"
+#include "dbengine/eventschedule.h"
 
 #include "core/clock.h"
 #include "core/moneyutils.h"
@@ -10,38 +11,10 @@ namespace
 const int kMaxSearchDays = 8 * 366 + 7;
 // A daily step beyond this lands past every date a table file can hold.
 const int kMaxDailyStep = 36525;
-// Days of each month in a leap year: the days a yearly mask can ever meet.
-const int kMonthDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 bool HasBit(int32_t mask, int bit)
 {
     return bit >= 0 && bit < 32 && ((static_cast<uint32_t>(mask) >> bit) & 1u) != 0;
-}
-
-uint32_t LowBits(int count)
-{
-    return count >= 32 ? 0xFFFFFFFFu : ((1u << count) - 1u);
-}
-
-// Whether the weekly, monthly or yearly mask names at least one day that exists.
-bool MaskNamesADay(char period, const int32_t* mask)
-{
-    switch (period)
-    {
-        case PERIOD_WEEK:
-            return (static_cast<uint32_t>(mask[0]) & 0x7Fu) != 0;
-        case PERIOD_MONTH:
-            return (static_cast<uint32_t>(mask[0]) & LowBits(31)) != 0;
-        case PERIOD_YEAR:
-            for (int month = 0; month < 12; ++month)
-            {
-                if ((static_cast<uint32_t>(mask[month]) & LowBits(kMonthDays[month])) != 0)
-                    return true;
-            }
-            return false;
-        default:
-            return false;
-    }
 }
 
 // Whether the mask names the day of `date` (local time).
@@ -68,7 +41,7 @@ bool MaskHasDay(char period, const int32_t* mask, const wxDateTime& date)
 // mask names none that can come.
 wxDateTime SearchMask(char period, const int32_t* mask, const wxDateTime& last)
 {
-    if (!MaskNamesADay(period, mask))
+    if (!EventMaskNamesADay(period, mask))
         return wxDateTime();
     for (int days = 1; days <= kMaxSearchDays; ++days)
     {

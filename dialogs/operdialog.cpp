@@ -6,6 +6,8 @@
 #include "dbengine/database.h"
 #include "dialogs/accountdialog.h"
 #include "dialogs/billdialog.h"
+#include "dialogs/eventdialog.h"
+#include "dialogs/operkinds.h"
 #include "gui/bitmaps.h"
 #include "gui/combotree.h"
 #include "gui/pagetools.h"
@@ -25,34 +27,10 @@
 
 namespace
 {
-// One entry of the kind choice: its TYPE and what each side lists (an account list, or articles
-// holding every bit of the mask).
-struct KindEntry
-{
-    bool isKind;
-    int type;
-    bool sourceIsAccount;
-    int sourceMask;
-    bool destIsAccount;
-    int destMask;
-};
-
-// The kind choice, position by position; positions 3 and 6 are separators.
-const KindEntry kKinds[] = {
-    {true, OPER_INCOME, false, BILL_INCOME, true, 0},
-    {true, OPER_EXPENSE, true, 0, false, BILL_EXPENSE},
-    {true, OPER_TRANSFER, true, 0, true, 0},
-    {false, 0, false, 0, false, 0},
-    {true, OPER_LEND, true, 0, false, BILL_CREDIT | BILL_EXPENSE},
-    {true, OPER_LEND_RETURN, false, BILL_CREDIT | BILL_INCOME, true, 0},
-    {false, 0, false, 0, false, 0},
-    {true, OPER_BORROW, false, BILL_CREDIT | BILL_INCOME, true, 0},
-    {true, OPER_BORROW_REPAY, true, 0, false, BILL_CREDIT | BILL_EXPENSE},
-};
-const int kKindCount = sizeof(kKinds) / sizeof(kKinds[0]);
-const int kLendPosition = 4;
-const int kBorrowPosition = 7;
-const wchar_t kSeparator[] = L"-----------------";
+const TOperKind* const kKinds = kOperKinds;
+const int kKindCount = KIND_POSITION_COUNT;
+const int kLendPosition = KIND_POSITION_LEND;
+const int kBorrowPosition = KIND_POSITION_BORROW;
 
 // Articles a record added from the dialog must hold to be listed: income and expense.
 const int kAddedBillMask = BILL_INCOME | BILL_EXPENSE;
@@ -152,12 +130,7 @@ void COperDialog::BuildControls()
     dateRow->Add(new wxStaticText(this, wxID_ANY, _(L"Операция")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     m_kind = new wxChoice(this, ID_KIND, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator,
                           "kind");
-    const wxString kindTexts[] = {
-        _(L"Приход"),           _(L"Расход"),          _(L"Перевод"), kSeparator,
-        _(L"Выдача кредита"),   _(L"Возврат кредита"), kSeparator,    _(L"Получение кредита"),
-        _(L"Погашение кредита")};
-    for (const wxString& text : kindTexts)
-        m_kind->Append(text);
+    m_kind->Append(GetOperKindTexts());
     dateRow->Add(m_kind, 1, wxALIGN_CENTER_VERTICAL);
     m_grid->Add(dateRow, 0, wxEXPAND);
 
@@ -289,14 +262,7 @@ void COperDialog::SetKindByType(int type)
 
 void COperDialog::FillSides()
 {
-    const int pos = GetKindPosition();
-    if (pos < 0)
-        return;
-    const KindEntry& kind = kKinds[pos];
-    m_sourceTree->Populate(kind.sourceIsAccount ? COMBOTREE_ACCOUNTS : COMBOTREE_BILLS, kind.sourceMask,
-                           false, true);
-    m_destTree->Populate(kind.destIsAccount ? COMBOTREE_ACCOUNTS : COMBOTREE_BILLS, kind.destMask, false,
-                         true);
+    PopulateOperKindTrees(GetKindPosition(), m_sourceTree, m_destTree);
 }
 
 void COperDialog::UpdateScheduleBox()
@@ -500,10 +466,11 @@ void COperDialog::OnCancel(wxCommandEvent&)
     EndModal(wxID_CANCEL);
 }
 
-void COperDialog::ScheduleRepayment(const TOperation*)
+void COperDialog::ScheduleRepayment(const TOperation* op)
 {
-    // The repayment event is created by the scheduled-event editor, which is not part of this
-    // program yet; the box is offered and ticked, and the operation itself is already stored.
+    auto* editor = new CEventDialog(this, -1, wxDefaultPosition, wxDefaultSize);
+    editor->Edit(nullptr, op);
+    editor->Destroy();
 }
 
 int COperDialog::New(const wxDateTime& date, int type, int source, int dest)

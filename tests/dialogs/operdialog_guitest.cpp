@@ -4,8 +4,10 @@
 
 #include "dialogs/accountdialog.h"
 #include "dialogs/billdialog.h"
+#include "dialogs/eventdialog.h"
 #include "gui/combotree.h"
 #include "tests/support/jurnal_fixture.h"
+#include "tests/support/modal_script.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -443,6 +445,78 @@ TEST_F(OperDialogTest, ScheduleBoxOnlyInNewForLendingAndBorrowing)
         });
     EXPECT_FALSE(editor->Edit(FindOperation(uid)));
     EXPECT_FALSE(shownInEdit);
+}
+
+TEST_F(OperDialogTest, ATickedBoxHandsTheRepaymentToTheEventEditor)
+{
+    struct Case
+    {
+        int position;
+        int repayment; // the kind the event editor is preset with
+        bool confirm;
+    };
+    const Case cases[] = {
+        {POS_LEND, OPER_LEND_RETURN, false},
+        {POS_BORROW, OPER_BORROW_REPAY, true},
+    };
+    for (const Case& c : cases)
+    {
+        const bool lend = c.position == POS_LEND;
+        wxString kind, source, dest, amount, name, title;
+        ModalScript script;
+        script.Then(wxID_NONE); // the operation editor runs, driven below
+        script.Then(
+            [&](wxDialog* editor)
+            {
+                title = editor->GetTitle();
+                kind = static_cast<wxChoice*>(editor->FindWindow("kind"))->GetStringSelection();
+                source = static_cast<wxComboCtrl*>(editor->FindWindow("source"))->GetValue();
+                dest = static_cast<wxComboCtrl*>(editor->FindWindow("dest"))->GetValue();
+                amount = static_cast<wxTextCtrl*>(editor->FindWindow("amount"))->GetValue();
+                name = static_cast<wxTextCtrl*>(editor->FindWindow("name"))->GetValue();
+                if (!c.confirm)
+                    return static_cast<int>(wxID_CANCEL);
+                static_cast<wxTextCtrl*>(editor->FindWindow("name"))->SetValue(L"Возврат долга");
+                editor->CallAfter(
+                    [editor]
+                    {
+                        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                        ok.SetEventObject(editor->FindWindow(wxID_OK));
+                        editor->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
+                    });
+                return static_cast<int>(wxID_NONE);
+            });
+        COperDialog* dialog = Open(
+            [&](DialogUser& user)
+            {
+                user.ChooseKind(POS_LEND); // the tick survives the change to the other debt kind
+                user.Schedule()->SetValue(true);
+                user.ChooseKind(c.position);
+                user.Pick("source", lend ? m_cash : m_friend);
+                user.Pick("dest", lend ? m_friend : m_cash);
+                user.Amount()->SetValue("1000");
+                user.Press(wxID_OK);
+            });
+        const int uid = dialog->New(wxInvalidDateTime, 99, 0, 0);
+        ASSERT_GE(uid, 0) << c.position;
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_NE(FindOperation(uid), nullptr); // stored before the event editor opened
+        EXPECT_EQ(FindOperation(uid)->EVENT, 0);
+        EXPECT_EQ(title, L"Новое событие");
+        EXPECT_EQ(kind, lend ? L"Возврат кредита" : L"Погашение кредита");
+        EXPECT_EQ(source, lend ? L"Иванов" : L"Кошелёк");
+        EXPECT_EQ(dest, lend ? L"Кошелёк" : L"Иванов");
+        EXPECT_EQ(amount, "1000.00");
+        EXPECT_EQ(name, wxString());
+    }
+    ASSERT_EQ(GetEventCount(), 1); // the cancelled one made none
+    const TEvent* event = GetEvent(0);
+    EXPECT_EQ(event->NAME, L"Возврат долга");
+    EXPECT_EQ(event->TYPE, OPER_BORROW_REPAY);
+    EXPECT_EQ(event->SOURCE, m_cash);
+    EXPECT_EQ(event->DEST, m_friend);
+    EXPECT_EQ(event->SUMM, 100000);
+    EXPECT_EQ(GetOperationCount(), 2);
 }
 
 TEST_F(OperDialogTest, EditShowsTheRecordAndStoresItBack)

@@ -1,0 +1,53 @@
+// CDoEventDialog: the reminder for a scheduled payment that has fallen due. It shows the payment and
+// offers three actions: execute it (through the operation editor, on an operation preset from the event),
+// postpone it by N days, weeks, months or years (into a postponed copy), or skip it. Every action moves
+// the event on; what each one changes is dbengine/eventschedule.h. A write that fails is reported in a
+// message box and changes nothing.
+//
+// The dialog opens where the previous one was closed (centred the first time).
+#pragma once
+
+#include "gui/dialogplace.h"
+
+#include <wx/dialog.h>
+
+class wxChoice;
+class wxRadioButton;
+class wxSpinCtrl;
+class wxStaticText;
+struct TEvent;
+
+class CDoEventDialog : public wxDialog
+{
+public:
+    CDoEventDialog(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                   const wxSize& size = wxDefaultSize);
+    ~CDoEventDialog() override;
+
+    // Shows `event` and carries out the chosen action. False when the dialog was not closed with OK
+    // (nothing changed) or the action could not be written (reported; nothing changed). The pointer is
+    // used only until the action starts: events may be added and deleted by it.
+    bool Execute(TEvent* event);
+
+private:
+    void BuildControls();
+    void Fill(const TEvent& event);
+    bool DoExecute(int uid);
+    void OnAction(wxCommandEvent& event);
+
+    wxStaticText* m_date = nullptr;
+    wxStaticText* m_name = nullptr;
+    wxStaticText* m_source = nullptr;
+    wxStaticText* m_dest = nullptr;
+    wxStaticText* m_sum = nullptr;
+    wxRadioButton* m_execute = nullptr;
+    wxRadioButton* m_postpone = nullptr;
+    wxRadioButton* m_skip = nullptr;
+    wxSpinCtrl* m_count = nullptr;
+    wxChoice* m_unit = nullptr;
+
+    static wxPoint s_position;
+    CDialogPlace m_place{this, s_position};
+
+    wxDECLARE_EVENT_TABLE();
+};
