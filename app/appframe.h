@@ -50,7 +50,7 @@ public:
     // Window rectangle into the settings, every page's layout, then the view set to the file. True
     // when the file was written.
     bool SaveLayout();
-    // Offers the scheduled payments that have fallen due, then refreshes the journal page.
+    // Refreshes the journal page; the start-up step that comes after the main window is shown.
     void CheckDueEvents();
 
     wxNotebook* GetNotebook() const { return m_notebook; }

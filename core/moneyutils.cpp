@@ -1,6 +1,9 @@
 #include "core/moneyutils.h"
 
 #include <cmath>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 #include <string>
 #include <wx/intl.h>
 
@@ -144,6 +147,22 @@ wxString FormatMoney(int64_t amount, const wxString& format)
     text.Replace("##", fraction);
     text.Replace("#", whole);
     return text;
+}
+
+bool FitsMoney(double units)
+{
+    return std::isfinite(units) && std::fabs(units) * 100 + 0.5 < kAmountLimit;
+}
+
+wxString FormatUnits(double units)
+{
+    if (!FitsMoney(units))
+        return "0.00";
+    std::ostringstream out; // the classic locale: "." whatever the process's locale says
+    out.imbue(std::locale::classic());
+    out << std::fixed << std::setprecision(2) << units;
+    const std::string text = out.str();
+    return text == "-0.00" ? wxString("0.00") : wxString(text);
 }
 
 void SetBaseMoneyFormatSource(BaseMoneyFormatSource source)

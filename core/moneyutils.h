@@ -31,6 +31,15 @@ double StrToDouble(wxString text);
 // currency's format, and "#.##" when that is empty or not known.
 wxString FormatMoney(int64_t amount, const wxString& format);
 
+// True when `units` (an amount in whole currency units, computed in floating point) is finite and
+// its amount in hundredths fits an int64.
+bool FitsMoney(double units);
+
+// `units` written as FormatMoney writes an amount with "#.##" ("1234.50", "-0.25"), the text of every
+// amount computed in floating point, whatever the locale: the exact binary value rounded to two
+// decimals, as "%.2f" in the C locale rounds it. "0.00" when FitsMoney is false.
+wxString FormatUnits(double units);
+
 // The source of the base currency's format for FormatMoney with an empty format. The database
 // registers it once it is open; nullptr (the default) means "#.##".
 using BaseMoneyFormatSource = wxString (*)();

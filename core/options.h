@@ -1,4 +1,4 @@
-// The settings table: 62 entries addressed by index, each a configuration key, a type (text or
+// The settings table: OPT_COUNT entries addressed by index, each a configuration key, a type (text or
 // integer) and a current value that starts as the entry's default.
 //
 // The table is static and lives for the whole process. It is kept in one configuration file
@@ -6,7 +6,8 @@
 // between table and file at different moments:
 //   - the application set, indices 1 to 4: loaded at start-up, saved when the COptions instance is
 //     destroyed (and by SaveAll);
-//   - the view set, indices 6 to 61: loaded by the main window's constructor, saved by its destructor.
+//   - the view set, indices 6 to OPT_COUNT - 1: loaded by the main window's constructor, saved by its
+//   destructor.
 // Index 0 and index 5 (OPT_EMPTY) have no key and belong to neither set: they are never read or
 // written. A load reads only the keys of its set; a missing key, or an integer key whose text is not
 // a whole number, keeps the entry's current value. Every integer read is clamped to its entry's valid
@@ -83,7 +84,7 @@ enum
     OPT_PAGE_BUDGET_COLUMN_PLAN,
     OPT_PAGE_BUDGET_COLUMN_FACT,
     OPT_PAGE_BUDGET_COLUMN_EXEC,
-    OPT_COUNT // 62: the number of entries, index 0 included
+    OPT_COUNT // the number of entries, index 0 included
 };
 
 // Entry types.

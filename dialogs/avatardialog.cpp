@@ -31,8 +31,7 @@ CAvatarDialog::CAvatarDialog(wxWindow* parent, wxWindowID, const wxPoint&, const
     SetSizer(grid);
     grid->Fit(this);
     grid->SetSizeHints(this);
-    if (s_position == wxDefaultPosition)
-        CentreOnParent(wxBOTH);
+    m_place.Apply();
 
     m_fileDialog =
         new wxFileDialog(this, _(L"Выберите изображение"), wxEmptyString, wxEmptyString,
@@ -45,10 +44,7 @@ CAvatarDialog::CAvatarDialog(wxWindow* parent, wxWindowID, const wxPoint&, const
                          i == BROWSE_INDEX ? &CAvatarDialog::OnBrowse : &CAvatarDialog::OnPicture, this);
 }
 
-CAvatarDialog::~CAvatarDialog()
-{
-    s_position = GetPosition();
-}
+CAvatarDialog::~CAvatarDialog() = default;
 
 wxBitmap CAvatarDialog::GetBitmap()
 {

@@ -6,6 +6,8 @@
 // position: each opens where the previous one was closed (the first one is centred over its parent).
 #pragma once
 
+#include "gui/dialogplace.h"
+
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
 
@@ -34,4 +36,5 @@ private:
     wxBitmap m_bitmap;
 
     static wxPoint s_position;
+    CDialogPlace m_place{this, s_position};
 };

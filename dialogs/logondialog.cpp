@@ -145,7 +145,7 @@ void CDialogLogon::ShowUser()
         return;
     }
     m_picture->SetBitmap(AvatarBitmap(*user));
-    m_name->SetLabel(user->NAME);
+    m_name->SetLabelText(user->NAME);
     m_password->Enable(HasPassword(*user));
 }
 

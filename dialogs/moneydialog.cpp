@@ -2,6 +2,7 @@
 
 #include "core/moneyutils.h"
 #include "dbengine/database.h"
+#include "gui/pagetools.h"
 #include "gui/statustext.h"
 
 #include <wx/button.h>
@@ -26,15 +27,12 @@ wxEND_EVENT_TABLE()
 
 TMoneyDialog::TMoneyDialog(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize& size)
     : wxDialog(parent, id, wxEmptyString, s_position, size, wxDEFAULT_DIALOG_STYLE),
-      m_centre(s_position == wxDefaultPosition)
+      m_place(this, s_position)
 {
     BuildControls();
 }
 
-TMoneyDialog::~TMoneyDialog()
-{
-    s_position = GetPosition();
-}
+TMoneyDialog::~TMoneyDialog() = default;
 
 void TMoneyDialog::BuildControls()
 {
@@ -66,12 +64,17 @@ void TMoneyDialog::BuildControls()
     const TMoney* base = GetBaseMoney();
     m_rateA = new wxTextCtrl(box, wxID_ANY, "1", wxDefaultPosition, wxDefaultSize, wxTE_RIGHT,
                              wxDefaultValidator, "rateA");
-    m_baseLabel = new wxStaticText(box, wxID_ANY, base ? base->NAME : wxString(), wxDefaultPosition,
-                                   wxDefaultSize, wxST_ELLIPSIZE_END, "baseName");
+    // The labels keep their width and end in an ellipsis: a long name must not run out of the box.
+    const long labelStyle = wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE;
+    m_baseLabel = new wxStaticText(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(150, -1), labelStyle,
+                                   "baseName");
+    m_baseLabel->SetLabelText(base ? base->NAME : wxString());
+    m_baseLabel->SetMinSize(wxSize(150, -1));
     m_rateB = new wxTextCtrl(box, wxID_ANY, "1", wxDefaultPosition, wxDefaultSize, wxTE_RIGHT,
                              wxDefaultValidator, "rateB");
-    m_nameLabel = new wxStaticText(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(150, -1),
-                                   wxST_ELLIPSIZE_END, "moneyName");
+    m_nameLabel = new wxStaticText(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(150, -1), labelStyle,
+                                   "moneyName");
+    m_nameLabel->SetMinSize(wxSize(150, -1));
     rates->Add(m_rateA, 0, wxEXPAND);
     rates->Add(m_baseLabel, 1, wxEXPAND | wxALIGN_CENTER_VERTICAL);
     rates->Add(m_rateB, 0, wxEXPAND);
@@ -82,10 +85,7 @@ void TMoneyDialog::BuildControls()
     main->Add(grid, 0, wxEXPAND | wxALL, 8);
     main->Add(m_rateBox, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
     main->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, _(L"ОК")));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, _(L"Отмена")));
-    buttons->Realize();
+    wxSizer* buttons = MakeOkCancelRow(this);
     main->Add(buttons, 0, wxEXPAND | wxALL, 8);
     SetSizer(main);
 }
@@ -99,7 +99,7 @@ void TMoneyDialog::LoadRecord(const TMoney& money)
     m_shownB = wxString::Format("%g", money.EXCHB);
     m_rateA->ChangeValue(m_shownA);
     m_rateB->ChangeValue(m_shownB);
-    m_nameLabel->SetLabel(money.NAME);
+    m_nameLabel->SetLabelText(money.NAME);
 }
 
 bool TMoneyDialog::Edit(TMoney** rec)
@@ -114,8 +114,7 @@ bool TMoneyDialog::Edit(TMoney** rec)
     GetSizer()->Show(m_rateBox, m_showRate, true);
     Layout();
     GetSizer()->Fit(this);
-    if (m_centre)
-        Centre();
+    m_place.Apply();
     if (ShowModal() != wxID_OK || !m_record)
         return false;
     *rec = m_record;
@@ -191,7 +190,7 @@ bool TMoneyDialog::Commit()
 
 void TMoneyDialog::OnNameText(wxCommandEvent&)
 {
-    m_nameLabel->SetLabel(m_name->GetValue());
+    m_nameLabel->SetLabelText(m_name->GetValue());
 }
 
 void TMoneyDialog::OnOK(wxCommandEvent&)

@@ -9,6 +9,8 @@
 // the stored value, so confirming without touching the rate loses no precision.
 #pragma once
 
+#include "gui/dialogplace.h"
+
 #include <wx/dialog.h>
 
 struct TMoney;
@@ -41,6 +43,7 @@ private:
     void OnCancel(wxCommandEvent& event);
 
     static wxPoint s_position;
+    CDialogPlace m_place;
 
     wxTextCtrl* m_name = nullptr;
     wxTextCtrl* m_code = nullptr;
@@ -50,7 +53,6 @@ private:
     wxStaticText* m_baseLabel = nullptr;
     wxStaticText* m_nameLabel = nullptr;
     wxStaticBoxSizer* m_rateBox = nullptr;
-    bool m_centre;
     TMoney* m_record = nullptr; // the edited record; null for a new currency until it is written
     bool m_showRate = true;
     wxString m_shownA, m_shownB; // the rate texts as loaded from an edited record

@@ -8,6 +8,7 @@
 #include "dialogs/billdialog.h"
 #include "gui/bitmaps.h"
 #include "gui/combotree.h"
+#include "gui/pagetools.h"
 #include "gui/statustext.h"
 
 #include <wx/bmpbuttn.h>
@@ -107,11 +108,8 @@ wxButton* MakeBitmapButton(wxWindow* parent, wxWindowID id, const wxString& bitm
 // A read-only combo control with a tree popup that refuses groups.
 wxComboCtrl* MakeTreeCombo(wxWindow* parent, wxWindowID id, const wxString& name, CComboTree*& tree)
 {
-    auto* combo = new wxComboCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxSize(250, -1),
-                                  wxCB_READONLY, wxDefaultValidator, name);
-    tree = new CComboTree;
-    combo->SetPopupControl(tree);
-    combo->SetPopupMaxHeight(wxGetDisplaySize().GetHeight() / 4);
+    wxComboCtrl* combo =
+        MakeComboTree(parent, id, wxSize(250, -1), name, wxGetDisplaySize().GetHeight() / 4, tree);
     tree->m_allowGroups = false;
     return combo;
 }
@@ -134,14 +132,10 @@ COperDialog::COperDialog(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     : wxDialog(parent, id, wxEmptyString, s_position, size, wxDEFAULT_DIALOG_STYLE)
 {
     BuildControls();
-    if (s_position == wxDefaultPosition)
-        Centre();
+    m_place.Apply();
 }
 
-COperDialog::~COperDialog()
-{
-    s_position = GetPosition();
-}
+COperDialog::~COperDialog() = default;
 
 void COperDialog::BuildControls()
 {
@@ -222,10 +216,7 @@ void COperDialog::BuildControls()
     m_schedule->Hide();
     m_exchangeRow->ShowItems(false);
 
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, _(L"ОК")));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, _(L"Отмена")));
-    buttons->Realize();
+    wxSizer* buttons = MakeOkCancelRow(this);
 
     auto* body = new wxBoxSizer(wxVERTICAL);
     body->Add(m_grid, 1, wxEXPAND | wxALL, 8);
@@ -333,8 +324,8 @@ void COperDialog::UpdateExchangeRow()
     m_exchangeRow->ShowItems(NeedsExchange());
     const TMoney* source = GetSourceMoney();
     const TMoney* dest = GetDestMoney();
-    m_sourceMoney->SetLabel(source ? source->CODE : wxString());
-    m_destMoney->SetLabel(dest ? dest->CODE : wxString());
+    m_sourceMoney->SetLabelText(source ? source->CODE : wxString());
+    m_destMoney->SetLabelText(dest ? dest->CODE : wxString());
 }
 
 void COperDialog::Relayout()

@@ -12,6 +12,8 @@
 #pragma once
 
 #include <wx/datetime.h>
+#include "gui/dialogplace.h"
+
 #include <wx/dialog.h>
 
 #include <cstdint>
@@ -110,6 +112,7 @@ private:
     bool m_stored = false;
 
     static wxPoint s_position;
+    CDialogPlace m_place{this, s_position};
 
     wxDECLARE_EVENT_TABLE();
 };

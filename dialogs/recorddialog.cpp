@@ -1,6 +1,7 @@
 #include "dialogs/recorddialog.h"
 
 #include "gui/combotree.h"
+#include "gui/pagetools.h"
 #include "gui/statustext.h"
 
 #include <wx/button.h>
@@ -15,19 +16,14 @@ wxBEGIN_EVENT_TABLE(CTreeRecordDialog, wxDialog)
     EVT_BUTTON(wxID_CANCEL, CTreeRecordDialog::OnCancel)
 wxEND_EVENT_TABLE()
 
-CTreeRecordDialog::CTreeRecordDialog(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+CTreeRecordDialog::CTreeRecordDialog(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize& size,
                                      wxPoint& lastPosition, const wxString& saveFailed)
-    : wxDialog(parent, id, wxEmptyString, pos == wxDefaultPosition ? lastPosition : pos, size,
-               wxDEFAULT_DIALOG_STYLE),
-      m_lastPosition(lastPosition), m_centre(pos == wxDefaultPosition && lastPosition == wxDefaultPosition),
-      m_saveFailed(saveFailed)
+    : wxDialog(parent, id, wxEmptyString, lastPosition, size, wxDEFAULT_DIALOG_STYLE),
+      m_place(this, lastPosition), m_saveFailed(saveFailed)
 {
 }
 
-CTreeRecordDialog::~CTreeRecordDialog()
-{
-    m_lastPosition = GetPosition();
-}
+CTreeRecordDialog::~CTreeRecordDialog() = default;
 
 void CTreeRecordDialog::BuildGridWithCommonRows(int kind, int mask)
 {
@@ -36,11 +32,7 @@ void CTreeRecordDialog::BuildGridWithCommonRows(int kind, int mask)
     const int labelFlags = wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL;
 
     m_grid->Add(new wxStaticText(this, wxID_ANY, _(L"Группа")), 0, labelFlags);
-    m_groupCombo = new wxComboCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(150, -1),
-                                   wxCB_READONLY, wxDefaultValidator, "group");
-    m_groupTree = new CComboTree;
-    m_groupCombo->SetPopupControl(m_groupTree);
-    m_groupCombo->SetPopupMaxHeight(150);
+    m_groupCombo = MakeComboTree(this, wxID_ANY, wxSize(150, -1), "group", 150, m_groupTree);
     m_groupTree->Populate(kind, mask, true, false);
     m_grid->Add(m_groupCombo, 0, wxEXPAND);
 
@@ -58,11 +50,7 @@ void CTreeRecordDialog::BuildGridWithCommonRows(int kind, int mask)
 
 wxSizer* CTreeRecordDialog::MakeButtons()
 {
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, _(L"ОК")));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, _(L"Отмена")));
-    buttons->Realize();
-    return buttons;
+    return MakeOkCancelRow(this);
 }
 
 void CTreeRecordDialog::LoadCommonFields(int group, const wxString& name, wxUint32 colour)
@@ -103,8 +91,7 @@ bool CTreeRecordDialog::RunModal()
 {
     Layout();
     GetSizer()->Fit(this);
-    if (m_centre)
-        Centre();
+    m_place.Apply();
     return ShowModal() == wxID_OK;
 }
 

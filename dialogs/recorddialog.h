@@ -9,6 +9,8 @@
 // (or removes the new one again) when the facade refuses the write.
 #pragma once
 
+#include "gui/dialogplace.h"
+
 #include <wx/dialog.h>
 
 class CComboTree;
@@ -22,8 +24,8 @@ class CTreeRecordDialog : public wxDialog
 {
 protected:
     // `lastPosition` is the editor's own remembered position (static, outlives the dialog): the
-    // dialog opens there unless `pos` is given, centred the first time; the destructor stores the
-    // closing position back. `saveFailed` is the status text shown when Commit fails.
+    // dialog opens there, centred the first time, and stores its closing position back; `pos` is not
+    // used. `saveFailed` is the status text shown when Commit fails.
     CTreeRecordDialog(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                       wxPoint& lastPosition, const wxString& saveFailed);
     ~CTreeRecordDialog() override;
@@ -117,8 +119,7 @@ private:
     void OnOK(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
 
-    wxPoint& m_lastPosition;
-    bool m_centre; // no position remembered yet: centre once the size is known
+    CDialogPlace m_place;
     wxString m_saveFailed;
     int m_parentUid = -1; // the given parent's UID; -1 when the user chooses the group
 

@@ -201,3 +201,14 @@ void CComboTree::OnItemActivated(wxTreeEvent& event)
     combo->GetEventHandler()->ProcessEvent(pick);
     Dismiss();
 }
+
+wxComboCtrl* MakeComboTree(wxWindow* parent, wxWindowID id, const wxSize& size, const wxString& name,
+                           int popupHeight, CComboTree*& tree)
+{
+    auto* combo = new wxComboCtrl(parent, id, wxEmptyString, wxDefaultPosition, size, wxCB_READONLY,
+                                  wxDefaultValidator, name);
+    tree = new CComboTree;
+    combo->SetPopupControl(tree);
+    combo->SetPopupMaxHeight(popupHeight);
+    return combo;
+}

@@ -22,6 +22,13 @@ enum
     COMBOTREE_BILLS = 1
 };
 
+class CComboTree;
+
+// A read-only combo control named `name` with a tree popup at most `popupHeight` pixels high; `tree` gets
+// the popup. The parent owns both.
+wxComboCtrl* MakeComboTree(wxWindow* parent, wxWindowID id, const wxSize& size, const wxString& name,
+                           int popupHeight, CComboTree*& tree);
+
 class CComboTree : public wxTreeCtrl, public wxComboPopup
 {
 public:

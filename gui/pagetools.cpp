@@ -40,6 +40,15 @@ wxSizer* MakeToolRow(wxWindow* parent, std::initializer_list<TTool> tools)
     return grid;
 }
 
+wxStdDialogButtonSizer* MakeOkCancelRow(wxWindow* parent)
+{
+    auto* buttons = new wxStdDialogButtonSizer;
+    buttons->AddButton(new wxButton(parent, wxID_OK, _(L"ОК")));
+    buttons->AddButton(new wxButton(parent, wxID_CANCEL, _(L"Отмена")));
+    buttons->Realize();
+    return buttons;
+}
+
 namespace
 {
 PrintingProvider g_printingProvider = nullptr;

@@ -3,6 +3,7 @@
 
 #include <wx/button.h>
 #include <wx/html/htmprint.h>
+#include <wx/sizer.h>
 
 #include <initializer_list>
 #include <memory>
@@ -23,6 +24,9 @@ struct TTool
 // The tool row of a page: the buttons in the first row of a grid with 4-pixel gaps, their captions centred
 // in the second. The parent owns the controls; the caller adds the returned sizer.
 wxSizer* MakeToolRow(wxWindow* parent, std::initializer_list<TTool> tools);
+
+// The OK and Cancel buttons of a dialog, in the platform's order. The parent owns the buttons.
+wxStdDialogButtonSizer* MakeOkCancelRow(wxWindow* parent);
 
 // The application registers the one printing object it owns; null unregisters it.
 using PrintingProvider = wxHtmlEasyPrinting* (*)();

@@ -5,6 +5,7 @@
 #include "core/moneyutils.h"
 #include "core/options.h"
 #include "dbengine/database.h"
+#include "dbengine/jurnalmath.h"
 #include "dialogs/operdialog.h"
 #include "gui/bitmaps.h"
 #include "gui/listhelpers.h"
@@ -87,21 +88,6 @@ const Kind* KindOfMenu(wxWindowID id)
     return nullptr;
 }
 
-// Whether `op` is a debt operation of the article `client`.
-bool IsClientOperation(const TOperation& op, int client)
-{
-    return (op.TYPE < -1 && op.DEST == client) || (op.TYPE > 1 && op.SOURCE == client);
-}
-
-// The account-side amount of a debt operation in the pattern of that account's currency.
-wxString AccountSideAmount(const TOperation& op)
-{
-    const bool fromAccount = op.TYPE < 0;
-    const TAccount* account = FindAccount(fromAccount ? op.SOURCE : op.DEST);
-    const TMoney* money = account ? FindMoney(account->MONEY) : nullptr;
-    return FormatMoney(fromAccount ? op.SRCSUM : op.DSTSUM, money ? money->FORMATSTR : wxString());
-}
-
 wxColour OptionColour(int option)
 {
     wxColour colour;
@@ -120,6 +106,12 @@ wxMenu* MakeAddMenu()
         menu->Append(*kind.menuId, wxGetTranslation(kind.name), _(L"Добавить новую операцию"));
     }
     return menu;
+}
+
+// An amount of the base currency as a printout shows it: its pattern is the user's own text.
+wxString PrintedAmount(int64_t amount)
+{
+    return EscapeHtml(FormatMoney(amount, wxString()));
 }
 
 wxString EscapedCell(wxListCtrl* list, long row, int column)
@@ -214,7 +206,7 @@ void CPageDebt::RefreshData()
     for (int i = 0; i < GetBillCount(); ++i)
     {
         const TBill* bill = GetBill(i);
-        if (!bill || (bill->DebetTotal <= 0 && bill->CreditTotal <= 0))
+        if (!bill || !IsDebtClient(*bill))
             continue;
         const long row = m_clients->InsertItem(m_clients->GetItemCount(), bill->NAME);
         m_clients->SetItem(row, 1, FormatMoney(bill->DebetTotal, wxString()));
@@ -305,7 +297,7 @@ void CPageDebt::FillOperations()
         m_operations->SetItemData(row, op->UID);
         m_operations->SetItem(row, 1, op->DATE.IsValid() ? op->DATE.Format("%d.%m.%Y") : wxString());
         m_operations->SetItem(row, 2, wxGetTranslation(kind->name));
-        m_operations->SetItem(row, 3, AccountSideAmount(*op));
+        m_operations->SetItem(row, 3, FormatAccountAmount(AccountSideUid(*op), AccountSideSum(*op)));
         m_operations->SetItem(row, 4, op->COMMENTS);
         const wxColour& colour = op->TYPE > 0 ? income : expense;
         if (colour.IsOk())
@@ -342,13 +334,12 @@ void CPageDebt::OnListKeyDown(wxListEvent& event)
 void CPageDebt::OnAdd(wxCommandEvent& event)
 {
     const int client = SelectedClient();
-    int type = OPER_LEND_RETURN;
-    if (const Kind* kind = KindOfMenu(event.GetId()))
-        type = kind->type;
-    else if (client == 0)
-        type = OPER_LEND;
-    if (client == 0 && (m_clients->GetItemCount() > 0 || event.GetId() != wxID_NEW))
-        return;
+    if (client == 0 && m_clients->GetItemCount() > 0)
+        return; // clients are listed: the operation is for the chosen one
+    // A kind from the menu is taken as chosen, with or without a client; the button adds a return
+    // from the chosen client, or a lending when there is no client yet.
+    const Kind* kind = KindOfMenu(event.GetId());
+    const int type = kind ? kind->type : (client ? OPER_LEND_RETURN : OPER_LEND);
     const bool clientIsDest = KindOfType(type)->clientIsDest;
     auto* dialog = new COperDialog(this);
     const int uid =
@@ -407,13 +398,15 @@ wxString CPageDebt::StatementHtml(int client) const
     {
         html += "<table width='100%' border='0'><tr><th>" + EscapeHtml(_(L"Клиент: ")) +
                 EscapeHtml(bill->NAME) + "</th><th>" + EscapeHtml(_(L"Нам должен: ")) +
-                FormatMoney(bill->DebetTotal, wxString()) + "</th><th>" + EscapeHtml(_(L"Мы должны: ")) +
-                FormatMoney(bill->CreditTotal, wxString()) + "</th></tr></table><hr>";
+                PrintedAmount(bill->DebetTotal) + "</th><th>" + EscapeHtml(_(L"Мы должны: ")) +
+                PrintedAmount(bill->CreditTotal) + "</th></tr></table><hr>";
     }
-    html += "<table width='100%' border='0'><tr><th align='right'><u>#</u></th><th align='right'><u>" +
-            EscapeHtml(_(L"Дата")) + "</u></th><th align='left'><u>" + EscapeHtml(_(L"Операция")) +
-            "</u></th><th align='right'><u>" + EscapeHtml(_(L"Сумма")) + "</u></th><th align='left'><u>" +
-            EscapeHtml(_(L"Примечания")) + "</u></th></tr>";
+    html += "<table width='100%' border='0'>" +
+            HtmlHeadingRow({{"right", "#"},
+                            {"right", _(L"Дата")},
+                            {"left", _(L"Операция")},
+                            {"right", _(L"Сумма")},
+                            {"left", _(L"Примечания")}});
     const char* aligns[] = {"right", "right", "left", "right", "left"};
     for (long row = 0; row < m_operations->GetItemCount(); ++row)
     {
@@ -428,9 +421,8 @@ wxString CPageDebt::StatementHtml(int client) const
 
 wxString CPageDebt::ClientsHtml() const
 {
-    wxString html = "<table width='100%' border='0'><tr><th align='left'><u>" + EscapeHtml(_(L"Клиент")) +
-                    "</u></th><th align='right'><u>" + EscapeHtml(_(L"Нам должны")) +
-                    "</u></th><th align='right'><u>" + EscapeHtml(_(L"Мы должны")) + "</u></th></tr>";
+    wxString html = "<table width='100%' border='0'>" +
+                    HtmlHeadingRow({{"left", _(L"Клиент")}, {"right", _(L"Нам должны")}, {"right", _(L"Мы должны")}});
     int64_t debet = 0;
     int64_t credit = 0;
     for (int row = 0; row < m_clients->GetItemCount(); ++row)
@@ -439,14 +431,13 @@ wxString CPageDebt::ClientsHtml() const
         if (!bill)
             continue;
         html += "<tr><td>&nbsp;&nbsp;" + EscapeHtml(bill->NAME) + "</td><td align='right'>" +
-                FormatMoney(bill->DebetTotal, wxString()) + "</td><td align='right'>" +
-                FormatMoney(bill->CreditTotal, wxString()) + "</td></tr>";
+                PrintedAmount(bill->DebetTotal) + "</td><td align='right'>" + PrintedAmount(bill->CreditTotal) +
+                "</td></tr>";
         debet += bill->DebetTotal;
         credit += bill->CreditTotal;
     }
     html += "<tr><th align='left'>" + EscapeHtml(_(L"Итого")) + ":</th><th align='right'>" +
-            FormatMoney(debet, wxString()) + "</th><th align='right'>" + FormatMoney(credit, wxString()) +
-            "</th></tr></table>";
+            PrintedAmount(debet) + "</th><th align='right'>" + PrintedAmount(credit) + "</th></tr></table>";
     return html;
 }
 

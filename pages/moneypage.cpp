@@ -252,7 +252,7 @@ wxString CPageMoney::BuildPrintHtml() const
             continue;
         html += "<tr><td>" + EscapeHtml(money->NAME) + "</td><td>" + EscapeHtml(money->CODE) +
                 "</td><td align='right'>" + EscapeHtml(money->FORMATSTR) + "</td><td align='right'>" +
-                RateText(*money) + "</td></tr>";
+                EscapeHtml(RateText(*money)) + "</td></tr>";
     }
     html += "</table></body></html>";
     return html;

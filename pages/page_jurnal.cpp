@@ -38,12 +38,7 @@ const int kMinPaneSize = 100;
 // A read-only combo control with a tree popup 150 pixels high.
 wxComboCtrl* MakeFilterCombo(wxWindow* parent, wxWindowID id, CComboTree*& tree)
 {
-    auto* combo = new wxComboCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxCB_READONLY,
-                                  wxDefaultValidator, "COMBOCTRL");
-    tree = new CComboTree;
-    combo->SetPopupControl(tree);
-    combo->SetPopupMaxHeight(150);
-    return combo;
+    return MakeComboTree(parent, id, wxDefaultSize, "COMBOCTRL", 150, tree);
 }
 
 // One labelled column of the filter bar.
@@ -125,6 +120,7 @@ void CPageJurnal::BuildFilterBar(wxBoxSizer* page)
 
     m_search = new wxSearchCtrl(box, ID_SEARCH, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                                 wxDefaultValidator, "searchCtrl");
+    m_search->SetDescriptiveText(_(L"Поиск")); // the toolkit's own placeholder is English
     m_search->ShowSearchButton(true);
     m_search->ShowCancelButton(true);
     AddFilterColumn(box, bar, _(L"Примечания"), m_search, 1);

@@ -5,6 +5,7 @@
 #include "core/moneyutils.h"
 #include "core/options.h"
 #include "dbengine/database.h"
+#include "dbengine/jurnalmath.h"
 #include "dialogs/operdialog.h"
 #include "gui/bitmaps.h"
 #include "gui/statustext.h"
@@ -74,28 +75,6 @@ wxString BillPath(int uid)
 {
     const TBill* bill = FindBill(uid);
     return PathOf(bill, bill ? FindBill(bill->GROUP) : nullptr);
-}
-
-// `amount` in the pattern of the currency of account `uid`.
-wxString AccountAmount(int uid, int64_t amount)
-{
-    const TAccount* account = FindAccount(uid);
-    const TMoney* money = account ? FindMoney(account->MONEY) : nullptr;
-    return FormatMoney(amount, money ? money->FORMATSTR : wxString());
-}
-
-// The base-currency worth of a transfer: the side in the base currency as it stands, else the
-// source amount at its currency's rate.
-double TransferInBase(const TOperation& op)
-{
-    const TAccount* source = FindAccount(op.SOURCE);
-    const TAccount* dest = FindAccount(op.DEST);
-    if (!source || source->MONEY == 0)
-        return static_cast<double>(op.SRCSUM);
-    if (!dest || dest->MONEY == 0)
-        return static_cast<double>(op.DSTSUM);
-    const TMoney* money = FindMoney(source->MONEY);
-    return ToBaseHundredths(op.SRCSUM, money ? money->Rate : 1.0);
 }
 
 // Checks one filter UID against the record it named when last checked. `name` is the record's
@@ -247,7 +226,7 @@ void CPanelJurnal::RefreshList()
     const int selectedUid = GetRowUid(GetSelectedRow());
 
     m_rows.clear();
-    double income = 0, expense = 0, transfer = 0;
+    TJurnalTotals totals;
     const int count = GetOperationCount();
     for (int i = 0; i < count; ++i)
     {
@@ -256,20 +235,15 @@ void CPanelJurnal::RefreshList()
             continue;
         const int64_t when = op->DATE.IsValid() ? op->DATE.GetValue().GetValue() : INT64_MIN;
         m_rows.push_back(Row{op->UID, op->TYPE, when});
-        if (op->TYPE > 0)
-            income += static_cast<double>(op->SRCSUM);
-        else if (op->TYPE < 0)
-            expense += static_cast<double>(op->DSTSUM);
-        else
-            transfer += TransferInBase(*op);
+        totals.Add(*op);
     }
     std::stable_sort(m_rows.begin(), m_rows.end(),
                      [](const Row& a, const Row& b) { return a.when < b.when; });
 
-    m_totals = wxString::Format(_(L"Операций: %i    Приход: %s    Расход: %s    Переводы: %s"),
-                                static_cast<int>(m_rows.size()), FormatMoney(TruncateHundredths(income), ""),
-                                FormatMoney(TruncateHundredths(expense), ""),
-                                FormatMoney(TruncateHundredths(transfer), ""));
+    m_totals = wxString::Format(_(L"Операций: %i    Приход: %s    Расход: %s    Переводы: %s"), totals.count,
+                                FormatMoney(TruncateHundredths(totals.income), ""),
+                                FormatMoney(TruncateHundredths(totals.expense), ""),
+                                FormatMoney(TruncateHundredths(totals.transfer), ""));
     ShowStatusText(this, m_totals);
 
     m_list->Freeze();
@@ -319,7 +293,7 @@ wxString CPanelJurnal::GetCellText(long row, long column) const
         case 2:
             return op->TYPE > 0 ? BillPath(op->SOURCE) : AccountPath(op->SOURCE);
         case 3:
-            return op->TYPE > 0 ? AccountAmount(op->DEST, op->DSTSUM) : AccountAmount(op->SOURCE, op->SRCSUM);
+            return FormatAccountAmount(AccountSideUid(*op), AccountSideSum(*op));
         case 4:
             return op->TYPE < 0 ? BillPath(op->DEST) : AccountPath(op->DEST);
         case 5:

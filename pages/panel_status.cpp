@@ -101,14 +101,14 @@ void CPanelStatus::UpdateBalances()
     const double total = FillAccountBalances(accounts, 0, 0, row);
     FitNameColumn(accounts);
     accounts->Thaw();
-    m_headers[LIST_ACCOUNTS]->SetLabel(
+    m_headers[LIST_ACCOUNTS]->SetLabelText(
         wxString::Format(_(L"Остаток на счетах  -  %s"), FormatMoney(TruncateHundredths(total), "")));
 
     const double owedToUs = FillDebts(m_lists[LIST_DEBTORS], true);
-    m_headers[LIST_DEBTORS]->SetLabel(
+    m_headers[LIST_DEBTORS]->SetLabelText(
         wxString::Format(_(L"Нам должны  -  %s"), FormatMoney(TruncateHundredths(owedToUs), "")));
     const double weOwe = FillDebts(m_lists[LIST_CREDITORS], false);
-    m_headers[LIST_CREDITORS]->SetLabel(
+    m_headers[LIST_CREDITORS]->SetLabelText(
         wxString::Format(_(L"Мы должны  -  %s"), FormatMoney(TruncateHundredths(weOwe), "")));
 }
 

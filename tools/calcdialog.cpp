@@ -6,6 +6,7 @@
 #include "core/moneyutils.h"
 #include "gui/bitmaps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -31,14 +32,6 @@ const int kBorder = 2;
 const int kMinPane = 100;
 const int kMaxTerm = 1200;
 
-// `value` as the fields show it: "#.##" of the value in hundredths, rounded.
-wxString FormatValue(double value)
-{
-    const double hundredths = std::round(value * 100);
-    if (!std::isfinite(hundredths) || std::fabs(hundredths) >= 9.2e18)
-        return "0.00";
-    return FormatMoney(static_cast<int64_t>(hundredths), "#.##");
-}
 } // namespace
 
 wxBEGIN_EVENT_TABLE(CCalcDialog, wxDialog)
@@ -49,7 +42,7 @@ wxEND_EVENT_TABLE()
 CCalcDialog::CCalcDialog(wxWindow* parent, wxWindowID id, const wxString& title, CalcGeometry& geometry)
     : wxDialog(parent, id, title, geometry.position, geometry.size,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxMAXIMIZE_BOX, "dialog"),
-      m_geometry(geometry)
+      m_geometry(geometry), m_place(this, geometry.position)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     BuildToolbar(sizer);
@@ -70,7 +63,6 @@ CCalcDialog::CCalcDialog(wxWindow* parent, wxWindowID id, const wxString& title,
 
 CCalcDialog::~CCalcDialog()
 {
-    m_geometry.position = GetPosition();
     m_geometry.size = GetSize();
     m_geometry.sash = m_splitter->GetSashPosition();
 }
@@ -103,7 +95,7 @@ wxTextCtrl* CCalcDialog::AddNumberField(const wxString& label, wxWindowID id, do
     // ChangeValue: no text event while the dialog is being built.
     auto* field = new wxTextCtrl(GetInputParent(), id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                  wxTE_RIGHT, wxTextValidator(wxFILTER_NUMERIC), name);
-    field->ChangeValue(FormatValue(value));
+    field->ChangeValue(FormatUnits(value));
     AddInput(label, field);
     return field;
 }
@@ -130,10 +122,9 @@ wxChoice* CCalcDialog::AddChoice(const wxString& label, wxWindowID id, const wxS
 
 void CCalcDialog::FinishLayout()
 {
-    m_splitter->SplitVertically(m_panel, m_html, m_geometry.sash);
+    m_splitter->SplitVertically(m_panel, m_html, std::max(m_geometry.sash, m_panel->GetBestSize().x));
     Layout();
-    if (m_geometry.position == wxDefaultPosition)
-        CentreOnParent();
+    m_place.Apply();
     Recalculate();
 }
 
@@ -194,5 +185,11 @@ void CCalcDialog::OnPrint(wxCommandEvent&)
     if (!printing)
         return;
     printing->SetHeader(_(L"Печать результатов"), wxPAGE_ALL);
+    // A schedule's table is wider than it is long: landscape, for this preview only (the preview
+    // keeps a copy of the print settings, the printing object is shared with the pages).
+    wxPrintData* data = printing->GetPrintData();
+    const wxPrintOrientation orientation = data->GetOrientation();
+    data->SetOrientation(wxLANDSCAPE);
     printing->PreviewText(BuildSchedule(), wxEmptyString);
+    data->SetOrientation(orientation);
 }

@@ -4,9 +4,12 @@
 // A calculator derives from it, adds its inputs to GetInputBox() (AddNumberField, AddTermControl,
 // AddChoice, AddInput), implements BuildSchedule and calls FinishLayout() at the end of its
 // constructor. Its remembered window geometry lives in a CalcGeometry static of the derived class:
-// the constructor opens the dialog with it (centred while the position is the default), the destructor
-// stores it back. The windows are owned by the window hierarchy. The calculators change no database.
+// the dialog opens with it (centred while the position is the default), the destructor stores it
+// back; the input panel is never narrower than its widest caption. The windows are owned by the
+// window hierarchy. The calculators change no database.
 #pragma once
+
+#include "gui/dialogplace.h"
 
 #include <wx/dialog.h>
 #include <wx/string.h>
@@ -56,7 +59,8 @@ protected:
     wxSpinCtrl* AddTermControl(const wxString& label, wxWindowID id, int value, const wxString& name);
     wxChoice* AddChoice(const wxString& label, wxWindowID id, const wxString& first, const wxString& second,
                         int selection, const wxString& name);
-    // Splits the window, lays it out and shows the schedule.
+    // Splits the window (the sash at the remembered position, or further right where the input
+    // panel needs the room), lays it out and shows the schedule.
     void FinishLayout();
 
     // The text of `field` when it is a number: stores it into *value, gives the field the dialog's text
@@ -72,6 +76,7 @@ private:
     wxHtmlEasyPrinting* GetPrinting();
 
     CalcGeometry& m_geometry;
+    CDialogPlace m_place;
     wxSplitterWindow* m_splitter = nullptr;
     wxHtmlWindow* m_html = nullptr;
     wxPanel* m_panel = nullptr;

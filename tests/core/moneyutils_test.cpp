@@ -118,6 +118,36 @@ TEST_P(MoneyUnderLocale, FormatsAmounts)
         EXPECT_EQ(FormatMoney(c.amount, c.format), c.text) << "amount " << c.amount;
 }
 
+TEST_P(MoneyUnderLocale, ComputedUnitsReadLikeAmounts)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        double units;
+        bool fits;
+        const char* text;
+    };
+    const Case cases[] = {
+        {50000, true, "50000.00"},
+        {1500.5, true, "1500.50"},
+        {8884.878868, true, "8884.88"},
+        {100.005, true, "100.00"}, // the binary value is below the half
+        {-0.25, true, "-0.25"},
+        {-0.001, true, "0.00"},
+        {92233720368547758.0, false, "0.00"},
+        {-1e17, false, "0.00"},
+        {inf, false, "0.00"},
+        {-inf, false, "0.00"},
+        {std::numeric_limits<double>::quiet_NaN(), false, "0.00"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(FitsMoney(c.units), c.fits) << c.units;
+        EXPECT_EQ(FormatUnits(c.units), c.text) << c.units;
+    }
+    EXPECT_EQ(FormatUnits(1234.5), FormatMoney(123450, "#.##"));
+}
+
 TEST_P(MoneyUnderLocale, EmptyFormatUsesBaseCurrencyThenDefault)
 {
     EXPECT_EQ(FormatMoney(100, ""), "1.00");

@@ -3,6 +3,7 @@
 #include "tests/dialogs/dialog_driver.h"
 
 #include <wx/ffile.h>
+#include <wx/numformatter.h>
 #include <wx/stattext.h>
 
 namespace
@@ -116,7 +117,9 @@ TEST_F(MoneyDialogTest, EditedRateIsShownWithSixDigitsAndKeptWhenUntouched)
                         [](TMoneyDialog* d)
                         {
                             EXPECT_EQ(d->GetTitle(), wxString(L"Изменение валюты"));
-                            EXPECT_EQ(TextOf(d, "rateA"), "1.23457");
+                            // "%g" in the interface language's own decimal mark.
+                            EXPECT_EQ(TextOf(d, "rateA"),
+                                      wxString("1") + wxNumberFormatter::GetDecimalSeparator() + "23457");
                             EXPECT_EQ(LabelOf(d, "moneyName"), wxString(L"Фунт"));
                             Type(d, "name", "Pound");
                             ClickButton(d, wxID_OK);
@@ -206,4 +209,31 @@ TEST_F(MoneyDialogTest, CancelAndFailedSaveChangeNothing)
     EXPECT_FALSE(RunEdit(&rec, refused));
     EXPECT_EQ(rec, nullptr);
     EXPECT_EQ(GetMoneyCount(), count);
+}
+
+TEST_F(MoneyDialogTest, NamesShowAsTheyStandWithinTheRateBox)
+{
+    // The base currency's label and the one that follows the typed name: "&" stays a character, and a
+    // name of the full 32 characters ends inside the rate box.
+    TMoney* base = GetBaseMoney();
+    base->NAME = L"Рубли & копейки";
+    ASSERT_TRUE(UpdateMoney(base));
+    const wxString names[] = {L"Доллары & центы", wxString(L'Ш', 32)};
+    for (const wxString& name : names)
+    {
+        TMoney* rec = nullptr;
+        RunEdit(&rec,
+                [&name](TMoneyDialog* d)
+                {
+                    Field<wxTextCtrl>(d, "name")->ChangeValue(wxEmptyString);
+                    Field<wxTextCtrl>(d, "name")->WriteText(name);
+                    d->Layout();
+                    auto* label = Field<wxStaticText>(d, "moneyName");
+                    EXPECT_EQ(label->GetLabelText(), name);
+                    EXPECT_EQ(Field<wxStaticText>(d, "baseName")->GetLabelText(), wxString(L"Рубли & копейки"));
+                    const wxRect box = label->GetParent()->GetClientRect();
+                    EXPECT_LE(label->GetRect().GetRight(), box.GetRight()) << name;
+                    ClickButton(d, wxID_CANCEL);
+                });
+    }
 }

@@ -219,11 +219,30 @@ TEST_F(DebtPageTest, AddCommandsPresetTheEditorKind)
 TEST_F(DebtPageTest, AddWithoutClient)
 {
     MakePage();
-    // No clients at all: the button offers a lending.
-    Preset preset;
-    ReadPresetAndCancel(&preset);
-    Command(wxEVT_BUTTON, wxID_NEW);
-    EXPECT_EQ(preset.kind, POS_LEND);
+    // No clients at all: the button offers a lending, a kind from the clients' menu that kind, with
+    // nothing preset.
+    const struct
+    {
+        wxEventType type;
+        const wchar_t* item; // null for the add button
+        int kind;
+    } cases[] = {
+        {wxEVT_BUTTON, nullptr, POS_LEND},
+        {wxEVT_MENU, L"Выдача кредита", POS_LEND},
+        {wxEVT_MENU, L"Возврат кредита", POS_LEND_RETURN},
+        {wxEVT_MENU, L"Получение кредита", POS_BORROW},
+        {wxEVT_MENU, L"Погашение кредита", POS_BORROW_REPAY},
+    };
+    for (const auto& c : cases)
+    {
+        const wxString what = c.item ? c.item : L"button";
+        Preset preset;
+        ReadPresetAndCancel(&preset);
+        Command(c.type, c.item ? m_page->GetAddMenu()->FindItem(c.item) : wxID_NEW);
+        EXPECT_EQ(preset.kind, c.kind) << what;
+        EXPECT_EQ(preset.source, 0) << what;
+        EXPECT_EQ(preset.dest, 0) << what;
+    }
 
     // Clients listed but none chosen: nothing opens (the script fails on any dialog).
     AddOperation(OPER_LEND, Day(1), m_cash, m_ivan, 500, 500);
@@ -335,5 +354,29 @@ TEST_F(DebtPageTest, PrintoutEscapesNamesAndRemarks)
     EXPECT_NE(statement.Find("<td align='left'>&lt;script&gt;x&lt;/script&gt;</td></tr>"), wxNOT_FOUND)
         << statement;
     EXPECT_EQ(statement.Find("<script>"), wxNOT_FOUND);
+}
+
+TEST_F(DebtPageTest, PrintoutEscapesAmountsAndRulesItsHeadings)
+{
+    // The base currency's pattern is the user's own text: it shows as it stands in every amount.
+    TMoney* base = GetBaseMoney();
+    base->FORMATSTR = "#.## <b>&";
+    ASSERT_TRUE(UpdateMoney(base));
+    AddOperation(OPER_LEND, Day(1), m_cash, m_ivan, 50000, 50000);
+    MakePage();
+    const wxString shown = "500.00 &lt;b&gt;&amp;";
+    const wxString list = m_page->BuildPrintHtml();
+    Select(Clients(), m_ivan);
+    const wxString statement = m_page->BuildPrintHtml();
+    for (const wxString& html : {list, statement})
+    {
+        EXPECT_NE(html.Find(shown), wxNOT_FOUND) << html;
+        EXPECT_EQ(html.Find("<b>"), wxNOT_FOUND) << html;
+        // Bold captions over a rule; underlined ones print as heavy bars.
+        EXPECT_EQ(html.Find("<u>"), wxNOT_FOUND) << html;
+        EXPECT_NE(html.Find("</th></tr><tr><td colspan="), wxNOT_FOUND) << html;
+    }
+    EXPECT_NE(list.Find(L"<tr><th align='left'>Клиент</th><th align='right'>Нам должны</th>"), wxNOT_FOUND);
+    EXPECT_NE(statement.Find("<tr><td colspan='5'><hr></td></tr>"), wxNOT_FOUND);
 }
 } // namespace

@@ -499,3 +499,21 @@ TEST_F(JurnalTest, PageOnScreenWithItsBitmaps)
     }
 }
 } // namespace
+
+TEST_F(JurnalTest, ToolkitTextsOnScreenComeFromTheCatalogs)
+{
+    // The GUI tests run in Russian: the search field's placeholder and the print preview's
+    // controls must not show the toolkit's English.
+    auto* search = dynamic_cast<wxSearchCtrl*>(m_page->FindWindow("searchCtrl"));
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->GetDescriptiveText(), wxString(L"Поиск"));
+    const struct
+    {
+        const char* toolkit;
+        const wchar_t* shown;
+    } texts[] = {{"&Print...", L"&Печать..."},  {"&Close", L"&Закрыть"},       {"First page", L"Первая страница"},
+                 {"Last page", L"Последняя страница"}, {"Zoom In", L"Увеличить"}, {"Zoom Out", L"Уменьшить"},
+                 {"Page %d of %d", L"Страница %d из %d"}};
+    for (const auto& text : texts)
+        EXPECT_EQ(wxGetTranslation(text.toolkit), wxString(text.shown)) << text.toolkit;
+}

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 #include <wx/listctrl.h>
+#include <wx/numformatter.h>
 #include <wx/print.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
@@ -120,7 +121,8 @@ TEST_F(MoneyPageTest, RowsAreSortedByNameWithTheirRates)
     std::sort(expected.begin(), expected.end());
     for (int row = 0; row < 4; ++row)
         EXPECT_EQ(Cell(page, row, 0), expected[row]);
-    EXPECT_EQ(Cell(page, RowOf(page, euro), 3), "1 : 28.5");
+    // "%g" in the interface language's decimal mark (a comma in Russian).
+    EXPECT_EQ(Cell(page, RowOf(page, euro), 3), wxString("1 : 28") + wxNumberFormatter::GetDecimalSeparator() + "5");
     EXPECT_EQ(Cell(page, RowOf(page, dollar), 3), "90 : 1");
     EXPECT_NE(page->GetList()->GetItemTextColour(RowOf(page, euro)), *wxRED);
     EXPECT_TRUE(StatusText().StartsWith(L"Всего валют: 4, "));
@@ -234,9 +236,9 @@ TEST_F(MoneyPageTest, PrintoutListsEveryCurrencyEscaped)
     const wxString html = page->BuildPrintHtml();
     EXPECT_TRUE(html.StartsWith(L"<html><head></head><body><h2 align='center'>Список валют</h2>"));
     EXPECT_TRUE(html.Contains(L"<tr><th>Наименование</th><th>Код</th><th>Формат</th><th>Курс</th></tr>"));
-    EXPECT_TRUE(
-        html.Contains("<tr><td>R&amp;D &lt;coin&gt;</td><td>&lt;b&gt;</td><td align='right'>#&lt;i&gt;</td>"
-                      "<td align='right'>1 : 28.5</td></tr>"));
+    EXPECT_TRUE(html.Contains(wxString("<tr><td>R&amp;D &lt;coin&gt;</td><td>&lt;b&gt;</td><td align='right'>"
+                                       "#&lt;i&gt;</td><td align='right'>1 : 28") +
+                              wxNumberFormatter::GetDecimalSeparator() + "5</td></tr>"));
     const TMoney* base = GetBaseMoney();
     EXPECT_TRUE(html.Contains("<tr><td>" + base->NAME + "</td>"));
     EXPECT_TRUE(html.Contains("<td align='right'></td></tr>"));

@@ -5,7 +5,11 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
+#include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/utils.h>
+
+#include <cstdio>
 
 namespace
 {
@@ -30,6 +34,18 @@ int main(int argc, char** argv)
     wxSetAssertHandler(TestAssertHandler);
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxInitAllImageHandlers();
+    // The interface language set as the program sets it, so that the tests see what a user sees:
+    // Russian (its catalog and its decimal comma) unless BELLWIG_TEST_LANGUAGE names another one.
+    wxString code = "ru_RU";
+    wxGetEnv("BELLWIG_TEST_LANGUAGE", &code);
+    const wxLanguageInfo* language = wxLocale::FindLanguageInfo(code);
+    wxLocale locale;
+    wxLocale::AddCatalogLookupPathPrefix(BELLWIG_RESOURCES_BUILD_DIR "/locale");
+    if (!language || !locale.Init(language->Language, wxLOCALE_LOAD_DEFAULT) || !locale.AddCatalog("bellwig"))
+    {
+        fprintf(stderr, "the interface language %s cannot be set\n", static_cast<const char*>(code.utf8_str()));
+        return 3;
+    }
     wxEventLoopBase::SetActive(new wxEventLoop);
     const int rc = RUN_ALL_TESTS();
     wxTheApp->OnExit();

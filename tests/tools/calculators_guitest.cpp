@@ -8,7 +8,13 @@
 #include "tools/depositcalc.h"
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+#include <wx/checkbox.h>
 #include <wx/ffile.h>
+#include <wx/frame.h>
+#include <wx/infobar.h>
+#include <wx/stattext.h>
 #include <wx/html/htmlwin.h>
 #include <wx/print.h>
 #include <wx/spinctrl.h>
@@ -291,6 +297,94 @@ TEST_F(CalculatorTest, PrintOpensThePreview)
             preview = preview ? preview : dynamic_cast<wxPreviewFrame*>(window);
     }
     ASSERT_NE(preview, nullptr);
+    preview->Close(true);
+    wxYield();
+}
+
+TEST_F(CalculatorTest, EachOpensWhereTheLastOneClosedWhileShown)
+{
+    // Runs a calculator modally: records where it is shown, moves it and closes it.
+    auto run = [](CCalcDialog& calc, const wxPoint& moveTo)
+    {
+        wxPoint shownAt;
+        calc.CallAfter(
+            [&]
+            {
+                shownAt = calc.GetPosition();
+                calc.Move(moveTo);
+                calc.EndModal(wxID_CANCEL);
+            });
+        calc.ShowModal();
+        return shownAt;
+    };
+    // A parent on the screen, as the main window is: GTK centres a modal dialog over it.
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "parent", wxPoint(0, 0), wxSize(900, 700));
+    frame->Show();
+    for (int i = 0; i < 100 && !frame->IsShownOnScreen(); ++i)
+        wxYield();
+    const std::function<std::unique_ptr<CCalcDialog>()> makers[] = {
+        [frame] { return std::make_unique<CCreditCalc>(frame, wxID_ANY); },
+        [frame] { return std::make_unique<CDepositCalc>(frame, wxID_ANY); }};
+    for (const auto& make : makers)
+    {
+        run(*make(), wxPoint(143, 87));
+        EXPECT_EQ(run(*make(), wxPoint(201, 167)), wxPoint(143, 87));
+        EXPECT_EQ(run(*make(), wxPoint(143, 87)), wxPoint(201, 167));
+    }
+    frame->Destroy();
+    wxYield();
+}
+
+TEST_F(CalculatorTest, DefaultSashShowsEveryCaptionWhole)
+{
+    std::unique_ptr<CCalcDialog> calcs[] = {std::make_unique<CCreditCalc>(nullptr, wxID_ANY),
+                                            std::make_unique<CDepositCalc>(nullptr, wxID_ANY)};
+    for (const auto& calc : calcs)
+    {
+        const int sash = Field<wxSplitterWindow>(calc.get(), "splitter")->GetSashPosition();
+        wxWindow* panel = calc->FindWindow("panel");
+        ASSERT_NE(panel, nullptr);
+        int captions = 0;
+        for (wxWindow* box : panel->GetChildren())
+        {
+            for (wxWindow* child : box->GetChildren())
+            {
+                if (!dynamic_cast<wxStaticText*>(child) && !dynamic_cast<wxCheckBox*>(child))
+                    continue;
+                ++captions;
+                const int right = child->GetScreenPosition().x - panel->GetScreenPosition().x +
+                                  child->GetBestSize().x;
+                EXPECT_LE(right, sash) << calc->GetTitle() << ": " << child->GetLabel();
+            }
+        }
+        EXPECT_GE(captions, 6) << calc->GetTitle();
+    }
+}
+
+TEST_F(CalculatorTest, WideScheduleFitsThePrintedPage)
+{
+    // Six columns: a monthly fee with every other input.
+    CCreditCalc calc(nullptr, wxID_ANY);
+    Type(&calc, "sum", "1000000");
+    Type(&calc, "rate", "12");
+    Type(&calc, "oneTimeFee", "1000");
+    Type(&calc, "monthlyFee", "100");
+    SetTerm(&calc, 12);
+    wxCommandEvent print(wxEVT_BUTTON, wxID_PRINT);
+    calc.GetEventHandler()->ProcessEvent(print);
+    wxPreviewFrame* preview = nullptr;
+    for (int i = 0; i < 50 && !preview; ++i)
+    {
+        wxYield();
+        for (wxWindow* window : wxTopLevelWindows)
+            preview = preview ? preview : dynamic_cast<wxPreviewFrame*>(window);
+    }
+    ASSERT_NE(preview, nullptr);
+    for (int i = 0; i < 10; ++i)
+        wxYield();
+    // The preview warns in an info bar when the document is wider than the page.
+    for (wxWindow* child : preview->GetChildren())
+        EXPECT_FALSE(dynamic_cast<wxInfoBar*>(child) && child->IsShown()) << "the schedule is cut off";
     preview->Close(true);
     wxYield();
 }

@@ -1,5 +1,6 @@
 #include "tools/calc/creditschedule.h"
 
+#include "core/htmltext.h"
 #include "tools/calc/schedulehtml.h"
 
 #include <cmath>
@@ -11,25 +12,20 @@ const double kMinSum = 0.01;
 const double kMinAnnuityRate = 0.000001;
 const double kMinShownFee = 0.01;
 
-wxString Cell(double value)
-{
-    return wxString::Format("<td> %.2f </td>", value);
-}
-
-wxString StrongCell(double value)
-{
-    return wxString::Format("<td><strong> %.2f </strong></td>", value);
-}
-
 wxString HeaderRow(bool feeColumn)
 {
-    wxString html = "<table border='1'><tr align='center'><td>" + EscapeHtml(_(L"Номер платежа")) +
-                    "</td><td>" + EscapeHtml(_(L"Задолженность по кредиту")) + "</td><td>" +
-                    EscapeHtml(_(L"Платёж по кредиту")) + "</td><td>" +
-                    EscapeHtml(_(L"Проценты по кредиту")) + "</td><td>";
     if (feeColumn)
-        html += EscapeHtml(_(L"Плата за обслуживание")) + "</td><td>";
-    return html + EscapeHtml(_(L"Общая сумма")) + "</td></tr>";
+        return ScheduleHeaderRow({_(L"Номер платежа"), _(L"Задолженность по кредиту"), _(L"Платёж по кредиту"),
+                                  _(L"Проценты по кредиту"), _(L"Плата за обслуживание"), _(L"Общая сумма")});
+    return ScheduleHeaderRow({_(L"Номер платежа"), _(L"Задолженность по кредиту"), _(L"Платёж по кредиту"),
+                              _(L"Проценты по кредиту"), _(L"Общая сумма")});
+}
+
+bool TooLarge(CreditSchedule* schedule)
+{
+    *schedule = CreditSchedule();
+    schedule->tooLarge = true;
+    return false;
 }
 } // namespace
 
@@ -64,6 +60,9 @@ bool ComputeCreditSchedule(const CreditTerms& terms, CreditSchedule* schedule)
             interest = balance * r / 1200;
         }
         schedule->totalInterest += interest;
+        if (!AllFitMoney({balance, principal, interest, principal + interest + terms.monthlyFee,
+                          schedule->totalInterest}))
+            return TooLarge(schedule);
         schedule->payments.push_back(
             {k, balance, principal, interest, principal + interest + terms.monthlyFee});
     }
@@ -71,6 +70,8 @@ bool ComputeCreditSchedule(const CreditTerms& terms, CreditSchedule* schedule)
     schedule->oneTimeFeeRow = terms.oneTimeFee > 0;
     schedule->totalFees = schedule->feeColumn ? n * terms.monthlyFee : 0;
     schedule->grandTotal = S + schedule->totalInterest + schedule->totalFees + terms.oneTimeFee;
+    if (!AllFitMoney({schedule->totalFees, schedule->grandTotal}))
+        return TooLarge(schedule);
     return true;
 }
 
@@ -78,35 +79,35 @@ wxString BuildCreditScheduleHtml(const CreditTerms& terms)
 {
     CreditSchedule schedule;
     if (!ComputeCreditSchedule(terms, &schedule))
+    {
+        if (schedule.tooLarge)
+            return TooLargeScheduleDocument(_(L"Кредитный калькулятор"), _(L"Расчет стоимости кредита"));
         return wxString();
+    }
 
     wxString html = BeginScheduleDocument(_(L"Кредитный калькулятор"), _(L"Расчет стоимости кредита"));
-    html += "<h4>" +
-            EscapeHtml(wxString::Format(_(L"Кредит %.2f на %d месяцев под %.2f%% годовых"), terms.sum,
-                                        terms.term, terms.rate)) +
-            "</h4>";
+    html += ScheduleCaption(_(L"Кредит %.2f на %d месяцев под %.2f%% годовых"), terms.sum, terms.term,
+                            terms.rate);
     html += HeaderRow(schedule.feeColumn);
     if (schedule.oneTimeFeeRow)
     {
         html += "<tr align='right'>";
         html += schedule.feeColumn ? "<td colspan='5'>" : "<td colspan='4'>";
-        html += EscapeHtml(_(L"Плата за оформление кредита"));
-        html += wxString::Format("</td><td><strong> %.2f </strong></td></tr>", terms.oneTimeFee);
+        html += EscapeHtml(_(L"Плата за оформление кредита")) + "</td>" + StrongAmountCell(terms.oneTimeFee) +
+                "</tr>";
     }
     for (const CreditPayment& row : schedule.payments)
     {
-        html += "<tr align='right'>" + wxString::Format("<td> %d </td>", row.number) + Cell(row.debt) +
-                Cell(row.principal) + Cell(row.interest);
+        html += "<tr align='right'>" + wxString::Format("<td> %d </td>", row.number) + AmountCell(row.debt) +
+                AmountCell(row.principal) + AmountCell(row.interest);
         if (schedule.feeColumn)
-            html += Cell(terms.monthlyFee);
-        html += StrongCell(row.total) + "</tr>";
+            html += AmountCell(terms.monthlyFee);
+        html += StrongAmountCell(row.total) + "</tr>";
     }
-    html += "<tr align='right'><td><strong>" + EscapeHtml(_(L"Итого")) + "</strong></td>" + StrongCell(0) +
-            StrongCell(terms.sum) + StrongCell(schedule.totalInterest);
+    html += "<tr align='right'><td><strong>" + EscapeHtml(_(L"Итого")) + "</strong></td>" + StrongAmountCell(0) +
+            StrongAmountCell(terms.sum) + StrongAmountCell(schedule.totalInterest);
     if (schedule.feeColumn)
-        html += StrongCell(schedule.totalFees);
-    html += wxString::Format("<td><strong><font color='#C00000'> %.2f </font></strong></td>",
-                             schedule.grandTotal);
-    html += "</tr>";
+        html += StrongAmountCell(schedule.totalFees);
+    html += TotalAmountCell(schedule.grandTotal) + "</tr>";
     return html + EndScheduleDocument();
 }

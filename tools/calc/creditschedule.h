@@ -1,5 +1,5 @@
 // The repayment schedule of a credit: the arithmetic and its HTML table. Pure functions in double
-// precision; nothing is rounded before it is printed ("%.2f"), and the last payment is not corrected.
+// precision; nothing is rounded before it is printed (two decimals), and the last payment is not corrected.
 #pragma once
 
 #include <wx/string.h>
@@ -40,12 +40,15 @@ struct CreditSchedule
     double totalInterest = 0;
     double totalFees = 0;  // term × monthly fee when the fee column is shown, else 0
     double grandTotal = 0; // sum + interest + totalFees + the one-time fee (whatever its sign)
+    bool tooLarge = false; // an amount outgrew what a money amount can hold; no payments then
 };
 
 // Fills *schedule. False, with *schedule left empty, when the terms allow no schedule: a sum not
-// above 0.01, a term below 1, or an annuity at a rate not above 0.000001. REQUIRES: schedule not null.
+// above 0.01, a term below 1, or an annuity at a rate not above 0.000001; also false, with only
+// tooLarge set, when an amount is not finite or outgrows a money amount (FitsMoney). REQUIRES:
+// schedule not null.
 bool ComputeCreditSchedule(const CreditTerms& terms, CreditSchedule* schedule);
 
 // The complete HTML document of the schedule (captions through the translation lookup); empty when
-// ComputeCreditSchedule gives none.
+// the terms allow none; a document with a message instead of the table when the amounts are too large.
 wxString BuildCreditScheduleHtml(const CreditTerms& terms);

@@ -1,5 +1,6 @@
 #include "tools/calc/depositschedule.h"
 
+#include "core/htmltext.h"
 #include "tools/calc/schedulehtml.h"
 
 #include <wx/intl.h>
@@ -9,18 +10,19 @@ namespace
 const double kMinSum = 0.01;
 const double kMinShownTopUp = 0.01;
 
-wxString Cell(double value)
-{
-    return wxString::Format("<td> %.2f </td>", value);
-}
-
 wxString HeaderRow(bool topUpColumn)
 {
-    wxString html = "<table border='1'><tr align='center'><td>" + EscapeHtml(_(L"Номер месяца")) +
-                    "</td><td>" + EscapeHtml(_(L"Сумма на счёте")) + "</td><td>";
     if (topUpColumn)
-        html += EscapeHtml(_(L"Дополнительные вклады")) + "</td><td>";
-    return html + EscapeHtml(_(L"Начисленные проценты")) + "</td></tr>";
+        return ScheduleHeaderRow({_(L"Номер месяца"), _(L"Сумма на счёте"), _(L"Дополнительные вклады"),
+                                  _(L"Начисленные проценты")});
+    return ScheduleHeaderRow({_(L"Номер месяца"), _(L"Сумма на счёте"), _(L"Начисленные проценты")});
+}
+
+bool TooLarge(DepositSchedule* schedule)
+{
+    *schedule = DepositSchedule();
+    schedule->tooLarge = true;
+    return false;
 }
 } // namespace
 
@@ -50,11 +52,15 @@ bool ComputeDepositSchedule(const DepositTerms& terms, DepositSchedule* schedule
             schedule->totalInterest += balance * r / 1200;
             interest = 0;
         }
+        if (!AllFitMoney({balance, interest, schedule->totalInterest}))
+            return TooLarge(schedule);
         schedule->months.push_back({m, balance, topUp, interest});
     }
     schedule->topUpColumn = terms.topUp > kMinShownTopUp;
     schedule->totalTopUps = (terms.term - 1) * terms.topUp;
     schedule->finalAmount = terms.sum + schedule->totalTopUps + schedule->totalInterest;
+    if (!AllFitMoney({schedule->totalTopUps, schedule->finalAmount}))
+        return TooLarge(schedule);
     return true;
 }
 
@@ -62,27 +68,27 @@ wxString BuildDepositScheduleHtml(const DepositTerms& terms)
 {
     DepositSchedule schedule;
     if (!ComputeDepositSchedule(terms, &schedule))
+    {
+        if (schedule.tooLarge)
+            return TooLargeScheduleDocument(_(L"Депозитный калькулятор"), _(L"Расчет доходности депозита"));
         return wxString();
+    }
 
     wxString html = BeginScheduleDocument(_(L"Депозитный калькулятор"), _(L"Расчет доходности депозита"));
-    html += "<h4>" +
-            EscapeHtml(wxString::Format(_(L"Депозит %.2f на %d месяцев под %.2f%% годовых"), terms.sum,
-                                        terms.term, terms.rate)) +
-            "</h4>";
+    html += ScheduleCaption(_(L"Депозит %.2f на %d месяцев под %.2f%% годовых"), terms.sum, terms.term,
+                            terms.rate);
     html += HeaderRow(schedule.topUpColumn);
     for (const DepositMonth& row : schedule.months)
     {
-        html += "<tr align='right'>" + wxString::Format("<td> %d </td>", row.number) + Cell(row.balance);
+        html += "<tr align='right'>" + wxString::Format("<td> %d </td>", row.number) + AmountCell(row.balance);
         if (schedule.topUpColumn)
-            html += Cell(row.topUp);
-        html += Cell(row.interest) + "</tr>";
+            html += AmountCell(row.topUp);
+        html += AmountCell(row.interest) + "</tr>";
     }
     html += "<tr align='right'><td><strong>" + EscapeHtml(_(L"Итого")) + "</strong></td>" +
-            wxString::Format("<td><strong> %.2f </strong></td>", schedule.finalAmount);
+            StrongAmountCell(schedule.finalAmount);
     if (schedule.topUpColumn)
-        html += wxString::Format("<td><strong> %.2f </strong></td>", schedule.totalTopUps);
-    html += wxString::Format("<td><strong><font color='#C00000'> %.2f </font></strong></td>",
-                             schedule.totalInterest);
-    html += "</tr>";
+        html += StrongAmountCell(schedule.totalTopUps);
+    html += TotalAmountCell(schedule.totalInterest) + "</tr>";
     return html + EndScheduleDocument();
 }

@@ -1,5 +1,5 @@
 // The growth of a savings deposit month by month: the arithmetic and its HTML table. Pure functions
-// in double precision; nothing is rounded before it is printed ("%.2f").
+// in double precision; nothing is rounded before it is printed (two decimals).
 #pragma once
 
 #include <wx/string.h>
@@ -38,12 +38,14 @@ struct DepositSchedule
     double totalTopUps = 0;   // (term - 1) × top-up, whatever its value
     double totalInterest = 0;
     double finalAmount = 0; // sum + totalTopUps + totalInterest
+    bool tooLarge = false;  // an amount outgrew what a money amount can hold; no months then
 };
 
 // Fills *schedule. False, with *schedule left empty, when the sum is not above 0.01 or the term is
-// below 1; any rate gives a schedule. REQUIRES: schedule not null.
+// below 1; any rate gives a schedule unless an amount is not finite or outgrows a money amount
+// (FitsMoney): then false with only tooLarge set. REQUIRES: schedule not null.
 bool ComputeDepositSchedule(const DepositTerms& terms, DepositSchedule* schedule);
 
 // The complete HTML document of the schedule (captions through the translation lookup); empty when
-// ComputeDepositSchedule gives none.
+// the terms allow none; a document with a message instead of the table when the amounts are too large.
 wxString BuildDepositScheduleHtml(const DepositTerms& terms);

@@ -2,6 +2,7 @@
 // terms that allow no schedule, and the HTML table built from it.
 #include "tools/calc/creditschedule.h"
 
+#include <clocale>
 #include <gtest/gtest.h>
 
 namespace
@@ -146,4 +147,35 @@ TEST(CreditSchedule, DocumentFrameAndLongestTerm)
     EXPECT_NE(html.Find("<td> 1200 </td>"), wxNOT_FOUND);
     EXPECT_EQ(html.Find("<td> 1201 </td>"), wxNOT_FOUND);
     EXPECT_EQ(html.Find('\n'), wxNOT_FOUND);
+}
+
+TEST(CreditSchedule, AmountsTooLargeForMoneyGiveAMessage)
+{
+    const CreditTerms tooLarge[] = {
+        Terms(9e16, 12, 9e16, CREDIT_DIFFERENTIATED),
+        Terms(9e16, 1200, 0, CREDIT_DIFFERENTIATED, 0, 9e16),
+        Terms(9e16, 12, 1e6, CREDIT_ANNUITY),
+    };
+    for (const CreditTerms& terms : tooLarge)
+    {
+        CreditSchedule schedule;
+        EXPECT_FALSE(ComputeCreditSchedule(terms, &schedule)) << terms.rate;
+        EXPECT_TRUE(schedule.tooLarge);
+        EXPECT_TRUE(schedule.payments.empty());
+        const wxString html = BuildCreditScheduleHtml(terms);
+        EXPECT_NE(html.Find(wxString::FromUTF8("Результат расчёта слишком велик")), wxNOT_FOUND);
+        EXPECT_EQ(html.Lower().Find("inf"), wxNOT_FOUND);
+    }
+}
+
+TEST(CreditSchedule, AmountsReadTheSameUnderADecimalCommaLocale)
+{
+    ASSERT_NE(std::setlocale(LC_ALL, "ru_RU.UTF-8"), nullptr) << "generate ru_RU.UTF-8 with locale-gen";
+    const wxString html = BuildCreditScheduleHtml(Terms(120000, 12, 12, CREDIT_DIFFERENTIATED, 1000, 100));
+    std::setlocale(LC_ALL, "C");
+    EXPECT_NE(html.Find(wxString::FromUTF8("Кредит 120000.00 на 12 месяцев под 12.00% годовых")), wxNOT_FOUND);
+    EXPECT_NE(html.Find(Row(1, "120000.00", "10000.00", "1200.00", "11300.00", "100.00")), wxNOT_FOUND);
+    EXPECT_NE(html.Find("<td><strong> 1000.00 </strong></td></tr>"), wxNOT_FOUND);
+    EXPECT_NE(html.Find("<font color='#C00000'> 130000.00 </font>"), wxNOT_FOUND);
+    EXPECT_EQ(html.Find(','), wxNOT_FOUND);
 }

@@ -2,6 +2,7 @@
 // term, the top-up column, and the sums that allow no schedule.
 #include "tools/calc/depositschedule.h"
 
+#include <clocale>
 #include <gtest/gtest.h>
 
 namespace
@@ -120,4 +121,40 @@ TEST(DepositSchedule, TinyTopUpHasNoColumnButGrowsTheBalance)
                                      "под 0.00% годовых</h4>")),
         wxNOT_FOUND);
     EXPECT_TRUE(html.EndsWith("</table></div></body></html>"));
+}
+
+TEST(DepositSchedule, AmountsTooLargeForMoneyGiveAMessageNotInfOrNan)
+{
+    const DepositTerms tooLarge[] = {
+        Terms(1000, 1200, 1000, 0, true, DEPOSIT_MONTHLY),     // grows past every amount
+        Terms(1000, 120, -1000000, 0, true, DEPOSIT_MONTHLY),  // swings past every amount
+        Terms(1000, 1200, 1e15, 0, false, DEPOSIT_END_OF_TERM), // interest beyond an amount
+        Terms(1e16, 1200, 0, 1e16, false, DEPOSIT_MONTHLY),     // top-ups beyond an amount
+    };
+    for (const DepositTerms& terms : tooLarge)
+    {
+        DepositSchedule schedule;
+        EXPECT_FALSE(ComputeDepositSchedule(terms, &schedule)) << terms.rate;
+        EXPECT_TRUE(schedule.tooLarge) << terms.rate;
+        EXPECT_TRUE(schedule.months.empty());
+        const wxString html = BuildDepositScheduleHtml(terms);
+        EXPECT_NE(html.Find(wxString::FromUTF8("Результат расчёта слишком велик")), wxNOT_FOUND) << terms.rate;
+        EXPECT_EQ(html.Lower().Find("inf"), wxNOT_FOUND) << terms.rate;
+        EXPECT_EQ(html.Lower().Find("nan"), wxNOT_FOUND) << terms.rate;
+        EXPECT_TRUE(html.EndsWith("</body></html>"));
+    }
+    // Large but within range: a schedule.
+    DepositSchedule schedule;
+    EXPECT_TRUE(ComputeDepositSchedule(Terms(1000, 120, 100, 0, true, DEPOSIT_MONTHLY), &schedule));
+    EXPECT_FALSE(schedule.tooLarge);
+}
+
+TEST(DepositSchedule, AmountsReadTheSameUnderADecimalCommaLocale)
+{
+    ASSERT_NE(std::setlocale(LC_ALL, "ru_RU.UTF-8"), nullptr) << "generate ru_RU.UTF-8 with locale-gen";
+    const wxString html = BuildDepositScheduleHtml(Terms(50000, 2, 12.5, 100, true, DEPOSIT_MONTHLY));
+    std::setlocale(LC_ALL, "C");
+    EXPECT_NE(html.Find(wxString::FromUTF8("Депозит 50000.00 на 2 месяцев под 12.50% годовых")), wxNOT_FOUND);
+    EXPECT_NE(html.Find(Month(1, "50000.00", "520.83", "0.00")), wxNOT_FOUND);
+    EXPECT_EQ(html.Find("50000,00"), wxNOT_FOUND);
 }

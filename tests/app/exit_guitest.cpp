@@ -1,0 +1,140 @@
+// The program used as a user would and closed, with every GTK critical message failing the test:
+// each page shown, each dialog the menus and the pages' add buttons open run and cancelled.
+#include "tests/app/app_fixture.h"
+
+#include "pages/page.h"
+
+#include <functional>
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+// GLib's log handler entry points, declared here: the toolkit links GLib, its headers are not needed.
+extern "C"
+{
+    using GLogFunc = void (*)(const char* domain, int level, const char* message, void* data);
+    GLogFunc g_log_set_default_handler(GLogFunc handler, void* data);
+    void g_log_default_handler(const char* domain, int level, const char* message, void* data);
+}
+
+namespace
+{
+const int kLogLevelCritical = 1 << 3; // G_LOG_LEVEL_CRITICAL
+
+// Collects the critical messages of GLib and GTK while it lives. The one GTK prints when a scroll
+// bar gets less room than its arrows (sizing inside the toolkit, not a fault of the program) is
+// let through.
+class CriticalLog
+{
+public:
+    CriticalLog() { m_previous = g_log_set_default_handler(&CriticalLog::Handle, this); }
+    ~CriticalLog() { g_log_set_default_handler(m_previous, nullptr); }
+    const std::vector<std::string>& Messages() const { return m_messages; }
+
+private:
+    static void Handle(const char* domain, int level, const char* message, void* self)
+    {
+        auto* log = static_cast<CriticalLog*>(self);
+        const std::string text = std::string(domain ? domain : "") + ": " + (message ? message : "");
+        if ((level & kLogLevelCritical) && text.find("gtk_box_gadget_distribute") == std::string::npos)
+            log->m_messages.push_back(text);
+        g_log_default_handler(domain, level, message, nullptr);
+    }
+
+    GLogFunc m_previous = nullptr;
+    std::vector<std::string> m_messages;
+};
+
+// Runs `open`; the modal dialog it shows is cancelled once it is on the screen.
+void RunAndCancel(const std::function<void()>& open)
+{
+    bool shown = false;
+    std::function<void()> cancel;
+    cancel = [&]
+    {
+        for (wxWindow* window : wxTopLevelWindows)
+        {
+            auto* dialog = dynamic_cast<wxDialog*>(window);
+            if (dialog && dialog->IsModal() && dialog->IsShownOnScreen())
+            {
+                shown = true;
+                dialog->EndModal(wxID_CANCEL);
+                return;
+            }
+        }
+        wxTheApp->CallAfter(cancel);
+    };
+    wxTheApp->CallAfter(cancel);
+    open();
+    EXPECT_TRUE(shown);
+    for (int i = 0; i < 5; ++i)
+        wxTheApp->ProcessIdle();
+}
+
+int MenuId(wxMenuBar* bar, const wchar_t* label)
+{
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+    {
+        const int id = bar->GetMenu(i)->FindItem(label);
+        if (id != wxNOT_FOUND)
+            return id;
+    }
+    ADD_FAILURE() << "no menu item " << wxString(label).utf8_str().data();
+    return wxID_NONE;
+}
+} // namespace
+
+TEST_F(AppTest, UsingEveryPageAndDialogAndClosingPrintsNoCritical)
+{
+    WriteQuietConfig();
+    MakeDatabase();
+    ASSERT_TRUE(Start());
+    appFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    for (int i = 0; i < 100 && !frame->IsShownOnScreen(); ++i)
+        wxYield();
+
+    CriticalLog log;
+    wxNotebook* notebook = frame->GetNotebook();
+    for (size_t page = 0; page < notebook->GetPageCount(); ++page)
+    {
+        notebook->SetSelection(page);
+        wxYield();
+    }
+    for (const wchar_t* item : {L"Кредитный калькулятор", L"Депозитный калькулятор", L"О программе"})
+    {
+        const int id = MenuId(frame->GetMenuBar(), item);
+        RunAndCancel(
+            [frame, id]
+            {
+                wxCommandEvent command(wxEVT_MENU, id);
+                frame->GetEventHandler()->ProcessEvent(command);
+            });
+    }
+    // The add button of each page that has one opens its editor.
+    for (size_t page = 0; page < notebook->GetPageCount(); ++page)
+    {
+        notebook->SetSelection(page);
+        wxYield();
+        wxWindow* add = notebook->GetPage(page)->FindWindow(wxID_NEW);
+        if (!add)
+            continue;
+        RunAndCancel(
+            [add]
+            {
+                wxCommandEvent click(wxEVT_BUTTON, wxID_NEW);
+                click.SetEventObject(add);
+                add->GetEventHandler()->ProcessEvent(click);
+            });
+    }
+    // A print preview left open when the window closes, as a user may leave it.
+    notebook->SetSelection(0);
+    wxCommandEvent print(wxEVT_BUTTON, wxID_PRINT);
+    notebook->GetPage(0)->FindWindow(wxID_PRINT)->GetEventHandler()->ProcessEvent(print);
+    for (int i = 0; i < 10; ++i)
+        wxYield();
+    Stop();
+    for (const std::string& message : log.Messages())
+        ADD_FAILURE() << message;
+}
