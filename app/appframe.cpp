@@ -13,6 +13,7 @@
 #include "pages/moneypage.h"
 #include "pages/page.h"
 #include "pages/page_jurnal.h"
+#include "pages/reportpage.h"
 #include "tools/creditcalc.h"
 #include "tools/depositcalc.h"
 
@@ -221,6 +222,8 @@ void appFrame::CreatePages()
             m_pages[i] = new CPageMoney(m_notebook, ID_PAGES[i]);
         else if (i == PAGE_DEBTS)
             m_pages[i] = new CPageDebt(m_notebook, ID_PAGES[i]);
+        else if (i == PAGE_REPORTS)
+            m_pages[i] = new CPageReport(m_notebook, ID_PAGES[i]);
         else
             m_pages[i] = new CPage(m_notebook, ID_PAGES[i]);
         m_notebook->AddPage(m_pages[i], wxGetTranslation(kTabs[i].text), i == 0, i);

@@ -1,0 +1,167 @@
+// Times the three reports on a generated household (100,000 operations over 20 years by default) for the
+// period "all" with every level open, and the reports page's refresh up to the painted HTML window.
+//
+// usage: bench_reports_gui [operations] [folder]      (needs a display; run it under xvfb-run)
+//   folder: where the resources folder is made (a fresh temporary folder by default, removed at the end).
+#include "bench/support/household.h"
+#include "core/folders.h"
+#include "core/options.h"
+#include "dbengine/database.h"
+#include "pages/reportpage.h"
+#include "reports/buildreport.h"
+
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/html/htmlwin.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+class BenchApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+// Runs `step` `runs` times and prints the median and the best time, and the length `step` returns.
+void Measure(const char* what, int runs, const std::function<size_t()>& step)
+{
+    std::vector<double> times;
+    size_t length = 0;
+    for (int i = 0; i < runs; ++i)
+    {
+        wxYield();
+        const auto start = std::chrono::steady_clock::now();
+        length = step();
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("%-52s %9.2f ms  (best %8.2f)", what, times[times.size() / 2], times.front());
+    if (length > 0)
+        std::printf("  %8zu characters", length);
+    std::printf("\n");
+}
+
+void Progress(int done)
+{
+    std::fprintf(stderr, "  %d operations\n", done);
+}
+
+void Choose(CPageReport* page, const char* name, int selection)
+{
+    auto* choice = static_cast<wxChoice*>(page->FindWindow(name));
+    choice->SetSelection(selection);
+}
+
+int Run(int operations)
+{
+    COptions::ResetToDefaults();
+    if (!OpenDatabase())
+    {
+        std::fprintf(stderr, "cannot open the database\n");
+        return 1;
+    }
+    HouseholdShape shape;
+    shape.operations = operations;
+    Household house;
+    std::fprintf(stderr, "generating %d operations...\n", operations);
+    if (!GenerateHousehold(shape, house, Progress))
+    {
+        std::fprintf(stderr, "generation failed\n");
+        return 1;
+    }
+
+    const int runs = 15;
+    const struct
+    {
+        int type;
+        const char* what;
+    } reports[] = {{REPORT_CURRENT_STATE, "current state, all levels"},
+                   {REPORT_ACCOUNT_TURNOVER, "account turnover, period all, all levels"},
+                   {REPORT_BILL_TURNOVER, "article turnover, period all, all levels"}};
+    for (const auto& report : reports)
+        Measure(report.what, runs,
+                [&] { return BuildReport(report.type, house.last, REPORT_PERIOD_ALL, 4, -1).length(); });
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1200, 800));
+    frame->CreateStatusBar();
+    auto* page = new CPageReport(frame, wxID_ANY);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(page, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    frame->Show();
+    for (int i = 0; i < 100 && !frame->IsShownOnScreen(); ++i)
+        wxYield();
+    page->LoadLayout();
+    Choose(page, "period", REPORT_PERIOD_ALL);
+    Choose(page, "expand", 4);
+    auto* html = static_cast<wxHtmlWindow*>(page->FindWindow("html"));
+    for (const auto& report : reports)
+    {
+        Choose(page, "type", report.type);
+        const std::string what = std::string("page refresh, ") + report.what;
+        Measure(what.c_str(), runs,
+                [&]
+                {
+                    page->RefreshView();
+                    html->Update();
+                    return size_t(0);
+                });
+    }
+
+    frame->Destroy();
+    wxYield();
+    CloseDatabase();
+    return 0;
+}
+} // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+
+int main(int argc, char** argv)
+{
+    const int operations = argc > 1 ? std::atoi(argv[1]) : 100000;
+    std::string folder = argc > 2 ? argv[2] : std::string();
+    const bool temporary = folder.empty();
+    if (temporary)
+    {
+        char pattern[] = "/tmp/bellwig-bench-XXXXXX";
+        if (!mkdtemp(pattern))
+            return 1;
+        folder = pattern;
+    }
+
+    wxApp::SetInstance(new BenchApp);
+    if (!wxEntryStart(argc, argv))
+    {
+        std::fprintf(stderr, "no display\n");
+        return 2;
+    }
+    wxTheApp->CallOnInit();
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxInitAllImageHandlers();
+    wxEventLoopBase::SetActive(new wxEventLoop);
+    SetResourcesDirForTesting(wxString::FromUTF8(folder.c_str()));
+
+    const int rc = Run(operations);
+
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    if (temporary)
+        std::filesystem::remove_all(folder);
+    return rc;
+}
