@@ -8,7 +8,9 @@
 #include "dialogs/aboutdialog.h"
 #include "gui/bitmaps.h"
 #include "pages/accountspage.h"
+#include "pages/analyzepage.h"
 #include "pages/billspage.h"
+#include "pages/budgetpage.h"
 #include "pages/debtpage.h"
 #include "pages/moneypage.h"
 #include "pages/page.h"
@@ -224,6 +226,10 @@ void appFrame::CreatePages()
             m_pages[i] = new CPageDebt(m_notebook, ID_PAGES[i]);
         else if (i == PAGE_REPORTS)
             m_pages[i] = new CPageReport(m_notebook, ID_PAGES[i]);
+        else if (i == PAGE_ANALYSIS)
+            m_pages[i] = new CPageAnalyze(m_notebook, ID_PAGES[i]);
+        else if (i == PAGE_BUDGET)
+            m_pages[i] = new CBudgetPage(m_notebook, ID_PAGES[i]);
         else
             m_pages[i] = new CPage(m_notebook, ID_PAGES[i]);
         m_notebook->AddPage(m_pages[i], wxGetTranslation(kTabs[i].text), i == 0, i);

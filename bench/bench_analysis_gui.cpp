@@ -1,0 +1,154 @@
+// Times the analysis engine and the chart on a generated household (100,000 operations over 20 years
+// by default): every kind over the period "all" with the daily interval (a bucket per day), the engine
+// alone and the chart's drawing of its result into a 1200 x 800 buffer.
+//
+// usage: bench_analysis_gui [operations] [folder]      (needs a display; run it under xvfb-run)
+//   folder: where the resources folder is made (a fresh temporary folder by default, removed at the
+//   end); the chart of each kind is saved there as analysis-<kind>.png.
+#include "analysis/analyze.h"
+#include "bench/support/household.h"
+#include "core/folders.h"
+#include "core/options.h"
+#include "dbengine/database.h"
+#include "library/chart/chart.h"
+#include "pages/analyzechart.h"
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+class BenchApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+// The median and the best of `runs` runs of `step`, in milliseconds.
+std::pair<double, double> Measure(int runs, const std::function<void()>& step)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.front()};
+}
+
+void Progress(int done)
+{
+    std::fprintf(stderr, "  %d operations\n", done);
+}
+
+const char* const kKindNames[] = {"balance", "income/expense", "debts", "income shares", "expense shares"};
+
+int Run(int operations, const std::string& folder, bool keepPictures)
+{
+    COptions::ResetToDefaults();
+    if (!OpenDatabase())
+    {
+        std::fprintf(stderr, "cannot open the database\n");
+        return 1;
+    }
+    HouseholdShape shape;
+    shape.operations = operations;
+    Household house;
+    std::fprintf(stderr, "generating %d operations...\n", operations);
+    if (!GenerateHousehold(shape, house, Progress))
+    {
+        std::fprintf(stderr, "generation failed\n");
+        return 1;
+    }
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1300, 900));
+    auto* chart = new CChart(frame, wxID_ANY, wxPoint(0, 0), wxSize(1200, 800));
+    chart->SetTitleFont(wxFont(16, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    frame->Show();
+    for (int i = 0; i < 100 && !frame->IsShownOnScreen(); ++i)
+        wxYield();
+    chart->SetSize(1200, 800);
+
+    const int runs = 9;
+    const int flags = ANALYZE_WITH_DEBTS | ANALYZE_HIGHLIGHT_PROFIT | ANALYZE_SHOW_AVERAGE | ANALYZE_SHOW_TREND;
+    std::printf("%d operations, %s .. %s, period all, daily, chart %d x %d\n", GetOperationCount(),
+                house.first.FormatISODate().utf8_str().data(), house.last.FormatISODate().utf8_str().data(),
+                chart->GetClientSize().x, chart->GetClientSize().y);
+    for (int kind = ANALYZE_BALANCE; kind <= ANALYZE_EXPENSE; ++kind)
+    {
+        size_t items = 0;
+        const auto engine = Measure(runs,
+                                    [&]
+                                    {
+                                        items = Analyze(kind, house.last, ANALYZE_PERIOD_ALL, ANALYZE_INTERVAL_DAY,
+                                                        flags, 0)
+                                                    .Items.size();
+                                    });
+        Analyze(chart, kind, house.last, ANALYZE_PERIOD_ALL, ANALYZE_INTERVAL_DAY, flags, -1, 0);
+        const auto draw = Measure(runs, [&] { chart->Redraw(); });
+        std::printf("%-16s engine %8.2f ms (best %8.2f)   draw %8.2f ms (best %8.2f)   %6zu items\n",
+                    kKindNames[kind], engine.first, engine.second, draw.first, draw.second, items);
+        if (keepPictures)
+            chart->SaveToFile(wxString::Format("%s/analysis-%d.png", folder.c_str(), kind));
+    }
+    const wxDateTime from = house.first - wxDateSpan::Day(), to = house.last + wxDateSpan::Day();
+    size_t buckets = 0;
+    const auto make = Measure(runs, [&] { buckets = MakeBuckets(from, to, ANALYZE_INTERVAL_DAY).size(); });
+    std::printf("  of which: the daily buckets %8.2f ms (best %8.2f)   %6zu buckets\n", make.first, make.second,
+                buckets);
+    frame->Destroy();
+    wxYield();
+    CloseDatabase();
+    return 0;
+}
+} // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+
+int main(int argc, char** argv)
+{
+    const int operations = argc > 1 ? std::atoi(argv[1]) : 100000;
+    std::string folder = argc > 2 ? argv[2] : std::string();
+    const bool temporary = folder.empty();
+    if (temporary)
+    {
+        char pattern[] = "/tmp/bellwig-bench-XXXXXX";
+        if (!mkdtemp(pattern))
+            return 1;
+        folder = pattern;
+    }
+
+    wxApp::SetInstance(new BenchApp);
+    if (!wxEntryStart(argc, argv))
+    {
+        std::fprintf(stderr, "no display\n");
+        return 2;
+    }
+    wxTheApp->CallOnInit();
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxInitAllImageHandlers();
+    wxEventLoopBase::SetActive(new wxEventLoop);
+    SetResourcesDirForTesting(wxString::FromUTF8(folder.c_str()));
+
+    const int rc = Run(operations, folder, !temporary);
+
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    if (temporary)
+        std::filesystem::remove_all(folder);
+    return rc;
+}

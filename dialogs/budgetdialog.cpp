@@ -1,0 +1,121 @@
+#include "dialogs/budgetdialog.h"
+
+#include "core/moneyutils.h"
+#include "dbengine/database.h"
+#include "gui/pagetools.h"
+#include "gui/statustext.h"
+
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/valtext.h>
+
+wxPoint CBudgetDialog::s_position = wxDefaultPosition;
+
+wxBEGIN_EVENT_TABLE(CBudgetDialog, wxDialog)
+    EVT_BUTTON(wxID_OK, CBudgetDialog::OnOK)
+    EVT_BUTTON(wxID_CANCEL, CBudgetDialog::OnCancel)
+wxEND_EVENT_TABLE()
+
+CBudgetDialog::CBudgetDialog(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, _(L"Бюджет"), s_position, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
+      m_centre(s_position == wxDefaultPosition)
+{
+    BuildControls();
+}
+
+CBudgetDialog::~CBudgetDialog()
+{
+    s_position = GetPosition();
+}
+
+void CBudgetDialog::BuildControls()
+{
+    wxFont bold = GetFont();
+    bold.MakeBold();
+    auto* labels = new wxFlexGridSizer(2, 2, 2);
+    auto addLabel = [&](const wxString& caption, const char* name)
+    {
+        labels->Add(new wxStaticText(this, wxID_ANY, caption + ": "), 0,
+                    wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL);
+        auto* value =
+            new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, name);
+        value->SetFont(bold);
+        labels->Add(value, 0, wxALIGN_CENTER_VERTICAL);
+        return value;
+    };
+    m_article = addLabel(_(L"Статья"), "article");
+    m_period = addLabel(_(L"Период"), "period");
+
+    auto* amounts = new wxFlexGridSizer(2, 2, 2);
+    amounts->AddGrowableCol(0);
+    amounts->AddGrowableCol(1);
+    amounts->Add(new wxStaticText(this, wxID_ANY, _(L"Приход")), 0, wxALIGN_CENTER);
+    amounts->Add(new wxStaticText(this, wxID_ANY, _(L"Расход")), 0, wxALIGN_CENTER);
+    auto makeField = [this](const char* name)
+    {
+        return new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_RIGHT,
+                              wxTextValidator(wxFILTER_NUMERIC), name);
+    };
+    m_income = makeField("income");
+    m_expense = makeField("expense");
+    amounts->Add(m_income, 1, wxEXPAND);
+    amounts->Add(m_expense, 1, wxEXPAND);
+
+    auto* main = new wxBoxSizer(wxVERTICAL);
+    main->Add(labels, 0, wxEXPAND | wxALL, 8);
+    main->Add(amounts, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
+    main->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
+    main->Add(MakeOkCancelRow(this), 0, wxEXPAND | wxALL, 8);
+    SetSizer(main);
+}
+
+bool CBudgetDialog::Edit(const TBill* bill, const wxString& caption, wxString& income, wxString& expense)
+{
+    if (!bill)
+        return false;
+    m_article->SetLabel(bill->NAME);
+    m_period->SetLabel(caption);
+    m_income->ChangeValue(income);
+    m_expense->ChangeValue(expense);
+    m_income->Enable((bill->TYPE & BILL_INCOME) != 0);
+    m_expense->Enable((bill->TYPE & BILL_EXPENSE) != 0);
+    Layout();
+    GetSizer()->Fit(this);
+    if (m_centre)
+        Centre();
+    if (ShowModal() != wxID_OK)
+        return false;
+    income = m_income->GetValue();
+    expense = m_expense->GetValue();
+    return true;
+}
+
+bool CBudgetDialog::CheckFields()
+{
+    if (m_expense->IsEnabled() && !CheckNumber(m_expense->GetValue()))
+    {
+        ShowStatusText(this, _(L"Введите расход"));
+        m_expense->SetFocus();
+        return false;
+    }
+    if (m_income->IsEnabled() && !CheckNumber(m_income->GetValue()))
+    {
+        ShowStatusText(this, _(L"Введите приход"));
+        m_income->SetFocus();
+        return false;
+    }
+    return true;
+}
+
+void CBudgetDialog::OnOK(wxCommandEvent&)
+{
+    if (CheckFields())
+        EndModal(wxID_OK);
+}
+
+void CBudgetDialog::OnCancel(wxCommandEvent&)
+{
+    EndModal(wxID_CANCEL);
+}

@@ -1,0 +1,215 @@
+#include "pages/budgetpage.h"
+
+#include "core/options.h"
+#include "datamodels/budget/budgetcalc.h"
+#include "datamodels/budgetmodel.h"
+#include "datamodels/budgetprogress.h"
+#include "dbengine/database.h"
+#include "dialogs/budgetdialog.h"
+#include "gui/pagetools.h"
+#include "gui/statustext.h"
+
+#include <wx/choice.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+
+#include <algorithm>
+
+namespace
+{
+const wxWindowID ID_VIEW = wxWindow::NewControlId();
+const wxWindowID ID_YEAR = wxWindow::NewControlId();
+const wxWindowID ID_PERIOD = wxWindow::NewControlId();
+
+// "Приход: План" and the like: two words translated apart.
+wxString Title(const wchar_t* side, const wchar_t* what)
+{
+    return wxGetTranslation(side) + ": " + wxGetTranslation(what);
+}
+} // namespace
+
+wxBEGIN_EVENT_TABLE(CBudgetPage, CPage)
+    EVT_BUTTON(wxID_EDIT, CBudgetPage::OnEdit)
+    EVT_DATAVIEW_ITEM_ACTIVATED(ID_VIEW, CBudgetPage::OnItemActivated)
+    EVT_SPINCTRL(ID_YEAR, CBudgetPage::OnYear)
+    EVT_CHOICE(ID_PERIOD, CBudgetPage::OnPeriod)
+wxEND_EVENT_TABLE()
+
+CBudgetPage::CBudgetPage(wxWindow* parent, wxWindowID id) : CPage(parent, id)
+{
+    m_model = new CBudgetModel;
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(BuildBar(), 0, wxEXPAND | wxALL, 4);
+    m_view = new wxDataViewCtrl(this, ID_VIEW, wxDefaultPosition, wxDefaultSize,
+                                wxDV_HORIZ_RULES | wxDV_VERT_RULES, wxDefaultValidator, "dataviewCtrl");
+    m_view->AssociateModel(m_model);
+    m_model->DecRef(); // the view keeps the model alive as long as the page
+    m_view->Expand(m_model->GetRoot());
+    sizer->Add(m_view, 1, wxEXPAND | wxTOP, 4);
+    SetSizer(sizer);
+    Layout();
+}
+
+CBudgetPage::~CBudgetPage() = default;
+
+wxSizer* CBudgetPage::BuildBar()
+{
+    auto* bar = new wxBoxSizer(wxHORIZONTAL);
+    bar->Add(MakeToolRow(this, {{wxID_EDIT, "tool_edit", _(L"Изменить")},
+                                {wxID_ANY, nullptr, wxString()},
+                                {wxID_SAVE, "tool_save", _(L"Сохранить")},
+                                {wxID_PRINT, "tool_print", _(L"Печать")}}),
+             0, wxEXPAND);
+    // Nothing is saved or printed from this page: the two buttons must not look as if they worked.
+    for (wxWindowID id : {wxID_SAVE, wxID_PRINT})
+    {
+        if (wxWindow* button = FindWindow(id))
+            button->Disable();
+    }
+    bar->AddStretchSpacer(1);
+    m_year = new wxSpinCtrl(this, ID_YEAR, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                            wxSP_ARROW_KEYS | wxALIGN_RIGHT, 2000, 3000, m_model->GetYear(), "year");
+    // 100 pixels wide, or as wide as the toolkit needs for four digits and its buttons.
+    m_year->SetMinSize(wxSize(std::max(100, m_year->GetBestSize().x), -1));
+    bar->Add(m_year, 0, wxALL, 4);
+    wxArrayString periods;
+    for (int i = 0; i < BUDGET_PERIOD_COUNT; ++i)
+        periods.Add(GetPeriodName(i));
+    m_period = new wxChoice(this, ID_PERIOD, wxDefaultPosition, wxDefaultSize, periods, 0, wxDefaultValidator,
+                            "period");
+    m_period->SetSelection(m_model->GetPeriod());
+    bar->Add(m_period, 0, wxALL, 4);
+    return bar;
+}
+
+bool CBudgetPage::LoadLayout()
+{
+    m_view->ClearColumns();
+    const int name = COptions::GetInt(OPT_PAGE_BUDGET_COLUMN_NAME);
+    const int plan = COptions::GetInt(OPT_PAGE_BUDGET_COLUMN_PLAN);
+    const int fact = COptions::GetInt(OPT_PAGE_BUDGET_COLUMN_FACT);
+    const int exec = COptions::GetInt(OPT_PAGE_BUDGET_COLUMN_EXEC);
+    m_view->AppendIconTextColumn(_(L"Статьи"), CBudgetModel::COL_NAME, wxDATAVIEW_CELL_INERT, name,
+                                 wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
+    const struct
+    {
+        const wchar_t* side;
+        unsigned int first;
+    } sides[] = {{wxTRANSLATE(L"Приход"), CBudgetModel::COL_INCOME_PLAN},
+                 {wxTRANSLATE(L"Расход"), CBudgetModel::COL_EXPENSE_PLAN}};
+    for (const auto& side : sides)
+    {
+        m_view->AppendTextColumn(Title(side.side, wxTRANSLATE(L"План")), side.first, wxDATAVIEW_CELL_INERT,
+                                 plan, wxALIGN_RIGHT, wxDATAVIEW_COL_RESIZABLE);
+        m_view->AppendTextColumn(Title(side.side, wxTRANSLATE(L"Факт")), side.first + 1,
+                                 wxDATAVIEW_CELL_INERT, fact, wxALIGN_RIGHT, wxDATAVIEW_COL_RESIZABLE);
+        m_view->AppendColumn(new wxDataViewColumn(Title(side.side, wxTRANSLATE(L"Выполнение")),
+                                                  new CBudgetProgressRender, side.first + 2, exec,
+                                                  wxALIGN_CENTRE, wxDATAVIEW_COL_RESIZABLE));
+    }
+    m_view->AppendTextColumn(wxEmptyString, CBudgetModel::COL_COUNT, wxDATAVIEW_CELL_INERT, 0, wxALIGN_CENTRE,
+                             wxDATAVIEW_COL_RESIZABLE);
+    return true;
+}
+
+bool CBudgetPage::SaveLayout()
+{
+    const int options[] = {OPT_PAGE_BUDGET_COLUMN_NAME, OPT_PAGE_BUDGET_COLUMN_PLAN,
+                           OPT_PAGE_BUDGET_COLUMN_FACT, OPT_PAGE_BUDGET_COLUMN_EXEC};
+    for (unsigned int i = 0; i < 4 && i < m_view->GetColumnCount(); ++i)
+        COptions::SetInt(options[i], m_view->GetColumn(i)->GetWidth());
+    return true;
+}
+
+void CBudgetPage::RefreshData()
+{
+    m_model->Rebuild();
+    const wxDataViewItem root = m_model->GetRoot();
+    m_view->Collapse(root);
+    m_view->Expand(root);
+    RefreshView();
+}
+
+void CBudgetPage::RefreshView()
+{
+    m_model->Recalc();
+    ShowExecution();
+}
+
+void CBudgetPage::ReleaseData()
+{
+    m_model->Release();
+}
+
+wxString CBudgetPage::GetPeriodCaption() const
+{
+    return FormatPeriodCaption(m_period->GetStringSelection(), m_year->GetValue());
+}
+
+void CBudgetPage::ShowExecution()
+{
+    const CBudgetNode* root = m_model->GetNode(m_model->GetRoot());
+    wxString income = root->GetIncomeExecText();
+    wxString expense = root->GetExpenseExecText();
+    income.Replace("-", wxEmptyString);
+    expense.Replace("-", wxEmptyString);
+    ShowStatusText(this, wxString::Format("%s: %s   %s: %s   %s: %s", _(L"Период"), GetPeriodCaption(),
+                                          _(L"Приход"), income, _(L"Расход"), expense));
+}
+
+void CBudgetPage::EditBudget()
+{
+    const wxDataViewItem item = m_view->GetSelection();
+    const CBudgetNode* node = m_model->GetNode(item);
+    const TBill* bill = node ? node->GetBill() : nullptr;
+    if (!bill || bill->UID <= 0)
+        return;
+    const wxString shownIncome = node->GetIncomePlanText();
+    const wxString shownExpense = node->GetExpensePlanText();
+    wxString income = shownIncome;
+    wxString expense = shownExpense;
+    auto* dialog = new CBudgetDialog(this);
+    // Only a text the user changed is stored: a plan shown rounded by the currency's format stays exact.
+    if (dialog->Edit(bill, GetPeriodCaption(), income, expense) &&
+        (income == shownIncome || StorePlan(item, true, income)) && expense != shownExpense)
+        StorePlan(item, false, expense);
+    dialog->Destroy();
+    RefreshView();
+}
+
+bool CBudgetPage::StorePlan(const wxDataViewItem& item, bool income, const wxString& text)
+{
+    const TBudgetStore result =
+        income ? m_model->SetIncomePlan(item, text) : m_model->SetExpensePlan(item, text);
+    if (result == BUDGET_STORED || result == BUDGET_UNCHANGED)
+        return true;
+    const wxString why = result == BUDGET_OUT_OF_RANGE ? _(L"Сумма не помещается в бюджет")
+                                                       : _(L"Не удалось сохранить бюджет");
+    wxMessageBox(why, _(L"Ошибка"), wxOK | wxICON_ERROR | wxCENTRE, this);
+    return false;
+}
+
+void CBudgetPage::OnEdit(wxCommandEvent&)
+{
+    EditBudget();
+}
+
+void CBudgetPage::OnItemActivated(wxDataViewEvent&)
+{
+    EditBudget();
+}
+
+// A change of year or period computes the tree once; the status line follows it.
+void CBudgetPage::OnYear(wxSpinEvent&)
+{
+    m_model->SetYear(m_year->GetValue());
+    m_view->Expand(m_model->GetRoot());
+    ShowExecution();
+}
+
+void CBudgetPage::OnPeriod(wxCommandEvent&)
+{
+    m_model->SetPeriod(m_period->GetSelection());
+    ShowExecution();
+}
