@@ -26,7 +26,10 @@
 
 #include "app/appicon.xpm"
 
+#include <algorithm>
+
 #include <wx/control.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/icon.h>
 #include <wx/imaglist.h>
@@ -246,10 +249,34 @@ CPage* appFrame::GetPage(int index) const
     return index >= 0 && index < PAGE_COUNT ? m_pages[index] : nullptr;
 }
 
+namespace
+{
+// The stored rectangle fitted into the work area of the display it is on (or the first display):
+// no larger than the area and moved inside it.
+wxRect FitToDisplay(const wxRect& stored)
+{
+    int index = wxDisplay::GetFromPoint(stored.GetTopLeft());
+    if (index == wxNOT_FOUND)
+        index = wxDisplay::GetFromPoint(wxPoint(stored.x + stored.width / 2, stored.y + stored.height / 2));
+    const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+    wxRect fitted(stored.GetPosition(),
+                  wxSize(std::min(stored.width, area.width), std::min(stored.height, area.height)));
+    fitted.x = std::max(area.x, std::min(fitted.x, area.GetRight() + 1 - fitted.width));
+    fitted.y = std::max(area.y, std::min(fitted.y, area.GetBottom() + 1 - fitted.height));
+    return fitted;
+}
+} // namespace
+
 bool appFrame::RestoreLayout()
 {
-    SetSize(COptions::GetInt(OPT_APPLICATION_LEFT), COptions::GetInt(OPT_APPLICATION_TOP),
-            COptions::GetInt(OPT_APPLICATION_WIDTH), COptions::GetInt(OPT_APPLICATION_HEIGHT), wxSIZE_AUTO);
+    const wxRect rect = FitToDisplay(
+        wxRect(COptions::GetInt(OPT_APPLICATION_LEFT), COptions::GetInt(OPT_APPLICATION_TOP),
+               COptions::GetInt(OPT_APPLICATION_WIDTH), COptions::GetInt(OPT_APPLICATION_HEIGHT)));
+    COptions::SetInt(OPT_APPLICATION_LEFT, rect.x);
+    COptions::SetInt(OPT_APPLICATION_TOP, rect.y);
+    COptions::SetInt(OPT_APPLICATION_WIDTH, rect.width);
+    COptions::SetInt(OPT_APPLICATION_HEIGHT, rect.height);
+    SetSize(rect.x, rect.y, rect.width, rect.height, wxSIZE_AUTO);
     for (CPage* page : m_pages)
         page->LoadLayout();
     return true;

@@ -6,6 +6,8 @@
 #include "app/cmdline.h"
 #include "app/dbfiles.h"
 #include "app/helpcontroller.h"
+#include "app/instancelock.h"
+#include "app/leftovers.h"
 #include "app/restart.h"
 #include "core/apptexts.h"
 #include "core/clock.h"
@@ -13,8 +15,10 @@
 #include "core/languages.h"
 #include "core/options.h"
 #include "dbengine/database.h"
+#include "dbengine/dstable/dstable.h"
 #include "dialogs/logondialog.h"
 #include "dialogs/updatedialog.h"
+#include "gui/statustext.h"
 #include "library/md5.h"
 
 #include <wx/choicdlg.h>
@@ -28,7 +32,6 @@
 #include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
-#include <wx/snglinst.h>
 
 #include <sys/stat.h>
 
@@ -65,12 +68,42 @@ void ShowStartError(const wxString& text)
 {
     wxMessageBox(text, GetAppTitle(), wxOK | wxICON_ERROR, nullptr);
 }
-} // namespace
 
-wxString GetInstanceLockName()
+// The seven table files as present (a link or anything else by that name counts) or missing.
+void SortTableFiles(wxArrayString& present, wxArrayString& missing)
 {
-    return wxString(kCatalog) + "-" + GetMD5Hash(GetResourcesDir()) + ".lock";
+    for (const wxString& name : GetTableFileNames())
+    {
+        struct stat st;
+        if (lstat((GetDatabaseDir() + name).fn_str(), &st) == 0)
+            present.Add(name);
+        else
+            missing.Add(name);
+    }
 }
+
+// The newest automatic archive that a restore would take; empty when there is none.
+wxString FindNewestVerifiedArchive()
+{
+    const wxArrayString archives = ListAutoBackupArchives(GetBackupDir());
+    for (size_t i = archives.size(); i-- > 0;)
+        if (VerifyBackupArchive(archives[i]))
+            return archives[i];
+    return wxString();
+}
+
+// Tells which table files an upgrade or a column change has kept beside their tables.
+void ReportKeptOriginals()
+{
+    const wxArrayString kept = TDSTable::TakeKeptOriginals();
+    if (kept.empty())
+        return;
+    // clang-format off
+    wxMessageBox(wxString::Format(_(L"Файлы базы данных преобразованы. Прежние файлы сохранены рядом с ними:\n%s"), wxJoin(kept, '\n', 0)),
+                 GetAppTitle(), wxOK | wxICON_INFORMATION, nullptr);
+    // clang-format on
+}
+} // namespace
 
 appMain& wxGetApp()
 {
@@ -120,11 +153,12 @@ bool appMain::StartUp(const wxArrayString& args)
     const StartCommand command = ParseStartCommandLine(args);
     if (command == START_USAGE || command == START_ERROR)
         return false;
+    RemoveLeftoverFiles(GetResourcesDir(), GetDatabaseDir(), GetBackupDir()); // under the lock
     if (command == START_RESTORE && !RestoreFromBackup())
         return false;
     if (!OpenOrCreateDatabase())
         return false;
-    AutoBackup();
+    const bool backedUp = AutoBackup();
 
     CDialogLogon logon(nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize);
     if (!logon.Execute())
@@ -139,6 +173,8 @@ bool appMain::StartUp(const wxArrayString& args)
         offer.Execute(true);
     }
     frame->CheckDueEvents();
+    if (!backedUp) // the start goes on: the status bar tells
+        ShowStatusText(frame, _(L"Не удалось создать ежедневную резервную копию базы данных"));
     return true;
 }
 
@@ -156,7 +192,7 @@ bool appMain::ChooseLanguage()
         // Room for every language without scrolling.
         for (wxWindow* child : dialog.GetChildren())
         {
-            if (wxDynamicCast(child, wxListBox))
+            if (dynamic_cast<wxListBox*>(child))
             {
                 child->SetMinSize(wxSize(-1, int(GetLanguageCount() + 2) * child->GetCharHeight() * 3 / 2));
                 dialog.Fit();
@@ -174,57 +210,91 @@ bool appMain::ChooseLanguage()
     return false;
 }
 
-// Two copies on one resources folder would hand out the same UIDs and overwrite each other's records.
+// Two copies on one resources folder would hand out the same UIDs and overwrite each other's records:
+// a second copy, or one that cannot take the lock, does not start.
 bool appMain::LockResourcesFolder()
 {
-    if (m_instance)
-        return true;
-    auto* checker = new wxSingleInstanceChecker;
-    bool created = false;
+    if (!m_instance)
+        m_instance = new CInstanceLock;
+    switch (m_instance->Acquire(GetResourcesDir()))
     {
-        wxLogNull quiet;
-        created = checker->Create(GetInstanceLockName(), GetResourcesDir());
+        case INSTANCE_LOCKED:
+            return true;
+        case INSTANCE_HELD:
+            // clang-format off
+            ShowStartError(wxString::Format(_(L"Программа уже запущена с папкой данных\n%s\nВторая копия не будет запущена."), GetResourcesDir()));
+            // clang-format on
+            return false;
+        case INSTANCE_UNAVAILABLE:
+            break;
     }
-    // A lock that cannot be made at all (an unwritable folder) stops nobody: the database then
-    // reports what it cannot do.
-    if (!created || !checker->IsAnotherRunning())
-    {
-        m_instance = checker;
-        return true;
-    }
-    delete checker;
-    ShowStartError(
-        wxString::Format(_(L"Программа уже запущена с папкой данных\n%s\nВторая копия не будет запущена."),
-                         GetResourcesDir()));
+    // clang-format off
+    ShowStartError(wxString::Format(_(L"Не удаётся заблокировать папку данных\n%s\nПрограмма не будет запущена."), GetResourcesDir()));
+    // clang-format on
     return false;
 }
 
-// A new database when there is none, then the database opened for the run. A table that does not
-// open ends the start with its name; nothing is created, backed up or changed.
+// A new database when none of the seven tables exists; when only some do, the missing ones are named
+// and the newest automatic archive that verifies is offered (No ends the start, nothing touched);
+// then the database opened for the run. A table that does not open ends the start with its name;
+// nothing is created, backed up or changed.
 bool appMain::OpenOrCreateDatabase()
 {
     const wxString folder = GetDatabaseDir();
-    if (!wxFileName::FileExists(folder + "account.table"))
+    wxArrayString present, missing;
+    SortTableFiles(present, missing);
+    if (present.empty() && !CreateNewDatabase())
     {
-        if (OpenDatabase() && !CreateDefaultData())
-        {
-            CloseDatabase();
-            ShowStartError(wxString::Format(_(L"Не удалось создать новую базу данных в папке\n%s"), folder));
-            return false;
-        }
-        CloseDatabase();
+        ShowStartError(wxString::Format(_(L"Не удалось создать новую базу данных в папке\n%s"), folder));
+        return false;
     }
+    if (!present.empty() && !missing.empty() && !RestoreMissingTables(missing))
+        return false;
     if (OpenDatabase())
+    {
+        ReportKeptOriginals();
         return true;
+    }
+    ReportKeptOriginals();
     const wxString damaged = FindDamagedTableFile();
     if (damaged.empty())
     {
         ShowStartError(wxString::Format(_(L"Не удалось открыть базу данных в папке\n%s"), folder));
         return false;
     }
-    ShowStartError(wxString::Format(_(L"Не удалось открыть базу данных: файл повреждён или не "
-                                      L"читается:\n%s\nФайлы базы данных не изменены."),
-                                    damaged));
+    // clang-format off
+    ShowStartError(wxString::Format(_(L"Не удалось открыть базу данных: файл повреждён или не читается:\n%s\nФайлы базы данных не изменены."), damaged));
+    // clang-format on
+    return false;
+}
+
+// Some table files are missing: the user may restore the newest automatic archive that verifies.
+// True when it was restored.
+bool appMain::RestoreMissingTables(const wxArrayString& missing)
+{
+    const wxString names = wxJoin(missing, '\n', 0);
+    const wxString archive = FindNewestVerifiedArchive();
+    if (archive.empty())
+    {
+        // clang-format off
+        ShowStartError(wxString::Format(_(L"В папке базы данных нет файлов:\n%s\nРезервной копии для восстановления нет. Файлы базы данных не изменены."), names));
+        // clang-format on
+        return false;
+    }
+    // clang-format off
+    const wxString question = wxString::Format(_(L"В папке базы данных нет файлов:\n%s\nВосстановить базу данных из резервной копии\n%s?\nПри отказе программа будет закрыта, файлы базы данных не изменятся."), names, archive);
+    // clang-format on
+    if (wxMessageBox(question, GetAppTitle(), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, nullptr) != wxYES)
+        return false;
+    if (RestoreDatabase(archive))
+    {
+        CloseDatabase();
+        wxMessageBox(_(L"База данных успешно восстановлена из резервной копии."), _(L"Восстановление"),
+                     wxOK | wxICON_INFORMATION, nullptr);
+        return true;
+    }
+    wxMessageBox(_(L"Не удалось восстановить базу данных из резервной копии"), _(L"Восстановление"),
+                 wxOK | wxICON_ERROR, nullptr);
     return false;
 }
 
@@ -281,9 +351,9 @@ wxHtmlEasyPrinting* appMain::GetPrinting()
     return m_printing;
 }
 
-void appMain::AutoBackup()
+bool appMain::AutoBackup()
 {
-    MakeAutoBackup(GetBackupDir(), GetNow());
+    return MakeAutoBackup(GetBackupDir(), GetNow());
 }
 
 bool appMain::RestoreFromBackup()

@@ -2,7 +2,7 @@
 // (StartUp, run by OnInit) and frees what it owns when it goes (ShutDown, run by the destructor).
 //
 // Ownership: appMain owns the one COptions instance (created by the constructor), the current locale,
-// the shared HTML printing object, the single-instance lock (a lock file in the resources folder)
+// the shared HTML printing object, the single-instance lock (CInstanceLock on the resources folder)
 // and, for its release at exit, the help controller of GetHelpController. The main window it
 // creates is owned by the toolkit.
 //
@@ -21,7 +21,7 @@
 class appFrame;
 class wxHtmlEasyPrinting;
 class wxLocale;
-class wxSingleInstanceChecker;
+class CInstanceLock;
 
 class appMain : public wxApp
 {
@@ -58,8 +58,9 @@ public:
     // Callers set its header and preview or print; they never delete it.
     wxHtmlEasyPrinting* GetPrinting();
 
-    // The day's automatic backup and the pruning to seven archives; failures are not reported.
-    void AutoBackup();
+    // The day's automatic backup and the pruning to seven archives; false when the backup failed (the
+    // start goes on and the main window's status bar says so).
+    bool AutoBackup();
     // The restore of the "r" switch: asks for an archive, restores it and says how it went. True when
     // the database was restored; false when the dialog was cancelled or the restore failed.
     bool RestoreFromBackup();
@@ -75,15 +76,12 @@ private:
     bool ChooseLanguage();
     bool LockResourcesFolder();
     bool OpenOrCreateDatabase();
+    bool RestoreMissingTables(const wxArrayString& missing);
 
     wxLocale* m_locale = nullptr;
     wxHtmlEasyPrinting* m_printing = nullptr;
-    wxSingleInstanceChecker* m_instance = nullptr;
+    CInstanceLock* m_instance = nullptr;
     bool m_restart = false;
 };
 
 wxDECLARE_APP(appMain);
-
-// The name of the single-instance lock file for the current resources folder (derived from its
-// path); the file lives in that folder while a copy of the program runs on it.
-wxString GetInstanceLockName();

@@ -23,6 +23,21 @@ wxString GetAutoBackupFileName(const wxDateTime& day)
     return day.Format("%Y-%m-%d") + ".zip";
 }
 
+bool IsAutoBackupFileName(const wxString& name)
+{
+    const wxString pattern = "dddd-dd-dd.zip";
+    if (name.length() != pattern.length())
+        return false;
+    for (size_t i = 0; i < pattern.length(); ++i)
+    {
+        const wxUniChar c = name[i];
+        const bool fits = pattern[i] == 'd' ? (c >= '0' && c <= '9') : c == pattern[i];
+        if (!fits)
+            return false;
+    }
+    return true;
+}
+
 wxArrayString ListBackupArchives(const wxString& folder)
 {
     wxArrayString files;
@@ -33,9 +48,18 @@ wxArrayString ListBackupArchives(const wxString& folder)
     return files;
 }
 
+wxArrayString ListAutoBackupArchives(const wxString& folder)
+{
+    wxArrayString files;
+    for (const wxString& path : ListBackupArchives(folder))
+        if (IsAutoBackupFileName(wxFileName(path).GetFullName()))
+            files.Add(path);
+    return files;
+}
+
 bool PruneBackupArchives(const wxString& folder, size_t keep)
 {
-    wxArrayString files = ListBackupArchives(folder);
+    wxArrayString files = ListAutoBackupArchives(folder);
     bool ok = true;
     wxLogNull quiet;
     while (files.size() > keep)
@@ -55,7 +79,8 @@ bool MakeAutoBackup(const wxString& folder, const wxDateTime& now)
     }
     const wxString path = WithSeparator(folder) + GetAutoBackupFileName(now);
     bool ok = true;
-    if (!wxFileName::FileExists(path))
+    if (!wxFileName::FileExists(path) || !VerifyBackupArchive(path))
         ok = BackupDatabase(path);
-    return PruneBackupArchives(folder, AUTO_BACKUP_KEPT) && ok;
+    PruneBackupArchives(folder, AUTO_BACKUP_KEPT);
+    return ok;
 }

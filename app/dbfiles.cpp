@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -49,7 +50,8 @@ wxString FindDamagedTableFile()
     for (const char* name : kLoadOrder)
     {
         const wxString path = folder + name;
-        if (!wxFileName::Exists(path))
+        struct stat st;
+        if (lstat(path.fn_str(), &st) != 0) // a dangling link is there, and does not open
             continue;
         TDSTable table;
         if (!table.Open(path))

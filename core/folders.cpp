@@ -126,3 +126,8 @@ void SetResourcesDirForTesting(const wxString& dir)
     if (!dir.empty())
         Cache().resourcesOverride = WithSeparator(dir);
 }
+
+void SetDatabaseDirOverride(const wxString& dir)
+{
+    Cache().database = dir.empty() ? wxString() : WithSeparator(dir);
+}

@@ -30,6 +30,11 @@ wxString GetViewConfigFile();
 // GetResourcesDir() + "help/help.zip"; never created.
 wxString GetHelpFile();
 
+// Makes GetDatabaseDir() answer `dir` (a separator is appended when missing) until it is called with
+// the empty text, which puts back the folder under the resources folder. A new database is built in a
+// temporary folder this way before it is moved into place.
+void SetDatabaseDirOverride(const wxString& dir);
+
 // Test seam: makes GetResourcesDir() answer `dir` (a separator is appended when missing) and drops
 // every cached path, so all folders above follow it. An empty `dir` restores the folder beside the
 // executable.

@@ -4,10 +4,12 @@
 
 #include <wx/config.h>
 #include <wx/convauto.h>
+#include <wx/datetime.h>
 #include <wx/debug.h>
 #include <wx/fileconf.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <vector>
@@ -107,6 +109,54 @@ const IndexSet kAppSet = {{OPT_APPLICATION_UID, OPT_APPLICATION_LANGUAGE},
                           {OPT_APPLICATION_UPDATE_SERVER, OPT_APPLICATION_UPDATE_SERVER}};
 const IndexSet kViewSet = {{OPT_APPLICATION_DATABASE_PATH, OPT_PAGE_BUDGET_COLUMN_EXEC}};
 
+// The valid range of each integer entry, by runs of indexes. A value read from the file is clamped to
+// it. Pixel sizes stop far beyond any screen; the window's rectangle is fitted to the display by the
+// main window itself.
+struct IntRange
+{
+    int first, last, min, max;
+};
+const int kMaxPixels = 10000;
+const IntRange kRanges[] = {
+    {OPT_APPLICATION_AUTO_UPDATE, OPT_APPLICATION_AUTO_UPDATE, 0, 1},
+    {OPT_APPLICATION_BACKUP_COUNT, OPT_APPLICATION_BACKUP_COUNT, 1, 1000},
+    {OPT_APPLICATION_TOP, OPT_APPLICATION_LEFT, -kMaxPixels, kMaxPixels},
+    {OPT_APPLICATION_WIDTH, OPT_APPLICATION_HEIGHT, 100, kMaxPixels},
+    {OPT_PAGE_JURNAL_COLUMN_NUM, OPT_PAGE_JURNAL_COLUMN_REMARK, 0, kMaxPixels},
+    {OPT_PAGE_JURNAL_FILTER_PERIOD, OPT_PAGE_JURNAL_FILTER_PERIOD, 0, 4},
+    {OPT_PAGE_JURNAL_FILTER_ACCOUNT, OPT_PAGE_JURNAL_FILTER_BILL, INT_MIN, INT_MAX}, // UIDs, checked on use
+    {OPT_PAGE_JURNAL_STATUS_WIDTH, OPT_PAGE_JURNAL_STATUS_WIDTH, 0, kMaxPixels},
+    {OPT_PAGE_JURNAL_STATUS_ACCOUNT, OPT_PAGE_JURNAL_STATUS_CREDITOR, 0, 1},
+    {OPT_PAGE_ACCOUNT_COLUMN_NAME, OPT_PAGE_BUDGET_COLUMN_EXEC, 0, kMaxPixels},
+};
+
+int ClampToRange(int index, long value)
+{
+    for (const IntRange& range : kRanges)
+        if (index >= range.first && index <= range.last)
+            return static_cast<int>(std::min<long>(std::max<long>(value, range.min), range.max));
+    return static_cast<int>(std::min<long>(std::max<long>(value, INT_MIN), INT_MAX));
+}
+
+// A text value read from the file that its entry cannot use keeps the entry's current value: colours
+// must be "#" and six hexadecimal digits, the update day a real "%Y-%m-%d" date.
+bool IsValidText(int index, const wxString& text)
+{
+    if (index >= OPT_PAGE_JURNAL_PROFIT_FONT_COLOR && index <= OPT_PAGE_JURNAL_EXCHANGE_FONT_COLOR)
+    {
+        unsigned long rgb = 0;
+        return text.length() == 7 && text[0] == '#' && text.Mid(1).ToULong(&rgb, 16) &&
+               text.Mid(1).find_first_not_of("0123456789abcdefABCDEF") == wxString::npos;
+    }
+    if (index == OPT_APPLICATION_LAST_UPDATE)
+    {
+        wxDateTime day;
+        wxString::const_iterator end;
+        return day.ParseFormat(text, "%Y-%m-%d", &end) && end == text.end();
+    }
+    return true;
+}
+
 // Files made by the settings are readable by the user only.
 const int kPrivateUmask = 0077;
 
@@ -172,12 +222,13 @@ void LoadEntry(wxFileConfig& config, int i)
         return;
     if (entry.type == OPT_TYPE_TEXT)
     {
-        entry.text = text;
+        if (IsValidText(i, text))
+            entry.text = text;
         return;
     }
     long number = 0;
-    if (text.Trim(true).Trim(false).ToLong(&number) && number >= INT_MIN && number <= INT_MAX)
-        entry.value = static_cast<int>(number);
+    if (text.Trim(true).Trim(false).ToLong(&number))
+        entry.value = ClampToRange(i, number);
 }
 
 void LoadSet(const wxString& path, const IndexSet& set)

@@ -10,7 +10,10 @@
 //     constructor, saved by its destructor.
 // Index 0 and index 5 (OPT_EMPTY) have no key and belong to neither set: they are never read or
 // written. A load reads only the keys of its set; a missing key, or an integer key whose text is not
-// a whole number, keeps the entry's current value. A save rewrites only the keys of its set and keeps
+// a whole number, keeps the entry's current value. Every integer read is clamped to its entry's valid
+// range (a journal period to 0 .. 4, a flag to 0 .. 1, a width to 0 .. 10000 pixels, the window's
+// size to 100 .. 10000), and a colour or day text that is not one keeps the current value, so a
+// hostile file is never saved back as it was. A save rewrites only the keys of its set and keeps
 // everything else in the file. The setters change memory only. A missing, unreadable or malformed
 // file leaves the values as they are; nothing is reported. A file the program creates is private to
 // the user (0600).

@@ -5,11 +5,15 @@
 // "bellwig", the version and the system name in lower case, separated by blanks.
 //
 // Backup, in this order:
-//   1. the archive is written into a private temporary file beside `path`; every write, the end of the
-//      archive and the close are checked, and the file is flushed to disk;
-//   2. only then is it renamed over `path`.
-// A failure or a crash before step 2 leaves `path` as it was (at most a stale temporary file, whose
-// name does not end in ".zip", so it never counts among the kept archives).
+//   1. the archive is written into a private temporary file ".<name>.part-XXXXXX" beside `path`; every
+//      write, the end of the archive and the close are checked, and the file is flushed to disk. The
+//      zip stream never sees a failed write (a zip stream that has seen one cannot be closed or
+//      destroyed safely): the file below it records the failure and takes nothing more, the archive is
+//      closed in order all the same, and the failure decides the result;
+//   2. the archive is read back (VerifyBackupArchive);
+//   3. only then is it renamed over `path`.
+// A failure before step 3 removes the temporary file and leaves `path` as it was; a crash leaves at
+// most the temporary file, whose name never counts among the kept archives.
 //
 // Restore, in this order; nothing live is touched before step 4:
 //   1. the comment must contain "bellwig";
@@ -40,6 +44,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -91,15 +96,24 @@ public:
         for (const wxString& path : m_Paths)
             RemoveQuietly(path);
     }
-    // A new private file named after `prefix` in the folder of `prefix`, opened in `file`; empty on
-    // failure.
+    // A new private file `prefix` + six random characters, opened in `file`; empty on failure.
     wxString Create(const wxString& prefix, wxFile& file)
     {
-        const wxString path = wxFileName::CreateTempFileName(prefix, &file);
-        if (!path.empty())
-            m_Paths.push_back(path);
+        const wxString name = prefix + L"XXXXXX";
+        const wxCharBuffer bytes = name.fn_str();
+        if (!bytes.data())
+            return wxString();
+        std::vector<char> pattern(bytes.data(), bytes.data() + bytes.length() + 1);
+        const int fd = ::mkostemp(pattern.data(), O_CLOEXEC); // mode 0600
+        if (fd < 0)
+            return wxString();
+        file.Attach(fd);
+        const wxString path(pattern.data(), *wxConvFileName);
+        m_Paths.push_back(path);
         return path;
     }
+    // Takes a file made elsewhere into the set.
+    void Adopt(const wxString& path) { m_Paths.push_back(path); }
     void Release(const wxString& path)
     {
         for (wxString& held : m_Paths)
@@ -120,32 +134,85 @@ wxString ArchiveComment()
 
 // ---- Backup ----
 
-// A file output stream that counts a short write as a failure (wxFile reports only a failed one).
-class CheckedFileOutputStream : public wxFileOutputStream
+TBackupFaults g_Faults;
+
+// A new private file "<folder>.<name>.part-XXXXXX" for the archive to be written to `target`; -1 on
+// failure.
+int CreatePartFile(const wxString& target, wxString* partPath)
+{
+    const wxFileName name(target);
+    const wxString pattern = name.GetPathWithSep() + L"." + name.GetFullName() + L".part-XXXXXX";
+    const wxScopedCharBuffer bytes = pattern.fn_str();
+    if (!bytes.data() || !*bytes.data())
+        return -1;
+    std::vector<char> buffer(bytes.data(), bytes.data() + bytes.length() + 1);
+    const int fd = ::mkostemp(buffer.data(), O_CLOEXEC); // mode 0600
+    if (fd >= 0)
+        *partPath = wxString(buffer.data(), *wxConvFileName);
+    return fd;
+}
+
+// The archive's file as the zip stream sees it: every write and seek succeeds. The first write that
+// fails (or passes the test limit) marks the sink failed and nothing more reaches the file, so that
+// the zip stream can still be closed and destroyed in order.
+class CArchiveSink : public wxOutputStream
 {
 public:
-    explicit CheckedFileOutputStream(wxFile& file) : wxFileOutputStream(file) {}
+    explicit CArchiveSink(int fd) : m_fd(fd) {}
+    bool Failed() const { return m_failed; }
+    bool IsSeekable() const override { return true; }
 
 protected:
     size_t OnSysWrite(const void* buffer, size_t size) override
     {
-        const char* bytes = static_cast<const char*>(buffer);
-        size_t done = 0;
-        while (done < size && m_lasterror == wxSTREAM_NO_ERROR)
+        if (!m_failed)
         {
-            const size_t more = wxFileOutputStream::OnSysWrite(bytes + done, size - done);
-            if (more == 0)
-                break;
-            done += more;
+            const bool limited =
+                g_Faults.writeLimit >= 0 && m_written + static_cast<long long>(size) > g_Faults.writeLimit;
+            m_failed = limited || !WriteAll(static_cast<const char*>(buffer), size);
         }
-        if (done < size)
-            m_lasterror = wxSTREAM_WRITE_ERROR;
-        return done;
+        m_written += static_cast<long long>(size);
+        m_pos += static_cast<wxFileOffset>(size);
+        m_end = std::max(m_end, m_pos);
+        return size;
     }
+    wxFileOffset OnSysSeek(wxFileOffset pos, wxSeekMode mode) override
+    {
+        const wxFileOffset base = mode == wxFromStart ? 0 : mode == wxFromCurrent ? m_pos : m_end;
+        if (base + pos < 0)
+            return wxInvalidOffset;
+        m_pos = base + pos;
+        return m_pos;
+    }
+    wxFileOffset OnSysTell() const override { return m_pos; }
+
+private:
+    bool WriteAll(const char* bytes, size_t size)
+    {
+        for (wxFileOffset at = m_pos; size > 0;)
+        {
+            const ssize_t put = ::pwrite(m_fd, bytes, size, static_cast<off_t>(at));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return false;
+            bytes += put;
+            at += put;
+            size -= static_cast<size_t>(put);
+        }
+        return true;
+    }
+
+    int m_fd;
+    bool m_failed = false;
+    long long m_written = 0;
+    wxFileOffset m_pos = 0;
+    wxFileOffset m_end = 0;
 };
 
-// Copies the whole file at `path` into a new entry `name` of the archive.
-bool AddEntry(wxZipOutputStream& zip, const wxString& path, const wxString& name)
+// Copies the whole file at `path` into a new entry `name` of the archive; false when the file cannot
+// be read or the sink has failed.
+bool AddEntry(wxZipOutputStream& zip, const CArchiveSink& sink, const wxString& path, const wxString& name)
 {
     wxFile in;
     if (!in.Open(path, wxFile::read))
@@ -161,10 +228,10 @@ bool AddEntry(wxZipOutputStream& zip, const wxString& path, const wxString& name
         if (got == 0)
             break;
         zip.Write(block.data(), static_cast<size_t>(got));
-        if (!zip.IsOk() || zip.LastWrite() != static_cast<size_t>(got))
+        if (!zip.IsOk() || zip.LastWrite() != static_cast<size_t>(got) || sink.Failed())
             return false;
     }
-    return zip.CloseEntry();
+    return zip.CloseEntry() && !sink.Failed();
 }
 
 // The table files to back up: the seven first (each must exist), then any other "*.table" of the folder.
@@ -192,19 +259,22 @@ bool ListTableFiles(const wxString& folder, wxArrayString& names)
     return true;
 }
 
-bool WriteArchive(wxFile& file, const wxString& folder, const wxArrayString& names)
+// Writes the archive into fd and flushes it to disk. On any failure the zip stream is still closed
+// before it goes (into the sink, which takes nothing more), so nothing writes after the failure.
+bool WriteArchive(int fd, const wxString& folder, const wxArrayString& names)
 {
-    CheckedFileOutputStream out(file);
-    wxZipOutputStream zip(out, -1, wxConvUTF8);
-    for (const wxString& name : names)
+    CArchiveSink sink(fd);
+    bool entries = true;
     {
-        if (!AddEntry(zip, folder + name, name))
-            return false;
+        wxZipOutputStream zip(sink, -1, wxConvUTF8);
+        for (size_t i = 0; entries && i < names.size(); ++i)
+            entries = AddEntry(zip, sink, folder + names[i], names[i]);
+        zip.SetComment(ArchiveComment());
+        entries = zip.Close() && entries;
     }
-    zip.SetComment(ArchiveComment());
-    if (!zip.Close() || !out.IsOk())
+    if (!entries || sink.Failed() || g_Faults.failSync)
         return false;
-    return file.Flush() && file.Close();
+    return ::fsync(fd) == 0;
 }
 
 // ---- Restore ----
@@ -263,6 +333,30 @@ bool CopyEntry(wxZipInputStream& zip, const wxZipEntry& entry, wxFile& file)
     return file.Flush() && file.Close();
 }
 
+// Reads the current entry to its end; false on a read error (a bad CRC or length included), more than
+// kMaxTableBytes, or a table entry that does not start with the table magic.
+bool ReadEntryThrough(wxZipInputStream& zip, const wxZipEntry& entry, bool isTable)
+{
+    if (entry.IsDir() || entry.GetSize() > kMaxTableBytes)
+        return false;
+    std::vector<char> block(kCopyBlock);
+    wxFileOffset total = 0;
+    while (!zip.Eof())
+    {
+        zip.Read(block.data(), block.size());
+        const size_t got = zip.LastRead();
+        if (zip.GetLastError() == wxSTREAM_READ_ERROR)
+            return false;
+        if (isTable && total == 0 && got > 0 &&
+            (got < sizeof(kTableMagic) || std::memcmp(block.data(), kTableMagic, sizeof(kTableMagic)) != 0))
+            return false;
+        total += static_cast<wxFileOffset>(got);
+        if (total > kMaxTableBytes || (got == 0 && !zip.Eof()))
+            return false;
+    }
+    return zip.GetLastError() == wxSTREAM_EOF && (!isTable || total >= wxFileOffset(sizeof(kTableMagic)));
+}
+
 // Step 2: the seven entries copied into temporary files of the database folder.
 bool ExtractTables(const wxString& path, const wxString& folder, TempFiles& temps, TableCopy* tables)
 {
@@ -311,6 +405,10 @@ bool IsTableCopy(const wxString& path)
     TDSTable table;
     const bool opened = table.Open(path);
     table.Close();
+    // An old version was upgraded in the copy: its original is the archive's entry, nothing to keep.
+    for (const wxString& kept : TDSTable::TakeKeptOriginals())
+        if (kept.StartsWith(path))
+            RemoveQuietly(kept);
     return opened;
 }
 
@@ -365,6 +463,11 @@ bool SwapAndReopen(TableCopy* tables, TempFiles& temps, const wxString& folder)
 }
 } // namespace
 
+void SetBackupFaultsForTesting(const TBackupFaults& faults)
+{
+    g_Faults = faults;
+}
+
 bool BackupDatabase(const wxString& path)
 {
     const wxString folder = GetDatabaseDir();
@@ -373,17 +476,48 @@ bool BackupDatabase(const wxString& path)
         return false;
     wxLogNull quiet;
     TempFiles temps;
-    wxFile file;
-    const wxFileName target(path);
-    const wxString temp =
-        temps.Create(target.GetPathWithSep() + L"." + target.GetFullName() + L".part-", file);
-    if (temp.empty() || !WriteArchive(file, folder, names))
+    wxString temp;
+    const int fd = CreatePartFile(path, &temp);
+    if (fd < 0)
         return false;
-    if (!RenameOver(temp, path))
+    temps.Adopt(temp);
+    const bool written = WriteArchive(fd, folder, names);
+    if (::close(fd) != 0 || !written || !VerifyBackupArchive(temp))
+        return false;
+    if (g_Faults.failRename || !RenameOver(temp, path))
         return false;
     temps.Release(temp);
+    const wxFileName target(path);
     SyncFolder(target.GetPathWithSep().empty() ? wxString(L".") : target.GetPathWithSep());
     return true;
+}
+
+bool VerifyBackupArchive(const wxString& path)
+{
+    wxLogNull quiet;
+    if (!HasComment(path))
+        return false;
+    wxFileInputStream in(path);
+    if (!in.IsOk())
+        return false;
+    wxZipInputStream zip(in, wxConvUTF8);
+    bool seen[kTableCount] = {};
+    for (;;)
+    {
+        std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
+        if (!entry)
+            break;
+        const int index = TableIndex(entry->GetName(wxPATH_UNIX));
+        if (index >= 0 && seen[index])
+            return false;
+        if (index >= 0)
+            seen[index] = true;
+        if (!ReadEntryThrough(zip, *entry, index >= 0))
+            return false;
+    }
+    if (zip.GetLastError() == wxSTREAM_READ_ERROR)
+        return false;
+    return std::all_of(std::begin(seen), std::end(seen), [](bool present) { return present; });
 }
 
 bool RestoreDatabase(const wxString& path)

@@ -213,13 +213,35 @@ bool RecalcDebtTotals();
 // ---- Backup, restore and default content (see backup.cpp for the order of writes) ----
 
 // Writes a zip archive of the database folder's table files to `path`, replacing it only when the
-// archive is complete. False (path untouched, no file left behind) when a table of the seven is missing
-// or any read, write or the close fails.
+// archive is complete and reads back as one (VerifyBackupArchive). False (path untouched, no file left
+// behind) when a table of the seven is missing or any read, write, flush, the close or the rename fails.
 bool BackupDatabase(const wxString& path);
+// True when the file at `path` is a backup archive that a restore would take: its comment holds
+// "bellwig", each of the seven table files is in it exactly once under its own name, and every entry
+// reads to its end without a checksum or length error, each table starting with the table magic.
+bool VerifyBackupArchive(const wxString& path);
+// Test seam for the backup's write path: the archive file takes `bytes` bytes and fails every write
+// after them (-1: no limit), and the flush to disk or the rename fails when asked.
+struct TBackupFaults
+{
+    long long writeLimit = -1;
+    bool failSync = false;
+    bool failRename = false;
+};
+void SetBackupFaultsForTesting(const TBackupFaults& faults);
 // Replaces the seven table files with those of the archive at `path` and opens the database. Verifies
 // everything before touching a live file; on any failure the live files are byte-identical, the result
 // is false and the database is open again when it was open before.
 bool RestoreDatabase(const wxString& path);
+// Makes a new database with the default content: all seven tables are written completely in a
+// temporary folder "database.new-XXXXXX" of the resources folder and moved into the database folder
+// last (the folder itself renamed into place when it is empty), so that a crash leaves either no
+// table or the whole new database. REQUIRES: the database is closed and the database folder holds
+// none of the seven table files. False (the temporary folder removed, nothing in place) on failure;
+// the database is closed afterwards.
+bool CreateNewDatabase();
+// Test seam: called once the new database is complete in its temporary folder, before it is moved.
+void SetNewDatabaseHookForTesting(void (*hook)());
 // Adds the default accounts, article groups and articles to the open database. False at the first add
 // that fails (what was added before stays).
 bool CreateDefaultData();

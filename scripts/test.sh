@@ -1,7 +1,8 @@
 #!/bin/bash
 # Installs what is missing, builds everything and runs every test:
 #  1. the program and all tests (GUI tests on a virtual display),
-#  2. the engine tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+#  2. the engine tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and the program's
+#     start-up tests (the application's GUI tests) under both as well,
 #  3. the table-file fuzz target for FUZZ_SECONDS (default 60) from a seed corpus of valid files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,6 +23,13 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBELLWIG_SANITIZE=ON -DBELLWI
 cmake --build build-asan -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     timeout 1800 ctest --test-dir build-asan --no-tests=error --output-on-failure --timeout 300 -j"$JOBS"
+
+echo "== start-up tests of the program under the sanitizers"
+cmake -S . -B build-asan-gui -DCMAKE_BUILD_TYPE=Debug -DBELLWIG_SANITIZE=ON -DBELLWIG_GUI=ON -DBELLWIG_BENCH=OFF
+cmake --build build-asan-gui -j"$JOBS" --target guitest_app test_app
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" \
+    with_display timeout 1800 ctest --test-dir build-asan-gui --no-tests=error --output-on-failure --timeout 600 \
+    -j"$JOBS" -R '^app\.'
 
 echo "== fuzzing the table reader"
 if [ -f fuzz/CMakeLists.txt ]; then

@@ -3,6 +3,7 @@
 #include "dbengine/dstable/dstable.h"
 
 #include "dbengine/dstable/dstable_format.h"
+#include "dbengine/dstable/dstable_keep.h"
 #include "dbengine/dstable/dstable_keyindex.h"
 #include "dbengine/dstable/dstable_stream.h"
 
@@ -12,7 +13,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace dstable;
 
@@ -21,6 +24,7 @@ namespace
 
 const size_t kReadAheadBytes = 256 * 1024;
 const size_t kScanBlockBytes = 1 << 20;
+const int64_t kPageBytes = 4096;
 
 } // namespace
 
@@ -73,17 +77,28 @@ bool TDSTable::Create()
     if (!folder.empty() && !wxFileName::DirExists(folder) &&
         !wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL))
         return false;
-    struct stat st;
-    if (::stat(m_FileName.fn_str(), &st) == 0)
-        TKeyIndex::Forget(uint64_t(st.st_dev), uint64_t(st.st_ino));
-    wxFile file;
-    if (!file.Create(m_FileName, true, wxS_IRUSR | wxS_IWUSR))
-        return false;
     unsigned char header[kHeaderLength] = {};
     std::memcpy(header, kMagic, sizeof kMagic);
     header[kVersionOffset] = 'd';
-    const bool written = file.Write(header, sizeof header) == sizeof header;
-    return file.Close() && written;
+    const wxCharBuffer path = m_FileName.fn_str();
+    struct stat st;
+    if (::lstat(path, &st) == 0)
+    {
+        // Only a plain file is replaced, and only as a whole; a link, a folder or a device never.
+        if (!S_ISREG(st.st_mode))
+            return false;
+        TKeyIndex::Forget(uint64_t(st.st_dev), uint64_t(st.st_ino));
+        TTableWriter out(m_FileName);
+        return out.Open() && out.Write(header, sizeof header) && out.Commit();
+    }
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool written = WriteFully(fd, 0, header, sizeof header);
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed)
+        ::unlink(path);
+    return written && closed;
 }
 
 bool TDSTable::Create(const wxString& name)
@@ -105,7 +120,7 @@ bool TDSTable::Open()
     // An old file passes through its upgrades, each leaving the next version: a, b -> c -> d.
     for (int pass = 0; pass < 3; ++pass)
     {
-        if (!m_File.Open(m_FileName, wxFile::read_write))
+        if (!OpenPlainFile())
             return Fail();
         unsigned char head[kVersionOffset + 2];
         if (!ReadAt(0, head, sizeof head))
@@ -133,6 +148,23 @@ bool TDSTable::Open()
             return Fail();
     }
     return Fail();
+}
+
+// Opens the named file for reading and writing when it is a plain file; a symbolic link (dangling or
+// not), a folder or a device is refused.
+bool TDSTable::OpenPlainFile()
+{
+    const int fd = ::open(m_FileName.fn_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    {
+        ::close(fd);
+        return false;
+    }
+    m_File.Attach(fd);
+    return true;
 }
 
 // Reads and checks the version "d" header and descriptors of the file m_File holds, then record 0.
@@ -173,13 +205,18 @@ bool TDSTable::OpenCurrent()
         if (recordLength > kMaxRecordLength)
             return Fail();
     }
-    // Records must lie in the file; records without columns would be a count without an end.
-    if (int64_t(recordCount) * recordLength > fileLength - dataStart ||
-        (recordLength == 0 && recordCount > 0))
+    // The counted records must end exactly where the file ends; records without columns would be a
+    // count without an end. The one exception is the state an add leaves when it is cut short.
+    if (recordLength == 0 && recordCount > 0)
+        return Fail();
+    const int64_t countedEnd = dataStart + int64_t(recordCount) * recordLength;
+    int32_t recovered = recordCount;
+    if (fileLength != countedEnd &&
+        !RecoverTail(dataStart, int32_t(recordLength), recordCount, fileLength, &recovered))
         return Fail();
 
     m_FieldCount = fieldCount;
-    m_RecordCount = recordCount;
+    m_RecordCount = recovered;
     m_Current = 0;
     m_HeaderLength = kHeaderLength;
     m_DataStart = int32_t(dataStart);
@@ -189,10 +226,56 @@ bool TDSTable::OpenCurrent()
     m_Inode = stamp.inode;
     m_Record.assign(size_t(recordLength), 0);
     m_View = m_Record.data();
-    if (recordCount > 0 && !LoadRecord(0))
+    if (recovered > 0 && !LoadRecord(0))
         return false;
     m_Opened = true;
     return true;
+}
+
+// A file exactly one record longer than its count is what an add leaves when the process ends between
+// writing the record and counting it, and what a delete leaves between counting and shortening. The
+// extra record is counted when it was written whole and holds a record of its own (count one less,
+// or an add cut short after its record was written); it is cut off when it is all zero (an add cut
+// short before) or a copy of a counted record (a delete cut short). Any other length is refused.
+bool TDSTable::RecoverTail(int64_t dataStart, int32_t recordLength, int32_t recordCount, int64_t fileLength,
+                           int32_t* recovered)
+{
+    const int64_t countedEnd = dataStart + int64_t(recordCount) * recordLength;
+    // A write that a kill cut short ends on a page boundary of the file: part of an uncounted record,
+    // never one written whole.
+    if (recordLength > 0 && fileLength > countedEnd && fileLength < countedEnd + recordLength &&
+        fileLength % kPageBytes == 0)
+        return ::ftruncate(m_File.fd(), off_t(countedEnd)) == 0;
+    if (recordLength <= 0 || fileLength != countedEnd + recordLength || recordCount == INT32_MAX)
+        return false;
+    std::vector<unsigned char> tail(static_cast<size_t>(recordLength)),
+        other(static_cast<size_t>(recordLength));
+    if (!ReadAt(countedEnd, tail.data(), tail.size()))
+        return false;
+    bool cut = std::all_of(tail.begin(), tail.end(), [](unsigned char b) { return b == 0; });
+    TTableReader records(m_File.fd(), dataStart, countedEnd - dataStart);
+    for (int32_t i = 0; !cut && i < recordCount; ++i)
+    {
+        if (!records.Read(other.data(), other.size()))
+            return false;
+        cut = other == tail;
+    }
+    if (cut)
+        return ::ftruncate(m_File.fd(), off_t(countedEnd)) == 0;
+    unsigned char count[4];
+    PutI32(count, recordCount + 1);
+    if (!WriteFully(m_File.fd(), kRecordCountOffset, count, sizeof count))
+        return false;
+    *recovered = recordCount + 1;
+    return true;
+}
+
+// Cuts the file behind the last counted record, so that its length is exactly the records it counts.
+bool TDSTable::TruncateToCount()
+{
+    if (::ftruncate(m_File.fd(), off_t(RecordPos(m_RecordCount))) == 0)
+        return true;
+    return Fail();
 }
 
 bool TDSTable::Close()
@@ -200,6 +283,7 @@ bool TDSTable::Close()
     if (m_Opened && m_CountPending)
         FlushCount(); // an appended record never updated is still counted, as Append promised
     m_CountPending = false;
+    m_AppendPending = false;
     if (m_Opened)
         KeepCollectedKeys();
     StopCollecting();
@@ -230,6 +314,7 @@ bool TDSTable::Fail()
         ForgetIndex();
     StopCollecting();
     m_CountPending = false; // the file is in doubt: write nothing more
+    m_AppendPending = false;
     Close();
     return false;
 }
@@ -240,6 +325,11 @@ bool TDSTable::RemoveFile()
         return false;
     wxLogNull noLog;
     return wxRemoveFile(m_FileName);
+}
+
+wxArrayString TDSTable::TakeKeptOriginals()
+{
+    return dstable::TakeKeptOriginals();
 }
 
 wxString TDSTable::GetVersion()
@@ -282,7 +372,26 @@ bool TDSTable::WriteCount(int32_t count)
 
 bool TDSTable::FlushCount()
 {
+    if (m_AppendPending && !WriteAppended(std::vector<unsigned char>(m_Record.size(), 0).data()))
+        return false;
     return !m_CountPending || WriteCount(m_RecordCount);
+}
+
+// Writes the appended record behind the counted ones. A write cut short is cut off again, so that the
+// file's length matches its count; a crash inside the write leaves at most part of a page-aligned write.
+bool TDSTable::WriteAppended(const unsigned char* data)
+{
+    const wxFileOffset pos = RecordPos(m_RecordCount - 1);
+    if (!WriteFully(m_File.fd(), pos, data, m_Record.size()))
+    {
+        (void)::ftruncate(m_File.fd(), off_t(pos));
+        return Fail();
+    }
+    m_AppendPending = false;
+    const wxFileOffset aheadEnd = m_AheadPos + wxFileOffset(m_Ahead.size());
+    if (pos < aheadEnd && pos + wxFileOffset(m_Record.size()) > m_AheadPos)
+        DropReadAhead();
+    return true;
 }
 
 wxFileOffset TDSTable::RecordPos(int index) const
@@ -300,6 +409,8 @@ void TDSTable::DropReadAhead()
 // file in large blocks; a record in the block is used where it lies, without a copy.
 bool TDSTable::LoadRecord(int index)
 {
+    if (m_AppendPending && !FlushCount())
+        return false;
     const wxFileOffset pos = RecordPos(index);
     const size_t length = size_t(m_RecordLength);
     const bool inBlock =
@@ -421,7 +532,7 @@ bool TDSTable::Go(int index)
 
 bool TDSTable::Locate(int column, int32_t value)
 {
-    if (!m_Opened || column < 0 || column >= m_FieldCount || m_RecordCount == 0)
+    if (!m_Opened || column < 0 || column >= m_FieldCount || m_RecordCount == 0 || !FlushCount())
         return false;
     const TField& field = m_Fields[column];
     if (ColumnKey(Current() + field.offset, field.size) == value)
@@ -551,12 +662,14 @@ bool TDSTable::Append()
     m_View = m_Record.data();
     TKeyIndex* keys = OwnIndex();
     const int32_t index = m_RecordCount;
-    if (!FlushCount() || !WriteAt(RecordPos(index), m_Record.data(), m_Record.size()))
+    if (!FlushCount())
         return false;
-    // The header counts the record at its first Update (or at Close): a crash before the caller has
-    // filled it leaves an uncounted record behind the data, never a counted all-zero one.
+    // The record reaches the file at its first Update, filled, and is counted after it: a crash before
+    // leaves nothing, a crash in between an uncounted record behind the data (see RecoverTail). Any
+    // other use of the file before that Update (a move, Close) writes it zeroed and counts it first.
     m_RecordCount = index + 1;
     m_CountPending = true;
+    m_AppendPending = true;
     m_Current = index;
     if (keys)
     {
@@ -572,7 +685,9 @@ bool TDSTable::Update()
         return false;
     TKeyIndex* keys = OwnIndex();
     Writable();
-    if (!WriteAt(RecordPos(m_Current), m_Record.data(), m_Record.size()) || !FlushCount())
+    const bool written = m_AppendPending ? WriteAppended(m_Record.data())
+                                         : WriteAt(RecordPos(m_Current), m_Record.data(), m_Record.size());
+    if (!written || !FlushCount())
         return false;
     if (keys)
     {
@@ -584,13 +699,13 @@ bool TDSTable::Update()
 
 bool TDSTable::Delete()
 {
-    if (!m_Opened || m_RecordCount == 0)
+    if (!m_Opened || m_RecordCount == 0 || !FlushCount())
         return false;
     const int32_t last = m_RecordCount - 1;
     TKeyIndex* keys = OwnIndex();
     if (m_Current == last)
     {
-        if (!WriteCount(last))
+        if (!WriteCount(last) || !TruncateToCount())
             return false;
         if (keys)
         {
@@ -604,7 +719,8 @@ bool TDSTable::Delete()
     // Copy first, count last: a crash in between duplicates the moved record instead of losing it.
     m_View = m_Record.data();
     if (!ReadAt(RecordPos(last), m_Record.data(), m_Record.size()) ||
-        !WriteAt(RecordPos(m_Current), m_Record.data(), m_Record.size()) || !WriteCount(last))
+        !WriteAt(RecordPos(m_Current), m_Record.data(), m_Record.size()) || !WriteCount(last) ||
+        !TruncateToCount())
         return false;
     if (keys)
     {
@@ -616,10 +732,10 @@ bool TDSTable::Delete()
 
 bool TDSTable::Zap()
 {
-    if (!m_Opened)
+    if (!m_Opened || !FlushCount())
         return false;
     TKeyIndex* keys = OwnIndex();
-    if (!WriteCount(0))
+    if (!WriteCount(0) || !TruncateToCount())
         return false;
     if (keys)
     {

@@ -9,13 +9,18 @@
 //              int32 offset as the writer held it (ignored on read: offsets are the running sums of the
 //              sizes), 24 bytes of ASCII name, NUL-padded (no terminator when 24 long)
 //   data start = 18 + 36 * F: N records of L bytes, L = sum of the sizes, columns side by side
-// Bytes behind data start + N * L are ignored: deleting never shortens the file.
+// The file ends at data start + N * L: deleting shortens it.
 // Versions "a", "b" and "c" are rewritten as "d" by Open (see dstable_upgrade.cpp).
 //
 // Nothing read from a file is trusted: F and N must not be negative, F at most kMaxFields, every size
 // positive, the fixed types exactly their size (INT 4, DOUBLE 8, DATE 8, MONEY 8, BOOL 1), TEXT a multiple
-// of 4, L (summed in 64 bits) at most kMaxRecordLength, the descriptors and N records must lie inside
-// the file, and a table without columns holds no records. A file that breaks any of this does not open.
+// of 4, L (summed in 64 bits) at most kMaxRecordLength, the file must end exactly behind the N-th record,
+// and a table without columns holds no records. A file that breaks any of this does not open and is
+// left as it is. The lengths accepted besides are those a cut-short add or delete leaves: one whole
+// record more, counted when it holds a record of its own and cut off when it is all zero or a copy of a
+// counted one; and part of one record more ending on a page boundary (a write a kill cut short), cut
+// off. Only a plain file is opened: a symbolic link, a folder or a device
+// is refused, and a new file is created exclusively, never through a link.
 //
 // Invariants while open: the current record (Current()) is the record as last read or as changed by the
 // setters since; N in memory equals N in the header; the current index is 0 on an empty table. Every
@@ -27,16 +32,20 @@
 // from the file. A scan of every record in order can fill that index on the way (CollectKeys).
 //
 // Write order, so that a crash leaves a readable file:
-//   - Append writes the zeroed record only; its first Update writes the filled record, then the new N (Close
-//     writes N when no Update came). A crash before the caller's Update leaves an uncounted record.
-//   - Delete copies the last record into the hole first, then writes N - 1: a crash in between leaves the
-//     moved record twice, never loses one.
-//   - Update rewrites L bytes in place; Zap writes only N = 0.
+//   - Append writes nothing; its first Update writes the filled record behind the others, then the new N
+//     (Close, a move or a delete first writes it zeroed and counts it when no Update came). A crash
+//     before the caller's Update leaves nothing; one in between an uncounted record (see above).
+//   - Delete copies the last record into the hole first, then writes N - 1, then shortens the file: a
+//     crash in between leaves the moved record twice, never loses one.
+//   - Update rewrites L bytes in place; Zap writes N = 0 and shortens the file.
 //   - AddField, DeleteField and the upgrades write the whole new form into a temporary file beside the
-//     table file ("<name>.XXXXXX", created 0600, then given the table file's mode), flush it to disk, and
-//     rename it over the table file last. Until the rename the table file is untouched; a failure removes
+//     table file ("<name>.rewrite-XXXXXX", created 0600, then given the table file's mode), flush it to disk,
+//     and rename it over the table file last. Until the rename the table file is untouched; a failure removes
 //     the temporary file and leaves the table file byte-identical; a crash before the rename leaves at
-//     most a stray temporary file beside an intact table.
+//     most a stray temporary file beside an intact table. Before an upgrade, or a column change of a
+//     table that holds records, replaces the file, its original is kept beside it as
+//     "<name>.before-upgrade" or "<name>.before-columns", once per file until the list of kept
+//     originals is taken (TakeKeptOriginals); when it cannot be kept, the file is not rewritten.
 //
 // Results are bool, -1 or empty values; nothing throws and nothing is logged. A failed seek, read or write
 // closes the table. New files are created 0600, new folders 0700. The object owns its file and buffers and
@@ -45,6 +54,7 @@
 
 #include "dbengine/dstable/dstable_keyindex.h"
 
+#include <wx/arrstr.h>
 #include <wx/datetime.h>
 #include <wx/file.h>
 #include <wx/string.h>
@@ -109,6 +119,9 @@ public:
     bool IsOpened() const { return m_Opened; }
     // The engine's version text "3.2.0".
     static wxString GetVersion();
+    // The full paths of the originals kept beside their tables since the last call (oldest first); the
+    // list is emptied.
+    static wxArrayString TakeKeptOriginals();
 
     // --- Navigation: each loads the record it arrives at into the record buffer ---
 
@@ -232,7 +245,11 @@ private:
         char name[kFieldNameLength] = {};
     };
 
+    bool OpenPlainFile();
     bool OpenCurrent();
+    bool RecoverTail(int64_t dataStart, int32_t recordLength, int32_t recordCount, int64_t fileLength,
+                     int32_t* recovered);
+    bool TruncateToCount();
     bool UpgradeFrom(char version);
     bool Fail();
     bool ReadAt(wxFileOffset pos, void* data, size_t count);
@@ -240,6 +257,7 @@ private:
     bool WriteCount(int32_t count);
     // Writes the in-memory N into the header when an Append has not been counted there yet.
     bool FlushCount();
+    bool WriteAppended(const unsigned char* data);
     wxFileOffset RecordPos(int index) const;
     bool LoadRecord(int index);
     void DropReadAhead();
@@ -265,7 +283,8 @@ private:
     wxFile m_File;
     int32_t m_FieldCount = 0;
     int32_t m_RecordCount = 0;
-    bool m_CountPending = false; // the header's N lags one behind: the appended record awaits Update
+    bool m_CountPending = false;  // the header's N lags one behind: the appended record awaits Update
+    bool m_AppendPending = false; // the appended record is in the buffer only, not yet in the file
     int32_t m_Current = 0;
     int32_t m_HeaderLength = kHeaderLength;
     int32_t m_DataStart = kHeaderLength;

@@ -2,6 +2,7 @@
 #include "dbengine/dstable/dstable.h"
 
 #include "dbengine/dstable/dstable_format.h"
+#include "dbengine/dstable/dstable_keep.h"
 #include "dbengine/dstable/dstable_keyindex.h"
 #include "dbengine/dstable/dstable_stream.h"
 
@@ -79,6 +80,8 @@ bool TDSTable::DeleteField(const wxString& name)
 bool TDSTable::RewriteColumns(const std::vector<TField>& fields, int dropIndex)
 {
     wxLogNull noLog;
+    if (!FlushCount())
+        return false;
     int64_t newLength = 0;
     for (const TField& f : fields)
         newLength += f.size;
@@ -115,7 +118,8 @@ bool TDSTable::RewriteColumns(const std::vector<TField>& fields, int dropIndex)
         CopyBytes(newRecord.data() + cut, oldRecord.data() + cut + cutSize, oldLength - cut - cutSize);
         ok = out.Write(newRecord.data(), newRecord.size());
     }
-    if (!ok)
+    // Records about to be rewritten keep their original file beside the table.
+    if (!ok || (m_RecordCount > 0 && !KeepOriginal(m_FileName, "before-columns")))
     {
         out.Discard();
         return Fail();

@@ -107,10 +107,10 @@ bool TTableWriter::Open()
     const wxCharBuffer target = m_Target.fn_str();
     if (!target.data() || !*target.data())
         return false;
-    const std::string pattern = std::string(target.data()) + ".XXXXXX";
+    const std::string pattern = std::string(target.data()) + ".rewrite-XXXXXX";
     m_TempPath.assign(pattern.begin(), pattern.end());
     m_TempPath.push_back('\0');
-    m_Fd = ::mkstemp(m_TempPath.data()); // mode 0600
+    m_Fd = ::mkostemp(m_TempPath.data(), O_CLOEXEC); // mode 0600
     if (m_Fd < 0)
     {
         m_TempPath.clear();

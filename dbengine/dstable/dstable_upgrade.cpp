@@ -9,10 +9,13 @@
 //   descriptor's offset is the column's true offset in the record.
 // "a" and "b" become "c", "c" becomes "d"; Open chains them. Every old header, descriptor and offset is
 // checked before anything is allocated from it, and a conversion that has no defined result (a money
-// amount that is not finite or too large) fails the upgrade, leaving the file as it was.
+// amount or a date that is not a plain number, an amount too large) fails the upgrade, leaving the file
+// as it was. Before the upgraded file replaces the old one, the old one is kept beside it as
+// "<name>.before-upgrade"; when that fails, nothing is replaced.
 #include "dbengine/dstable/dstable.h"
 
 #include "dbengine/dstable/dstable_format.h"
+#include "dbengine/dstable/dstable_keep.h"
 #include "dbengine/dstable/dstable_stream.h"
 #include "dbengine/dstable/dstable_text.h"
 
@@ -137,12 +140,20 @@ int32_t DaySerialToSeconds(double days)
     return int32_t(seconds);
 }
 
+// True for a double that an old file can hold as an amount or a day serial: zero or a normal finite
+// number. A subnormal one is what the bytes of an integer column look like read as a double (a file of
+// a newer version under an older version letter), NaN or infinity no value at all.
+bool IsPlainDouble(double value)
+{
+    return value == 0.0 || std::isnormal(value);
+}
+
 // A double amount in currency units as hundredths, the third decimal rounding half up; false for an
-// amount that is not finite or too large for 64 bits.
+// amount that is not a plain number or too large for 64 bits.
 bool UnitsToHundredths(double units, int64_t* hundredths)
 {
     const double thousandths = std::fabs(units) * 1000.0;
-    if (!(thousandths < 9223372036854775808.0))
+    if (!IsPlainDouble(units) || !(thousandths < 9223372036854775808.0))
         return false;
     const int64_t h = (int64_t(thousandths) + 5) / 10;
     *hundredths = units < 0 ? -h : h;
@@ -177,12 +188,16 @@ bool WriteDescriptorsToC(TTableWriter& out, const TOldLayout& layout)
     return true;
 }
 
-// One record of version "a" or "b" in the layout of version "c"; out is zeroed by the caller.
-void ConvertRecordToC(const TOldLayout& layout, const unsigned char* in, unsigned char* out)
+// One record of version "a" or "b" in the layout of version "c"; out is zeroed by the caller. False for a
+// date or an amount that is not a plain number (see IsPlainDouble): such a file is not what its version
+// letter says.
+bool ConvertRecordToC(const TOldLayout& layout, const unsigned char* in, unsigned char* out)
 {
     for (const TOldField& f : layout.fields)
     {
         const unsigned char* from = in + f.oldOffset;
+        if ((f.type == FT_DATE || f.type == FT_MONEY) && !IsPlainDouble(dstable::GetDouble(from)))
+            return false;
         if (f.type == FT_TEXT)
         {
             std::string text;
@@ -195,6 +210,7 @@ void ConvertRecordToC(const TOldLayout& layout, const unsigned char* in, unsigne
             std::memcpy(out, from, size_t(f.size));
         out += f.newSize;
     }
+    return true;
 }
 
 // One record of version "c" in the layout of version "d"; false for an amount without a defined value.
@@ -237,8 +253,8 @@ bool WriteUpgraded(int fd, const TOldLayout& layout, TTableWriter& out)
             continue;
         }
         std::fill(newRecord.begin(), newRecord.end(), 0);
-        ConvertRecordToC(layout, oldRecord.data(), newRecord.data());
-        if (!out.Write(newRecord.data(), newRecord.size()))
+        if (!ConvertRecordToC(layout, oldRecord.data(), newRecord.data()) ||
+            !out.Write(newRecord.data(), newRecord.size()))
             return false;
     }
     return true;
@@ -273,7 +289,7 @@ bool TDSTable::UpgradeFrom(char version)
     const bool written = ReadOldLayout(m_File.fd(), m_File.Length(), version, &layout) && out.Open() &&
                          WriteUpgraded(m_File.fd(), layout, out);
     m_File.Close();
-    if (!written)
+    if (!written || !KeepOriginal(m_FileName, "before-upgrade"))
     {
         out.Discard();
         return false;

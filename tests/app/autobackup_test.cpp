@@ -1,5 +1,5 @@
-// The start-up backup: one archive a day, named after the local day, and only the last seven "*.zip"
-// files of the backup folder in name order kept.
+// The start-up backup: one verified archive a day, named after the local day, and only the last seven
+// dated archives of the backup folder in name order kept.
 #include "app/autobackup.h"
 #include "core/folders.h"
 #include "dbengine/database.h"
@@ -37,10 +37,19 @@ protected:
         file.Write(content, strlen(content));
     }
 
+    static std::string Bytes(const wxString& path)
+    {
+        wxFFile file(path, "rb");
+        std::string bytes(file.IsOpened() ? static_cast<size_t>(file.Length()) : 0, '\0');
+        if (!bytes.empty() && file.Read(&bytes[0], bytes.size()) != bytes.size())
+            bytes.clear();
+        return bytes;
+    }
+
     wxArrayString Names() const
     {
         wxArrayString names;
-        for (const wxString& path : ListBackupArchives(m_backup))
+        for (const wxString& path : ListAutoBackupArchives(m_backup))
             names.Add(wxFileName(path).GetFullName());
         return names;
     }
@@ -85,28 +94,41 @@ TEST_F(AutoBackupTest, TwoStartsOnOneDayMakeOneArchiveAndKeepTheFirst)
     ASSERT_TRUE(MakeAutoBackup(m_backup, Day(5, 8)));
     const wxString path = m_backup + "2024-03-05.zip";
     ASSERT_TRUE(wxFileName::FileExists(path));
-    const wxULongLong size = wxFileName::GetSize(path);
-    Touch("2024-03-05.zip", "first"); // stands for the morning's archive
+    const std::string morning = Bytes(path);
+    ASSERT_NE(NewAccount(false), nullptr); // the database changes during the day
     EXPECT_TRUE(MakeAutoBackup(m_backup, Day(5, 20)));
     EXPECT_EQ(Names(), Strings({"2024-03-05.zip"}));
-    EXPECT_EQ(wxFileName::GetSize(path), wxULongLong(5));
-    EXPECT_NE(size, wxULongLong(5));
+    EXPECT_EQ(Bytes(path), morning);
 }
 
-TEST_F(AutoBackupTest, EveryZipCountsByNameHiddenFilesAndFoldersDoNot)
+// Today's archive that does not verify (a crash or a full disk while it was copied elsewhere, a damaged
+// disk) is replaced by a new one that does.
+TEST_F(AutoBackupTest, ADamagedArchiveOfTodayIsReplacedByAVerifiedOne)
+{
+    Touch("2024-03-05.zip", "first");
+    EXPECT_TRUE(MakeAutoBackup(m_backup, Day(5)));
+    EXPECT_TRUE(VerifyBackupArchive(m_backup + "2024-03-05.zip"));
+}
+
+// Only names of the form YYYY-MM-DD.zip count and are pruned: a user's own archives, hidden files and
+// folders are never touched.
+TEST_F(AutoBackupTest, OnlyDatedArchivesCountAndArePruned)
 {
     for (int day = 1; day <= 7; ++day)
         Touch(wxString::Format("2024-03-%02d.zip", day));
-    Touch("manual.zip");
-    Touch(".hidden.zip");
-    Touch("notes.txt");
-    wxFileName::Mkdir(m_backup + "old.zip", 0700);
+    const char* own[] = {"manual.zip",         "2019-tax-return.zip", "2024-03-1.zip", "2024-03-010.zip",
+                         "0000-00-00.zip.txt", ".hidden.zip",         "notes.txt",     "2024-03-0a.zip"};
+    for (const char* name : own)
+        Touch(name);
+    wxFileName::Mkdir(m_backup + "2000-01-01.zip", 0700);
     EXPECT_TRUE(MakeAutoBackup(m_backup, Day(9)));
-    EXPECT_EQ(Names(), Strings({"2024-03-03.zip", "2024-03-04.zip", "2024-03-05.zip", "2024-03-06.zip",
-                                "2024-03-07.zip", "2024-03-09.zip", "manual.zip"}));
-    EXPECT_TRUE(wxFileName::FileExists(m_backup + ".hidden.zip"));
-    EXPECT_TRUE(wxFileName::FileExists(m_backup + "notes.txt"));
-    EXPECT_TRUE(wxFileName::DirExists(m_backup + "old.zip"));
+    EXPECT_EQ(Names(), Strings({"2024-03-02.zip", "2024-03-03.zip", "2024-03-04.zip", "2024-03-05.zip",
+                                "2024-03-06.zip", "2024-03-07.zip", "2024-03-09.zip"}));
+    for (const char* name : own)
+        EXPECT_TRUE(wxFileName::FileExists(m_backup + name)) << name;
+    EXPECT_TRUE(wxFileName::DirExists(m_backup + "2000-01-01.zip"));
+    EXPECT_TRUE(IsAutoBackupFileName("1999-12-31.zip"));
+    EXPECT_FALSE(IsAutoBackupFileName("1999-12-31.ZIP"));
 }
 
 TEST_F(AutoBackupTest, AMissingFolderIsCreatedPrivate)

@@ -2,14 +2,17 @@
 #include "tests/app/app_fixture.h"
 
 #include "app/autobackup.h"
+#include "app/instancelock.h"
+#include "dbengine/dstable/dstable.h"
 #include "dialogs/logondialog.h"
 #include "library/md5.h"
 
 #include <wx/choicdlg.h>
+#include <wx/display.h>
 #include <wx/imaglist.h>
 #include <wx/listbox.h>
 #include <wx/msgout.h>
-#include <wx/snglinst.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include <sys/stat.h>
@@ -321,6 +324,8 @@ TEST_F(AppTest, AUserWithAPasswordGetsThreeAttempts)
     EXPECT_EQ(GetCurrentUserId(), GetUser(0)->UID);
 }
 
+// A copy holding the folder's lock keeps a second one out, also when the second reaches the folder
+// through a symbolic link; a lock that cannot be taken stops the start too.
 TEST_F(AppTest, ASecondCopyOnTheSameFolderIsRefused)
 {
     WriteQuietConfig();
@@ -333,8 +338,8 @@ TEST_F(AppTest, ASecondCopyOnTheSameFolderIsRefused)
     if (child == 0)
     {
         // The first copy: holds the folder's lock until told to go.
-        wxSingleInstanceChecker first;
-        const char ok = first.Create(GetInstanceLockName(), GetResourcesDir()) ? '1' : '0';
+        CInstanceLock first;
+        const char ok = first.Acquire(GetResourcesDir()) == INSTANCE_LOCKED ? '1' : '0';
         (void)!write(ready[1], &ok, 1);
         char go = 0;
         (void)!read(release[0], &go, 1);
@@ -344,12 +349,23 @@ TEST_F(AppTest, ASecondCopyOnTheSameFolderIsRefused)
     ASSERT_EQ(read(ready[0], &ok, 1), 1);
     ASSERT_EQ(ok, '1');
 
-    ModalScript script;
-    script.Then(wxID_OK);
-    EXPECT_FALSE(Start());
-    ASSERT_EQ(script.GetShown().size(), 1u);
-    EXPECT_TRUE(script.GetShown()[0].text.Contains(GetResourcesDir())) << script.GetShown()[0].text;
-    EXPECT_FALSE(wxFileName::Exists(Res("database/account.table")));
+    const wxString linked = wxString::FromUTF8(m_dir.File("linked").c_str());
+    ASSERT_EQ(symlink(m_res.fn_str(), linked.fn_str()), 0);
+    for (const wxString& folder : {m_res, linked + "/"})
+    {
+        SCOPED_TRACE(folder);
+        SetResourcesDirForTesting(folder);
+        ModalScript script;
+        script.Then(wxID_OK);
+        EXPECT_FALSE(Start());
+        ASSERT_EQ(script.GetShown().size(), 1u);
+        EXPECT_TRUE(script.GetShown()[0].text.Contains(folder)) << script.GetShown()[0].text;
+        EXPECT_TRUE(script.GetShown()[0].text.Contains(L"Вторая копия не будет запущена"));
+        EXPECT_FALSE(wxFileName::Exists(Res("database/account.table")));
+        Stop();
+        COptions::Create();
+    }
+    SetResourcesDirForTesting(m_res);
 
     const char go = 'g';
     ASSERT_EQ(write(release[1], &go, 1), 1);
@@ -358,6 +374,16 @@ TEST_F(AppTest, ASecondCopyOnTheSameFolderIsRefused)
     for (int fd : {ready[0], ready[1], release[0], release[1]})
         close(fd);
     ASSERT_TRUE(Restart()); // the folder is free again
+    Stop();
+
+    COptions::Create();
+    ASSERT_TRUE(wxRemoveFile(Res(".lock")));
+    ASSERT_TRUE(wxMkdir(Res(".lock"))); // no lock file can be made
+    ModalScript script;
+    script.Then(wxID_OK);
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(script.GetShown().size(), 1u);
+    EXPECT_TRUE(script.GetShown()[0].text.Contains(L"Не удаётся заблокировать папку данных"));
 }
 
 TEST_F(AppTest, ThePrintingObjectIsSharedAndTheLocaleNamedOnlyWhenSet)
@@ -368,4 +394,107 @@ TEST_F(AppTest, ThePrintingObjectIsSharedAndTheLocaleNamedOnlyWhenSet)
     EXPECT_EQ(wxGetApp().GetLocaleName(), "");
     EXPECT_EQ(wxGetApp().GetLanguage(), wxLANGUAGE_RUSSIAN);
     COptions::Create();
+}
+
+// Some tables missing: the missing files are named and the newest archive that verifies is offered; No
+// ends the start with every file as it was, Yes restores it. Without such an archive nothing is offered.
+TEST_F(AppTest, MissingTablesAreNamedAndTheNewestVerifiedArchiveOffered)
+{
+    WriteQuietConfig();
+    ASSERT_TRUE(Start()); // makes the database and 2024-03-09.zip
+    Stop();
+    ASSERT_TRUE(WriteFileBytes(Res("backup/2024-03-10.zip"), "damaged")); // newer, but does not verify
+    ASSERT_TRUE(wxRemoveFile(Res("database/account.table")));
+    const auto before = SnapshotTree(Res("database/"));
+    {
+        COptions::Create();
+        ModalScript script;
+        script.Then(wxID_NO);
+        EXPECT_FALSE(Start());
+        ASSERT_EQ(script.GetShown().size(), 1u);
+        EXPECT_TRUE(script.GetShown()[0].text.Contains("account.table")) << script.GetShown()[0].text;
+        EXPECT_TRUE(script.GetShown()[0].text.Contains("2024-03-09.zip")) << script.GetShown()[0].text;
+        EXPECT_FALSE(script.GetShown()[0].text.Contains("bill.table"));
+        EXPECT_EQ(SnapshotTree(Res("database/")), before);
+        Stop();
+    }
+    {
+        COptions::Create();
+        ModalScript script;
+        script.Then(wxID_YES).Then(wxID_OK);
+        ASSERT_TRUE(Start());
+        ASSERT_EQ(script.GetShown().size(), 2u);
+        EXPECT_TRUE(script.GetShown()[1].style & wxICON_INFORMATION);
+        EXPECT_EQ(GetAccountCount(), 3);
+        EXPECT_EQ(GetBillCount(), 1 + 10 + 32); // the user's articles, not a second default set
+        Stop();
+    }
+    for (const char* name : {"backup/2024-03-09.zip", "backup/2024-03-10.zip", "database/family.table"})
+        ASSERT_TRUE(wxRemoveFile(Res(name)));
+    const auto withoutUsers = SnapshotTree(Res("database/"));
+    COptions::Create();
+    ModalScript script;
+    script.Then(wxID_OK);
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(script.GetShown().size(), 1u);
+    EXPECT_TRUE(script.GetShown()[0].text.Contains("family.table")) << script.GetShown()[0].text;
+    EXPECT_TRUE(script.GetShown()[0].style & wxICON_ERROR);
+    EXPECT_EQ(SnapshotTree(Res("database/")), withoutUsers);
+}
+
+// A failed daily backup does not stop the start; the status bar says so.
+TEST_F(AppTest, AFailedDailyBackupIsShownInTheStatusBar)
+{
+    WriteQuietConfig();
+    TBackupFaults full;
+    full.writeLimit = 100;
+    SetBackupFaultsForTesting(full);
+    ModalScript script;
+    const bool started = Start();
+    SetBackupFaultsForTesting(TBackupFaults());
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(script.GetShown().empty());
+    EXPECT_EQ(Frame()->GetStatusBar()->GetStatusText(0),
+              L"Не удалось создать ежедневную резервную копию базы данных");
+    EXPECT_FALSE(wxFileName::Exists(Res("backup/2024-03-09.zip")));
+    EXPECT_EQ(SnapshotTree(Res("backup/")).size(), 0u); // no temporary left behind
+}
+
+// A table rewritten at start-up (here a column brought back) keeps its original, and the user is told.
+TEST_F(AppTest, ARewrittenTableKeepsItsOriginalAndTheUserIsTold)
+{
+    WriteQuietConfig();
+    MakeDatabase();
+    {
+        TDSTable table;
+        ASSERT_TRUE(table.Open(Res("database/account.table")));
+        ASSERT_TRUE(table.DeleteField("COLOR"));
+        table.Close();
+    }
+    TDSTable::TakeKeptOriginals();
+    ASSERT_TRUE(wxRemoveFile(Res("database/account.table.before-columns")));
+    const std::string original = ReadFileBytes(Res("database/account.table"));
+    ModalScript script;
+    script.Then(wxID_OK);
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(script.GetShown().size(), 1u);
+    EXPECT_TRUE(script.GetShown()[0].text.Contains(Res("database/account.table.before-columns")))
+        << script.GetShown()[0].text;
+    EXPECT_EQ(ReadFileBytes(Res("database/account.table.before-columns")), original);
+}
+
+// A stored window far off the screen or larger than it is put on the display, and that is what is saved.
+TEST_F(AppTest, AHostileWindowRectangleIsFittedToTheDisplay)
+{
+    WriteConfig("[Application]\nLanguage=ru_RU\nLastUpdate=2024-03-09\nLeft=-100000\nTop=99999\n"
+                "Width=2147483647\nHeight=2147483647\n");
+    ASSERT_TRUE(Start());
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const wxRect rect(Frame()->GetPosition(), Frame()->GetSize());
+    EXPECT_TRUE(area.Contains(rect)) << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
+    Stop();
+    const std::string config = Config();
+    for (const std::string& line : {"Left=" + std::to_string(rect.x), "Width=" + std::to_string(rect.width)})
+        EXPECT_NE(config.find(line + "\n"), std::string::npos) << line << " in\n" << config;
+    EXPECT_EQ(config.find("2147483647"), std::string::npos);
 }

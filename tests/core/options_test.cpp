@@ -197,8 +197,8 @@ TEST_F(OptionsTest, AnIntegerThatIsNotAWholeNumberKeepsTheCurrentValue)
         const char* text;
         int expected;
     };
-    const Case cases[] = {{"abc", 600},         {"12abc", 600}, {"", 600},     {"1.5", 600},
-                          {"99999999999", 600}, {"-20", -20},   {" 800 ", 800}};
+    const Case cases[] = {{"abc", 600},           {"12abc", 600}, {"", 600},     {"1.5", 600},
+                          {"99999999999", 10000}, {"-20", 100},   {" 800 ", 800}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.text);
@@ -207,6 +207,51 @@ TEST_F(OptionsTest, AnIntegerThatIsNotAWholeNumberKeepsTheCurrentValue)
         COptions::LoadViewSettings();
         EXPECT_EQ(COptions::GetInt(OPT_APPLICATION_WIDTH), c.expected);
         EXPECT_EQ(COptions::GetInt(OPT_APPLICATION_HEIGHT), 300);
+    }
+}
+
+// Hostile values are clamped to their entry's range (or, for texts, refused) when read, and the clamped
+// value is what the next save writes.
+TEST_F(OptionsTest, ValuesOutOfRangeAreClampedOnLoadAndSavedClamped)
+{
+    struct Case
+    {
+        const char* key;
+        const char* text;
+        int index;
+        const char* expected; // in memory and in the file afterwards
+    };
+    const Case cases[] = {
+        {"Page_Jurnal/Filter_Period", "99", OPT_PAGE_JURNAL_FILTER_PERIOD, "4"},
+        {"Page_Jurnal/Filter_Period", "-7", OPT_PAGE_JURNAL_FILTER_PERIOD, "0"},
+        {"Application/Left", "-100000", OPT_APPLICATION_LEFT, "-10000"},
+        {"Application/Width", "2147483647", OPT_APPLICATION_WIDTH, "10000"},
+        {"Application/Height", "0", OPT_APPLICATION_HEIGHT, "100"},
+        {"Page_Jurnal/Column_Date", "-5", OPT_PAGE_JURNAL_COLUMN_DATE, "0"},
+        {"Page_Budget/Column_Exec", "50000", OPT_PAGE_BUDGET_COLUMN_EXEC, "10000"},
+        {"Page_Jurnal/Status_Account", "7", OPT_PAGE_JURNAL_STATUS_ACCOUNT, "1"},
+        {"Page_Jurnal/Filter_Account", "-2147483648", OPT_PAGE_JURNAL_FILTER_ACCOUNT, "-2147483648"},
+        {"Page_Jurnal/Profit_Font_Color", "red;rm -rf", OPT_PAGE_JURNAL_PROFIT_FONT_COLOR, "#FF0000"},
+        {"Page_Jurnal/Exchange_Font_Color", "#12AbeF", OPT_PAGE_JURNAL_EXCHANGE_FONT_COLOR, "#12AbeF"},
+        {"Application/LastUpdate", "2024-13-45", OPT_APPLICATION_LAST_UPDATE, "1970-01-01"},
+        {"Application/AutoUpdate", "5", OPT_APPLICATION_AUTO_UPDATE, "1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.key);
+        COptions::ResetToDefaults();
+        const std::string key = c.key;
+        const size_t slash = key.find('/');
+        WriteConfig(
+            ("[" + key.substr(0, slash) + "]\n" + key.substr(slash + 1) + "=" + c.text + "\n").c_str());
+        COptions::LoadAppSettings();
+        COptions::LoadViewSettings();
+        const wxString value = COptions::GetType(c.index) == OPT_TYPE_INT
+                                   ? wxString::Format("%d", COptions::GetInt(c.index))
+                                   : COptions::GetString(c.index);
+        EXPECT_EQ(value, c.expected);
+        ASSERT_TRUE(COptions::SaveAll());
+        EXPECT_TRUE(ReadConfig().Contains(key.substr(slash + 1) + "=" + c.expected + "\n")) << ReadConfig();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 
 namespace
 {
@@ -149,4 +150,83 @@ TEST_F(BackupTest, AWriteFailureIsReportedAndReplacesNothing)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the backup reported success";
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_EQ(FilesIn(m_Out), std::vector<wxString>{L"kept.zip"});
+}
+
+// A write that fails at any byte of the archive (entry data, entry end, central directory), a failed flush
+// to disk and a failed rename: each is reported, closes the archive in order (no crash under the
+// sanitizers), removes the temporary file and leaves the previous archive at the path byte-identical.
+TEST_F(BackupTest, AFailureAtEveryStageOfTheWriteIsReportedAndLeavesNothing)
+{
+    AddOperation(OPER_EXPENSE, Local(2025, 5, 1), 1, 5, 700, 700, L"Хлеб");
+    const wxString sized = m_Out + L"sized.zip";
+    ASSERT_TRUE(BackupDatabase(sized));
+    const long long size = static_cast<long long>(ReadBytes(sized).size());
+    ASSERT_TRUE(wxRemoveFile(sized));
+    const wxString path = m_Out + L"kept.zip";
+    const FileBytes old = {'o', 'l', 'd'};
+    ASSERT_TRUE(WriteBytes(path, old));
+
+    std::vector<TBackupFaults> faults;
+    for (long long limit = 0; limit < size; limit += limit < 100 || limit > size - 200 ? 1 : 97)
+        faults.push_back({limit, false, false});
+    faults.push_back({-1, true, false});
+    faults.push_back({-1, false, true});
+    for (const TBackupFaults& fault : faults)
+    {
+        SCOPED_TRACE(testing::Message() << "limit " << fault.writeLimit << " sync " << fault.failSync
+                                        << " rename " << fault.failRename);
+        SetBackupFaultsForTesting(fault);
+        EXPECT_FALSE(BackupDatabase(path));
+        SetBackupFaultsForTesting(TBackupFaults());
+        EXPECT_EQ(ReadBytes(path), old);
+        EXPECT_EQ(FilesIn(m_Out), std::vector<wxString>{L"kept.zip"});
+        if (HasFailure())
+            break;
+    }
+    EXPECT_TRUE(IsDatabaseOpen());
+    ASSERT_TRUE(BackupDatabase(path)); // without a fault the same call succeeds
+    EXPECT_TRUE(VerifyBackupArchive(path));
+}
+
+// The check a restore and the daily backup rely on: a whole archive verifies; one cut short, with a
+// damaged byte inside an entry, without a table or made by another program does not.
+TEST_F(BackupTest, OnlyAWholeArchiveOfTheSevenTablesVerifies)
+{
+    const wxString path = m_Out + L"whole.zip";
+    ASSERT_TRUE(BackupDatabase(path));
+    ASSERT_TRUE(VerifyBackupArchive(path));
+    const FileBytes whole = ReadBytes(path);
+
+    std::vector<ArchiveEntry> six = LiveTables();
+    six.pop_back();
+    std::vector<ArchiveEntry> foreign = LiveTables();
+    foreign[0].bytes[0] = 'X'; // no table magic
+    struct Case
+    {
+        const char* what;
+        std::function<bool(const wxString&)> make;
+    };
+    const Case cases[] = {
+        {"cut short",
+         [&](const wxString& p) { return WriteBytes(p, FileBytes(whole.begin(), whole.end() - 40)); }},
+        {"a damaged byte in the first entry",
+         [&](const wxString& p)
+         {
+             FileBytes bytes = whole;
+             bytes[60] ^= 0x55;
+             return WriteBytes(p, bytes);
+         }},
+        {"six tables", [&](const wxString& p) { return WriteZip(p, six, L"bellwig 3.1.4 linux"); }},
+        {"an entry that is no table",
+         [&](const wxString& p) { return WriteZip(p, foreign, L"bellwig 3.1.4 linux"); }},
+        {"another program's comment", [&](const wxString& p) { return WriteZip(p, LiveTables(), L"other"); }},
+        {"no zip at all", [&](const wxString& p) { return WriteBytes(p, FileBytes(100, 'z')); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const wxString damaged = m_Out + L"damaged.zip";
+        ASSERT_TRUE(c.make(damaged));
+        EXPECT_FALSE(VerifyBackupArchive(damaged));
+    }
 }

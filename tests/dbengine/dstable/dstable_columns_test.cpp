@@ -222,7 +222,9 @@ TEST_F(DSTableColumns, RewriteKeepsThePrivateModeAndLeavesNoTemporaryFile)
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_EQ(FilesIn(dir.Path()), 1u);
+    // Beside the table only its original, kept because the table holds records.
+    EXPECT_EQ(FilesIn(dir.Path()), 2u);
+    EXPECT_EQ(stat((path + ".before-columns").c_str(), &st), 0);
 }
 
 } // namespace

@@ -174,7 +174,7 @@ TEST(DSTableHostile, LimitsThemselvesOpen)
     const std::string path = dir.File("l.table");
     const std::vector<Bytes> files = {
         OneColumn('d', FT_BYTES, 1 << 20, 0, 0), // a record of exactly the cap
-        OneColumn('d', FT_INT, 4, 2, 8 + 100),   // bytes behind the records are ignored
+        OneColumn('d', FT_INT, 4, 2, 8),         // two records, the file ending behind them
         ManyColumns(32767),
         VersionC(4, -0.0),
     };

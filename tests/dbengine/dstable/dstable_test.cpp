@@ -75,6 +75,7 @@ protected:
     TempDir dir;
     std::string path;
     TDSTable table;
+    const size_t recordLength = 4 + 192 + 8 + 8 + 8 + 3 + 1; // the columns of SetUp
 };
 
 TEST(DSTableFile, NewFileIsTheEmptyHeaderAndPrivate)
@@ -475,20 +476,20 @@ TEST_F(DSTableTest, DeleteRules)
         ASSERT_TRUE(table.Delete());
         EXPECT_EQ(table.GetInt(0), c.current);
         EXPECT_EQ(table.GetRecordCount(), int(c.after.size()));
-        EXPECT_EQ(ReadFile(path).size(), length);
+        EXPECT_EQ(ReadFile(path).size(), length - recordLength); // the file ends behind its records
         table.Close();
         ASSERT_TRUE(table.Open(path));
         EXPECT_EQ(Uids(table), c.after);
     }
 }
 
-TEST_F(DSTableTest, ZapKeepsTheFileLength)
+TEST_F(DSTableTest, ZapCutsTheFileToItsHeader)
 {
     AppendUids(table, {1, 2, 3});
     const size_t length = ReadFile(path).size();
     ASSERT_TRUE(table.Zap());
     EXPECT_EQ(table.GetRecordCount(), 0);
-    EXPECT_EQ(ReadFile(path).size(), length);
+    EXPECT_EQ(ReadFile(path).size(), length - 3 * recordLength);
     AppendUids(table, {4});
     table.Close();
     ASSERT_TRUE(table.Open(path));

@@ -20,7 +20,6 @@ namespace
 
 const std::string kPrivet1251 = "\xCF\xF0\xE8\xE2\xE5\xF2"; // "Привет" in code page 1251
 const std::string kPrivetUtf8 = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // One old record: UID, NAME (code page 1251), DATE (day serial), SUM (units), ON.
 struct OldRecord
@@ -44,8 +43,8 @@ const OldRecord kOld[] = {
     {1, kPrivet1251, 25569.5, 12.34, 1},
     {2, "", 25568.0, -0.005, 0},
     {3, "bad\x98", 1e12, 1e-4, 2},
-    {4, std::string(32, '\xC6'), kNaN, -12.34, 0}, // 32 letters "Ж", no terminator
-    {5, "\xB9 1", -1e12, 0.005, 1},                // "№ 1"
+    {4, std::string(32, '\xC6'), 0.0, -12.34, 0}, // 32 letters "Ж", no terminator; day 0 is out of range
+    {5, "\xB9 1", -1e12, 0.005, 1},               // "№ 1"
 };
 const NewRecord kNew[] = {
     {kPrivetUtf8, 43200, 1234},
@@ -136,7 +135,7 @@ TEST_P(DSTableUpgrade, OpensAsVersionDWithConvertedValues)
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         files += entry.is_regular_file() ? 1 : 0;
-    EXPECT_EQ(files, 1u); // no temporary file left behind
+    EXPECT_EQ(files, 2u); // the table and its kept original, no temporary file
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, DSTableUpgrade, testing::Values('a', 'b'));
