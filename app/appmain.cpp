@@ -168,6 +168,13 @@ bool appMain::StartUp(const wxArrayString& args)
     SetTopWindow(frame);
     frame->Show();
     frame->Raise();
+    // Once the main loop runs: only then does the update check's request wait without freezing the window.
+    frame->CallAfter([frame, backedUp] { OfferUpdateAndDueEvents(frame, backedUp); });
+    return true;
+}
+
+void appMain::OfferUpdateAndDueEvents(appFrame* frame, bool backedUp)
+{
     {
         TUpdateDialog offer(frame);
         offer.Execute(true);
@@ -175,7 +182,6 @@ bool appMain::StartUp(const wxArrayString& args)
     frame->CheckDueEvents();
     if (!backedUp) // the start goes on: the status bar tells
         ShowStatusText(frame, _(L"Не удалось создать ежедневную резервную копию базы данных"));
-    return true;
 }
 
 // The stored interface language, asked for on the first run, then put in force; a code that cannot

@@ -37,7 +37,8 @@ public:
     int OnExit() override;
 
     // The whole start-up; `args` as argv (args[0] the program). True keeps the program running with
-    // the main window shown; false ends it (after any message it owed the user). REQUIRES: the
+    // the main window shown; false ends it (after any message it owed the user). The update offer, the
+    // due payments and the backup's status follow once the main loop runs. REQUIRES: the
     // settings object exists (the constructor made it).
     bool StartUp(const wxArrayString& args);
 
@@ -73,6 +74,9 @@ public:
     appFrame* GetFrame() const;
 
 private:
+    // The start-up steps after the main window: the update offer, the due payments, then the status
+    // of the day's backup; StartUp queues them for the main loop.
+    static void OfferUpdateAndDueEvents(appFrame* frame, bool backedUp);
     bool ChooseLanguage();
     bool LockResourcesFolder();
     bool OpenOrCreateDatabase();

@@ -3,7 +3,7 @@
 //
 // It runs on the calling (GUI) thread. While the main loop runs, the toolkit's socket waits run the
 // active event loop, so windows repaint and buttons answer, and AbortHttpGet from such a handler ends
-// the request at once; before the main loop runs (the start-up offer) the toolkit waits blocking.
+// the request at once; before the main loop runs the toolkit waits blocking.
 #pragma once
 
 #include <wx/string.h>

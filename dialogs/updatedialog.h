@@ -3,7 +3,7 @@
 //
 // Nothing is sent before the user presses "Проверить обновление"; with no update server configured
 // the start panel says so and the check cannot be started. The progress panel is painted before the
-// request (CheckForUpdate) starts; opened from the menu, the dialog keeps painting and its buttons answer
+// request (CheckForUpdate) starts; shown while the main loop runs, the dialog keeps painting and its buttons answer
 // while the request waits, and closing it then drops the request. The two links
 // and the download button open the update site's pages through OpenInBrowser; the program never
 // downloads anything itself.

@@ -136,7 +136,9 @@ protected:
         args.Add("bellwig");
         for (const char* s : switches)
             args.Add(s);
-        return wxGetApp().StartUp(args);
+        const bool started = wxGetApp().StartUp(args);
+        wxTheApp->ProcessPendingEvents(); // the steps queued for the main loop
+        return started;
     }
 
     // The program as it stops: the window closed and destroyed (also when a command has already

@@ -5,15 +5,22 @@
 
 #include "dialogs/jurnalsettings.h"
 #include "dialogs/settingsdialog.h"
+#include "core/httpget.h"
+#include "core/updatecheck.h"
 #include "dialogs/updatedialog.h"
 #include "pages/page_jurnal.h"
 #include "pages/panel_jurnal.h"
 #include "tests/dialogs/settings_fixture.h"
 #include "tests/support/facade_records.h"
+#include "tests/support/httpserver.h"
 
+#include <wx/evtloop.h>
 #include <wx/listbook.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/timer.h>
+
+#include <chrono>
 
 namespace
 {
@@ -46,6 +53,22 @@ int FirstRecord(bool accounts)
             return GetBill(i)->UID;
     }
     return 0;
+}
+// Ends the main loop once it is the active loop again (ending it under a modal one hangs).
+void ExitMainLoopAfterModal()
+{
+    static wxTimer timer;
+    timer.Bind(wxEVT_TIMER,
+               [](wxTimerEvent&)
+               {
+                   wxEventLoopBase* active = wxEventLoopBase::GetActive();
+                   if (active && active->IsMain())
+                   {
+                       timer.Stop();
+                       wxTheApp->ExitMainLoop();
+                   }
+               });
+    timer.Start(50);
 }
 } // namespace
 
@@ -168,4 +191,49 @@ TEST_F(SettingsCommandTest, StartUpOffersTheUpdateCheckAfterFourteenDaysWithASer
         EXPECT_EQ(COptions::GetString(OPT_APPLICATION_LAST_UPDATE), expected.substr(11, 10));
         EXPECT_NE(Config().find(expected), std::string::npos) << Config();
     }
+}
+
+TEST_F(SettingsCommandTest, TheStartUpOfferAnswersWhileTheRequestWaits)
+{
+    SetUpdateTimeoutForTesting(5);
+    TestHttpServer server(TestHttpServer::SILENT);
+    WriteConfig(("[Application]\nLanguage=ru_RU\nLastUpdate=2024-02-23\nUpdateServer=" +
+                 server.Address().ToStdString() + "\n")
+                    .c_str());
+    bool sawProgress = false;
+    ModalScript script;
+    script.Then(
+        [&sawProgress](wxDialog* dialog)
+        {
+            auto* d = dynamic_cast<TUpdateDialog*>(dialog);
+            EXPECT_NE(d, nullptr);
+            if (!d)
+                return static_cast<int>(wxID_CANCEL);
+            d->CallAfter(
+                [d, &sawProgress]
+                {
+                    // Runs only when the wait dispatches events: the abort button ends the request.
+                    wxTheApp->CallAfter(
+                        [d, &sawProgress]
+                        {
+                            sawProgress =
+                                IsHttpGetRunning() && d->GetShownPanel() == TUpdateDialog::PANEL_PROGRESS;
+                            Click(d->FindWindow("abort"));
+                        });
+                    Click(d->FindWindow("check"));
+                    ExitMainLoopAfterModal();
+                });
+            return static_cast<int>(wxID_NONE);
+        });
+    const auto start = std::chrono::steady_clock::now();
+    // As OnInit and the main loop after it run it.
+    wxArrayString args;
+    args.Add("bellwig");
+    ASSERT_TRUE(wxGetApp().StartUp(args));
+    wxTheApp->MainLoop();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    SetUpdateTimeoutForTesting(0);
+    EXPECT_EQ(script.GetShown().size(), 1u);
+    EXPECT_TRUE(sawProgress);
+    EXPECT_LT(seconds, 3.0);
 }
