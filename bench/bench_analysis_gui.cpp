@@ -6,6 +6,7 @@
 //   folder: where the resources folder is made (a fresh temporary folder by default, removed at the
 //   end); the chart of each kind is saved there as analysis-<kind>.png.
 #include "analysis/analyze.h"
+#include "bench/support/gui/benchmain.h"
 #include "bench/support/household.h"
 #include "core/folders.h"
 #include "core/options.h"
@@ -30,12 +31,6 @@
 
 namespace
 {
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
-
 // The median and the best of `runs` runs of `step`, in milliseconds.
 std::pair<double, double> Measure(int runs, const std::function<void()>& step)
 {
@@ -44,7 +39,8 @@ std::pair<double, double> Measure(int runs, const std::function<void()>& step)
     {
         const auto start = std::chrono::steady_clock::now();
         step();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
     return {times[times.size() / 2], times.front()};
@@ -84,20 +80,20 @@ int Run(int operations, const std::string& folder, bool keepPictures)
     chart->SetSize(1200, 800);
 
     const int runs = 9;
-    const int flags = ANALYZE_WITH_DEBTS | ANALYZE_HIGHLIGHT_PROFIT | ANALYZE_SHOW_AVERAGE | ANALYZE_SHOW_TREND;
+    const int flags =
+        ANALYZE_WITH_DEBTS | ANALYZE_HIGHLIGHT_PROFIT | ANALYZE_SHOW_AVERAGE | ANALYZE_SHOW_TREND;
     std::printf("%d operations, %s .. %s, period all, daily, chart %d x %d\n", GetOperationCount(),
                 house.first.FormatISODate().utf8_str().data(), house.last.FormatISODate().utf8_str().data(),
                 chart->GetClientSize().x, chart->GetClientSize().y);
     for (int kind = ANALYZE_BALANCE; kind <= ANALYZE_EXPENSE; ++kind)
     {
         size_t items = 0;
-        const auto engine = Measure(runs,
-                                    [&]
-                                    {
-                                        items = Analyze(kind, house.last, ANALYZE_PERIOD_ALL, ANALYZE_INTERVAL_DAY,
-                                                        flags, 0)
-                                                    .Items.size();
-                                    });
+        const auto engine =
+            Measure(runs,
+                    [&] {
+                        items = Analyze(kind, house.last, ANALYZE_PERIOD_ALL, ANALYZE_INTERVAL_DAY, flags, 0)
+                                    .Items.size();
+                    });
         Analyze(chart, kind, house.last, ANALYZE_PERIOD_ALL, ANALYZE_INTERVAL_DAY, flags, -1, 0);
         const auto draw = Measure(runs, [&] { chart->Redraw(); });
         std::printf("%-16s engine %8.2f ms (best %8.2f)   draw %8.2f ms (best %8.2f)   %6zu items\n",
@@ -108,8 +104,8 @@ int Run(int operations, const std::string& folder, bool keepPictures)
     const wxDateTime from = house.first - wxDateSpan::Day(), to = house.last + wxDateSpan::Day();
     size_t buckets = 0;
     const auto make = Measure(runs, [&] { buckets = MakeBuckets(from, to, ANALYZE_INTERVAL_DAY).size(); });
-    std::printf("  of which: the daily buckets %8.2f ms (best %8.2f)   %6zu buckets\n", make.first, make.second,
-                buckets);
+    std::printf("  of which: the daily buckets %8.2f ms (best %8.2f)   %6zu buckets\n", make.first,
+                make.second, buckets);
     frame->Destroy();
     wxYield();
     CloseDatabase();
@@ -117,38 +113,9 @@ int Run(int operations, const std::string& folder, bool keepPictures)
 }
 } // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
 int main(int argc, char** argv)
 {
-    const int operations = argc > 1 ? std::atoi(argv[1]) : 100000;
-    std::string folder = argc > 2 ? argv[2] : std::string();
-    const bool temporary = folder.empty();
-    if (temporary)
-    {
-        char pattern[] = "/tmp/bellwig-bench-XXXXXX";
-        if (!mkdtemp(pattern))
-            return 1;
-        folder = pattern;
-    }
-
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv))
-    {
-        std::fprintf(stderr, "no display\n");
-        return 2;
-    }
-    wxTheApp->CallOnInit();
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxInitAllImageHandlers();
-    wxEventLoopBase::SetActive(new wxEventLoop);
-    SetResourcesDirForTesting(wxString::FromUTF8(folder.c_str()));
-
-    const int rc = Run(operations, folder, !temporary);
-
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    if (temporary)
-        std::filesystem::remove_all(folder);
-    return rc;
+    return RunGuiBenchmark(argc, argv,
+                           [](int operations, const std::string& folder, bool kept)
+                           { return Run(operations, folder, kept); });
 }

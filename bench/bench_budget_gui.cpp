@@ -6,6 +6,7 @@
 //   folder: where the resources folder is made (a fresh temporary folder by default, removed at the end).
 //   BELLWIG_BENCH_HOLD=seconds keeps the page open afterwards (2024, first quarter, groups open), for a
 //   screenshot.
+#include "bench/support/gui/benchmain.h"
 #include "bench/support/household.h"
 #include "core/folders.h"
 #include "core/options.h"
@@ -35,12 +36,6 @@
 
 namespace
 {
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
-
 // Runs `step` `runs` times (each run numbered) and prints the median and the best time.
 void Report(const char* what, int runs, const std::function<void(int)>& step)
 {
@@ -189,40 +184,8 @@ int Run(int operations)
 }
 } // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
 int main(int argc, char** argv)
 {
-    const int operations = argc > 1 ? std::atoi(argv[1]) : 100000;
-    std::string folder = argc > 2 ? argv[2] : std::string();
-    const bool temporary = folder.empty();
-    if (temporary)
-    {
-        char pattern[] = "/tmp/bellwig-bench-XXXXXX";
-        if (!mkdtemp(pattern))
-            return 1;
-        folder = pattern;
-    }
-
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv))
-    {
-        std::fprintf(stderr, "no display\n");
-        return 2;
-    }
-    wxTheApp->CallOnInit();
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxInitAllImageHandlers();
-    wxEventLoopBase::SetActive(new wxEventLoop);
-    SetResourcesDirForTesting(wxString::FromUTF8(folder.c_str()));
-    if (const char* bitmaps = std::getenv("BELLWIG_BENCH_BITMAPS"))
-        std::filesystem::copy(bitmaps, folder + "/bitmaps", std::filesystem::copy_options::recursive);
-
-    const int rc = Run(operations);
-
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    if (temporary)
-        std::filesystem::remove_all(folder);
-    return rc;
+    return RunGuiBenchmark(
+        argc, argv, [](int operations, const std::string& folder, bool kept) { return Run(operations); });
 }

@@ -4,6 +4,7 @@
 //
 // usage: bench_events_gui [operations] [folder]      (needs a display; run it under xvfb-run)
 //   folder: where the resources folder is made (a fresh temporary folder by default, removed at the end).
+#include "bench/support/gui/benchmain.h"
 #include "bench/support/household.h"
 #include "core/clock.h"
 #include "core/folders.h"
@@ -31,12 +32,6 @@
 
 namespace
 {
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
-
 const int kEvents = 1000;
 
 // Median and best of `runs` runs of `step`, in milliseconds.
@@ -48,10 +43,12 @@ void Report(const char* what, int runs, const std::function<void()>& step, long 
         wxYield();
         const auto start = std::chrono::steady_clock::now();
         step();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
-    std::printf("%-52s %9.3f ms  (best %8.3f)  %7ld rows\n", what, times[times.size() / 2], times.front(), rows);
+    std::printf("%-52s %9.3f ms  (best %8.3f)  %7ld rows\n", what, times[times.size() / 2], times.front(),
+                rows);
 }
 
 void Progress(int done)
@@ -151,38 +148,8 @@ int Run(int operations)
 }
 } // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
 int main(int argc, char** argv)
 {
-    const int operations = argc > 1 ? std::atoi(argv[1]) : 100000;
-    std::string folder = argc > 2 ? argv[2] : std::string();
-    const bool temporary = folder.empty();
-    if (temporary)
-    {
-        char pattern[] = "/tmp/bellwig-bench-XXXXXX";
-        if (!mkdtemp(pattern))
-            return 1;
-        folder = pattern;
-    }
-
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv))
-    {
-        std::fprintf(stderr, "no display\n");
-        return 2;
-    }
-    wxTheApp->CallOnInit();
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxInitAllImageHandlers();
-    wxEventLoopBase::SetActive(new wxEventLoop);
-    SetResourcesDirForTesting(wxString::FromUTF8(folder.c_str()));
-
-    const int rc = Run(operations);
-
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    if (temporary)
-        std::filesystem::remove_all(folder);
-    return rc;
+    return RunGuiBenchmark(
+        argc, argv, [](int operations, const std::string& folder, bool kept) { return Run(operations); });
 }

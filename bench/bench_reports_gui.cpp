@@ -3,6 +3,7 @@
 //
 // usage: bench_reports_gui [operations] [folder]      (needs a display; run it under xvfb-run)
 //   folder: where the resources folder is made (a fresh temporary folder by default, removed at the end).
+#include "bench/support/gui/benchmain.h"
 #include "bench/support/household.h"
 #include "core/folders.h"
 #include "core/options.h"
@@ -30,12 +31,6 @@
 
 namespace
 {
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
-
 // Runs `step` `runs` times and prints the median and the best time, and the length `step` returns.
 void Measure(const char* what, int runs, const std::function<size_t()>& step)
 {
@@ -130,38 +125,8 @@ int Run(int operations)
 }
 } // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
 int main(int argc, char** argv)
 {
-    const int operations = argc > 1 ? std::atoi(argv[1]) : 100000;
-    std::string folder = argc > 2 ? argv[2] : std::string();
-    const bool temporary = folder.empty();
-    if (temporary)
-    {
-        char pattern[] = "/tmp/bellwig-bench-XXXXXX";
-        if (!mkdtemp(pattern))
-            return 1;
-        folder = pattern;
-    }
-
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv))
-    {
-        std::fprintf(stderr, "no display\n");
-        return 2;
-    }
-    wxTheApp->CallOnInit();
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxInitAllImageHandlers();
-    wxEventLoopBase::SetActive(new wxEventLoop);
-    SetResourcesDirForTesting(wxString::FromUTF8(folder.c_str()));
-
-    const int rc = Run(operations);
-
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    if (temporary)
-        std::filesystem::remove_all(folder);
-    return rc;
+    return RunGuiBenchmark(
+        argc, argv, [](int operations, const std::string& folder, bool kept) { return Run(operations); });
 }

@@ -1,0 +1,12 @@
+// The process around a GUI benchmark: a toolkit application on the display and a resources folder.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// Runs `run` with the number of operations (argv[1], default 100,000), the resources folder (argv[2], or a
+// temporary one removed afterwards) and whether that folder is the caller's own (kept). The folder gets the
+// bitmaps of BELLWIG_BENCH_BITMAPS when that names a folder. Returns run's result, or 1 without a folder
+// and 2 without a display.
+int RunGuiBenchmark(int argc, char** argv,
+                    const std::function<int(int operations, const std::string& folder, bool kept)>& run);
