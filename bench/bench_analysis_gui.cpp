@@ -46,30 +46,15 @@ std::pair<double, double> Measure(int runs, const std::function<void()>& step)
     return {times[times.size() / 2], times.front()};
 }
 
-void Progress(int done)
-{
-    std::fprintf(stderr, "  %d operations\n", done);
-}
-
 const char* const kKindNames[] = {"balance", "income/expense", "debts", "income shares", "expense shares"};
 
 int Run(int operations, const std::string& folder, bool keepPictures)
 {
-    COptions::ResetToDefaults();
-    if (!OpenDatabase())
-    {
-        std::fprintf(stderr, "cannot open the database\n");
-        return 1;
-    }
     HouseholdShape shape;
     shape.operations = operations;
     Household house;
-    std::fprintf(stderr, "generating %d operations...\n", operations);
-    if (!GenerateHousehold(shape, house, Progress))
-    {
-        std::fprintf(stderr, "generation failed\n");
+    if (!OpenGeneratedHousehold(shape, house))
         return 1;
-    }
 
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1300, 900));
     auto* chart = new CChart(frame, wxID_ANY, wxPoint(0, 0), wxSize(1200, 800));

@@ -53,11 +53,6 @@ void Report(const char* what, int runs, const std::function<void(int)>& step)
     std::fflush(stdout);
 }
 
-void Progress(int done)
-{
-    std::fprintf(stderr, "  %d operations\n", done);
-}
-
 void ExpandAll(wxDataViewCtrl* view, CBudgetModel* model, const wxDataViewItem& item)
 {
     view->Expand(item);
@@ -72,21 +67,11 @@ void ExpandAll(wxDataViewCtrl* view, CBudgetModel* model, const wxDataViewItem& 
 
 int Run(int operations)
 {
-    COptions::ResetToDefaults();
-    if (!OpenDatabase())
-    {
-        std::fprintf(stderr, "cannot open the database\n");
-        return 1;
-    }
     HouseholdShape shape;
     shape.operations = operations;
     Household house;
-    std::fprintf(stderr, "generating %d operations...\n", operations);
-    if (!GenerateHousehold(shape, house, Progress))
-    {
-        std::fprintf(stderr, "generation failed\n");
+    if (!OpenGeneratedHousehold(shape, house))
         return 1;
-    }
 
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1200, 800));
     frame->CreateStatusBar();

@@ -51,11 +51,6 @@ void Report(const char* what, int runs, const std::function<void()>& step, long 
                 rows);
 }
 
-void Progress(int done)
-{
-    std::fprintf(stderr, "  %d operations\n", done);
-}
-
 // Every other event postponed by a month, then every event due well after tomorrow.
 bool PrepareEvents()
 {
@@ -79,18 +74,11 @@ bool PrepareEvents()
 
 int Run(int operations)
 {
-    COptions::ResetToDefaults();
-    if (!OpenDatabase())
-    {
-        std::fprintf(stderr, "cannot open the database\n");
-        return 1;
-    }
     HouseholdShape shape;
     shape.operations = operations;
     shape.events = kEvents;
     Household house;
-    std::fprintf(stderr, "generating %d operations and %d events...\n", operations, kEvents);
-    if (!GenerateHousehold(shape, house, Progress) || !PrepareEvents())
+    if (!OpenGeneratedHousehold(shape, house) || !PrepareEvents())
     {
         std::fprintf(stderr, "generation failed\n");
         return 1;

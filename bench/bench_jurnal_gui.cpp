@@ -61,28 +61,13 @@ void Report(const char* what, int runs, const std::function<void()>& step, const
     std::printf("%-52s %9.2f ms  (best %8.2f)  %7ld rows\n", what, figure.median, figure.best, rows());
 }
 
-void Progress(int done)
-{
-    std::fprintf(stderr, "  %d operations\n", done);
-}
-
 int Run(int operations)
 {
-    COptions::ResetToDefaults();
-    if (!OpenDatabase())
-    {
-        std::fprintf(stderr, "cannot open the database\n");
-        return 1;
-    }
     HouseholdShape shape;
     shape.operations = operations;
     Household house;
-    std::fprintf(stderr, "generating %d operations...\n", operations);
-    if (!GenerateHousehold(shape, house, Progress))
-    {
-        std::fprintf(stderr, "generation failed\n");
+    if (!OpenGeneratedHousehold(shape, house))
         return 1;
-    }
 
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1200, 800));
     frame->CreateStatusBar();

@@ -51,11 +51,6 @@ void Measure(const char* what, int runs, const std::function<size_t()>& step)
     std::printf("\n");
 }
 
-void Progress(int done)
-{
-    std::fprintf(stderr, "  %d operations\n", done);
-}
-
 void Choose(CPageReport* page, const char* name, int selection)
 {
     auto* choice = static_cast<wxChoice*>(page->FindWindow(name));
@@ -64,21 +59,11 @@ void Choose(CPageReport* page, const char* name, int selection)
 
 int Run(int operations)
 {
-    COptions::ResetToDefaults();
-    if (!OpenDatabase())
-    {
-        std::fprintf(stderr, "cannot open the database\n");
-        return 1;
-    }
     HouseholdShape shape;
     shape.operations = operations;
     Household house;
-    std::fprintf(stderr, "generating %d operations...\n", operations);
-    if (!GenerateHousehold(shape, house, Progress))
-    {
-        std::fprintf(stderr, "generation failed\n");
+    if (!OpenGeneratedHousehold(shape, house))
         return 1;
-    }
 
     const int runs = 15;
     const struct

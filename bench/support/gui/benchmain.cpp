@@ -1,6 +1,8 @@
 #include "bench/support/gui/benchmain.h"
 
 #include "core/folders.h"
+#include "core/options.h"
+#include "dbengine/database.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -19,6 +21,11 @@ class BenchApp : public wxApp
 public:
     bool OnInit() override { return true; }
 };
+
+void Progress(int done)
+{
+    std::fprintf(stderr, "  %d operations\n", done);
+}
 } // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(BenchApp);
@@ -58,4 +65,21 @@ int RunGuiBenchmark(int argc, char** argv,
     if (temporary)
         std::filesystem::remove_all(folder);
     return rc;
+}
+
+bool OpenGeneratedHousehold(const HouseholdShape& shape, Household& house)
+{
+    COptions::ResetToDefaults();
+    if (!OpenDatabase())
+    {
+        std::fprintf(stderr, "cannot open the database\n");
+        return false;
+    }
+    std::fprintf(stderr, "generating %d operations and %d events...\n", shape.operations, shape.events);
+    if (!GenerateHousehold(shape, house, Progress))
+    {
+        std::fprintf(stderr, "generation failed\n");
+        return false;
+    }
+    return true;
 }

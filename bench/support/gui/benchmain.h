@@ -1,6 +1,8 @@
 // The process around a GUI benchmark: a toolkit application on the display and a resources folder.
 #pragma once
 
+#include "bench/support/household.h"
+
 #include <functional>
 #include <string>
 
@@ -10,3 +12,7 @@
 // and 2 without a display.
 int RunGuiBenchmark(int argc, char** argv,
                     const std::function<int(int operations, const std::string& folder, bool kept)>& run);
+
+// Resets the settings, opens the database of the resources folder and fills it with the household of
+// `shape`, telling the progress on the standard error. False, with a message, when a step fails.
+bool OpenGeneratedHousehold(const HouseholdShape& shape, Household& house);
