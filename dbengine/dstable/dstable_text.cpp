@@ -50,78 +50,141 @@ size_t EncodeChar(unsigned long c, unsigned char* out)
     return 4;
 }
 
-bool IsTail(unsigned char b)
+// One unaligned 8-byte word.
+inline uint64_t Word(const unsigned char* p)
 {
-    return (b & 0xC0) == 0x80;
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// The UTF-8 checker's states; each is premultiplied by 256 to index the transition table directly.
+enum : uint16_t
+{
+    kAccept = 0,        // between characters
+    kReject = 1 * 256,  // not UTF-8; stays so
+    kTail1 = 2 * 256,   // one continuation byte to come
+    kTail2 = 3 * 256,   // two
+    kTail3 = 4 * 256,   // three
+    kAfterE0 = 5 * 256, // second byte A0-BF (no overlong form), then one more
+    kAfterED = 6 * 256, // second byte 80-9F (no surrogate), then one more
+    kAfterF0 = 7 * 256, // second byte 90-BF (no overlong form), then two more
+    kAfterF4 = 8 * 256, // second byte 80-8F (nothing past U+10FFFF), then two more
+};
+const int kStates = 9;
+
+// The next state for every state and byte: one load per byte and no branch on the byte, so text that
+// mixes Cyrillic letters with ASCII costs no mispredicted jumps.
+struct TUtf8Table
+{
+    uint16_t next[kStates * 256];
+
+    TUtf8Table()
+    {
+        for (uint16_t& n : next)
+            n = kReject;
+        for (int b = 0; b < 256; ++b)
+        {
+            uint16_t lead = kReject;
+            if (b < 0x80)
+                lead = kAccept;
+            else if (b >= 0xC2 && b <= 0xDF)
+                lead = kTail1;
+            else if (b == 0xE0)
+                lead = kAfterE0;
+            else if (b == 0xED)
+                lead = kAfterED;
+            else if (b >= 0xE1 && b <= 0xEF)
+                lead = kTail2;
+            else if (b == 0xF0)
+                lead = kAfterF0;
+            else if (b >= 0xF1 && b <= 0xF3)
+                lead = kTail3;
+            else if (b == 0xF4)
+                lead = kAfterF4;
+            next[kAccept + b] = lead;
+            if ((b & 0xC0) != 0x80)
+                continue; // not a continuation byte: rejected after any lead
+            next[kTail1 + b] = kAccept;
+            next[kTail2 + b] = kTail1;
+            next[kTail3 + b] = kTail2;
+            next[kAfterE0 + b] = b >= 0xA0 ? kTail1 : kReject;
+            next[kAfterED + b] = b <= 0x9F ? kTail1 : kReject;
+            next[kAfterF0 + b] = b >= 0x90 ? kTail2 : kReject;
+            next[kAfterF4 + b] = b <= 0x8F ? kTail2 : kReject;
+        }
+    }
+};
+
+const TUtf8Table kUtf8;
+
+// Text of ASCII and two-byte characters only (Cyrillic among them), checked with no chain from byte to
+// byte: a continuation byte exactly behind each lead. 1 valid, 0 not, -1 when a longer character's lead
+// needs the full check.
+int CheckShortCharacters(const unsigned char* p, size_t n)
+{
+    unsigned bad = 0;
+    unsigned longer = 0;
+    unsigned afterLead = 0;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const unsigned b = p[i];
+        const unsigned tail = (b & 0xC0) == 0x80;
+        bad |= (tail ^ afterLead) | (b == 0xC0) | (b == 0xC1);
+        longer |= b >= 0xE0;
+        afterLead = (b >= 0xC2) & (b <= 0xDF);
+    }
+    if (longer != 0)
+        return -1;
+    return (bad | afterLead) == 0 ? 1 : 0;
 }
 
 } // namespace
 
 bool IsValidUtf8(const unsigned char* p, size_t n)
 {
+    if (n <= 256) // a comment as users write one
+    {
+        const int quick = CheckShortCharacters(p, n);
+        if (quick >= 0)
+            return quick == 1;
+    }
+    unsigned state = kAccept;
     size_t i = 0;
     while (i < n)
     {
-        // Eight ASCII bytes (NUL padding included) at a time.
-        uint64_t word;
-        if (n - i >= sizeof word &&
-            (std::memcpy(&word, p + i, sizeof word), (word & 0x8080808080808080ull) == 0))
+        // Eight ASCII bytes (NUL padding included) at a time between characters.
+        if (state == kAccept && n - i >= 8 && (Word(p + i) & 0x8080808080808080ull) == 0)
         {
-            i += sizeof word;
+            i += 8;
             continue;
         }
-        const unsigned char b = p[i];
-        if (b < 0x80)
-        {
-            ++i;
-            continue;
-        }
-        // Two-byte letters (Cyrillic among them) are the common case.
-        if (b >= 0xC2 && b <= 0xDF && n - i >= 2 && IsTail(p[i + 1]))
-        {
-            i += 2;
-            continue;
-        }
-        size_t len;
-        unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
-        if (b >= 0xC2 && b <= 0xDF)
-            len = 2;
-        else if (b >= 0xE0 && b <= 0xEF)
-        {
-            len = 3;
-            if (b == 0xE0)
-                lo = 0xA0; // overlong
-            else if (b == 0xED)
-                hi = 0x9F; // surrogates
-        }
-        else if (b >= 0xF0 && b <= 0xF4)
-        {
-            len = 4;
-            if (b == 0xF0)
-                lo = 0x90; // overlong
-            else if (b == 0xF4)
-                hi = 0x8F; // past U+10FFFF
-        }
-        else
+        state = kUtf8.next[state + p[i]];
+        ++i;
+        if (state == kReject)
             return false;
-        if (n - i < len || p[i + 1] < lo || p[i + 1] > hi)
-            return false;
-        for (size_t k = 2; k < len; ++k)
-            if (!IsTail(p[i + k]))
-                return false;
-        i += len;
     }
-    return true;
+    return state == kAccept;
 }
 
-// True when the n bytes are all 0.
+// True when the n bytes are all 0. Words are OR-ed 64 bytes at a time, which reads the bytes once where
+// a comparison with a block of zeros reads twice as much.
 static bool IsPadding(const unsigned char* p, size_t n)
 {
-    static const unsigned char kZeros[256] = {};
-    for (; n >= sizeof kZeros; p += sizeof kZeros, n -= sizeof kZeros)
-        if (std::memcmp(p, kZeros, sizeof kZeros) != 0)
+    for (; n >= 64; p += 64, n -= 64)
+    {
+        const uint64_t any = (Word(p) | Word(p + 8)) | (Word(p + 16) | Word(p + 24)) |
+                             (Word(p + 32) | Word(p + 40)) | (Word(p + 48) | Word(p + 56));
+        if (any != 0)
             return false;
-    return std::memcmp(p, kZeros, n) == 0;
+    }
+    for (; n >= 8; p += 8, n -= 8)
+        if (Word(p) != 0)
+            return false;
+    for (; n > 0; ++p, --n)
+        if (*p != 0)
+            return false;
+    return true;
 }
 
 // No multi-byte sequence holds a NUL byte, so the column is valid exactly when the text before the first
