@@ -24,7 +24,7 @@ struct TAccount
     bool ENABLE = false;
 };
 
-using TAccountArray = std::vector<std::unique_ptr<TAccount>>;
+using TAccountArray = TRecordArray<TAccount>;
 using TAccountGroup = std::vector<TAccount*>;
 
 class CAccountTable : public CTreeTableBase<CAccountTable, TAccount>

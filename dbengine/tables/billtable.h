@@ -31,7 +31,7 @@ struct TBill
     int64_t CreditTotal = 0;
 };
 
-using TBillArray = std::vector<std::unique_ptr<TBill>>;
+using TBillArray = TRecordArray<TBill>;
 using TBillGroup = std::vector<TBill*>;
 
 class CBillTable : public CTreeTableBase<CBillTable, TBill>

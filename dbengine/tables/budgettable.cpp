@@ -103,7 +103,7 @@ void CBudgetTable::Keep(const TBudget& plan)
     auto copy = std::make_unique<TBudget>(plan);
     auto place =
         std::upper_bound(m_Items.begin(), m_Items.end(), plan.UID,
-                         [](int32_t uid, const std::unique_ptr<TBudget>& p) { return uid < p->UID; });
+                         [](int32_t uid, const TRecordPtr<TBudget>& p) { return uid < p->UID; });
     m_Items.insert(place, std::move(copy));
 }
 

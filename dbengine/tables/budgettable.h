@@ -17,7 +17,7 @@ struct TBudget
     bool IsEmpty() const;
 };
 
-using TBudgetArray = std::vector<std::unique_ptr<TBudget>>;
+using TBudgetArray = TRecordArray<TBudget>;
 
 class CBudgetTable : private CTableBase<CBudgetTable, TBudget>
 {

@@ -47,7 +47,7 @@ struct TEvent
     int32_t STATUS = 0; // 0, or for a postponed copy the UID of the event it came from
 };
 
-using TEventArray = std::vector<std::unique_ptr<TEvent>>;
+using TEventArray = TRecordArray<TEvent>;
 
 class CEventTable : public CTableBase<CEventTable, TEvent>
 {

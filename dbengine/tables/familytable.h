@@ -25,7 +25,7 @@ struct TUser
     unsigned char AVATAR[USER_AVATAR_SIZE] = {};
 };
 
-using UserArray = std::vector<std::unique_ptr<TUser>>;
+using UserArray = TRecordArray<TUser>;
 
 class CFamilyTable : public CTableBase<CFamilyTable, TUser, UnsignedUidOrder>
 {

@@ -19,7 +19,7 @@ struct TMoney
     wxString FORMATSTR; // pattern for FormatMoney, such as "#.##"
 };
 
-using TMoneyArray = std::vector<std::unique_ptr<TMoney>>;
+using TMoneyArray = TRecordArray<TMoney>;
 
 // EXCHA / EXCHB, or 1 when that is not a finite number.
 double MoneyRate(double excha, double exchb);

@@ -47,7 +47,7 @@ struct TOperation
     bool Visible = false;
 };
 
-using TOperationArray = std::vector<std::unique_ptr<TOperation>>;
+using TOperationArray = TRecordArray<TOperation>;
 
 // The operation's moment as the date bounds compare it: milliseconds since 1970 UTC; INT64_MIN (before
 // every bound) without a date.

@@ -3,9 +3,9 @@
 // A table keeps every record of its file in memory and writes each change through to the file at once,
 // one record at a time, through a TDSTable that it owns and opens only for the length of one operation.
 //
-// Ownership: the table owns its records. Each record is allocated on its own and stays at one address
-// from its load or creation until it is deleted or the table is loaded again; callers hold record
-// pointers, never own them.
+// Ownership: the table owns its records. The records of a load share one block, later ones are allocated
+// on their own (recordblock.h); each stays at one address from its load or creation until it is deleted
+// or the table is loaded again; callers hold record pointers, never own them.
 //
 // Invariants between calls:
 //   - the file is closed;
@@ -27,6 +27,7 @@
 #pragma once
 
 #include "dbengine/dstable/dstable.h"
+#include "dbengine/tables/recordblock.h"
 
 #include <wx/string.h>
 
@@ -157,9 +158,9 @@ protected:
     bool ReadAll();
     // Writes a new record to the file and adds it to the array at its place; null (record discarded) when
     // a file step fails.
-    Record* Insert(std::unique_ptr<Record> record);
+    Record* Insert(TRecordPtr<Record> record);
     // Adds a new record to the array only; its first Update writes it to the file (see above).
-    Record* InsertUnsaved(std::unique_ptr<Record> record);
+    Record* InsertUnsaved(TRecordPtr<Record> record);
     // Largest and smallest UID in the table's order; `fallback` when the array is empty.
     int32_t LargestUid(int32_t fallback) const { return m_Items.empty() ? fallback : m_Items.back()->UID; }
     int32_t SmallestUid(int32_t fallback) const { return m_Items.empty() ? fallback : m_Items.front()->UID; }
@@ -168,17 +169,18 @@ protected:
     wxString UniqueName(const wxString& base) const;
     int IndexOf(int32_t uid) const;
 
-    std::vector<std::unique_ptr<Record>> m_Items;
+    TRecordBlock<Record> m_Block; // before the array: it outlives the records made in it
+    TRecordArray<Record> m_Items;
 
 private:
-    void AddToArray(std::unique_ptr<Record> record)
+    void AddToArray(TRecordPtr<Record> record)
     {
         m_Items.insert(std::upper_bound(m_Items.begin(), m_Items.end(), record, UidLess), std::move(record));
     }
 
     std::set<int32_t> m_Unsaved; // UIDs of InsertUnsaved records not yet in the file
     Derived& Self() { return static_cast<Derived&>(*this); }
-    static bool UidLess(const std::unique_ptr<Record>& a, const std::unique_ptr<Record>& b)
+    static bool UidLess(const TRecordPtr<Record>& a, const TRecordPtr<Record>& b)
     {
         return Order::Less(a->UID, b->UID);
     }
@@ -317,12 +319,14 @@ template <class Derived, class Record, class Order> bool CTableBase<Derived, Rec
     Self().OnRecordsCleared();
     m_Items.clear();
     m_Unsaved.clear();
-    m_Items.reserve(static_cast<size_t>(std::max(0, m_Table.GetRecordCount())));
+    const size_t count = static_cast<size_t>(std::max(0, m_Table.GetRecordCount()));
+    m_Block.Reset(count);
+    m_Items.reserve(count);
     m_Table.CollectKeys(m_ColUid);
     const bool ok = ForEachRecord(
         [&]
         {
-            auto record = std::make_unique<Record>();
+            TRecordPtr<Record> record = m_Block.Make();
             Self().ReadRecord(*record);
             m_Items.push_back(std::move(record));
             return true;
@@ -340,7 +344,7 @@ template <class Derived, class Record, class Order> bool CTableBase<Derived, Rec
 }
 
 template <class Derived, class Record, class Order>
-Record* CTableBase<Derived, Record, Order>::Insert(std::unique_ptr<Record> record)
+Record* CTableBase<Derived, Record, Order>::Insert(TRecordPtr<Record> record)
 {
     if (!AppendNew([&] { return Self().WriteRecord(*record); }))
         return nullptr;
@@ -350,7 +354,7 @@ Record* CTableBase<Derived, Record, Order>::Insert(std::unique_ptr<Record> recor
 }
 
 template <class Derived, class Record, class Order>
-Record* CTableBase<Derived, Record, Order>::InsertUnsaved(std::unique_ptr<Record> record)
+Record* CTableBase<Derived, Record, Order>::InsertUnsaved(TRecordPtr<Record> record)
 {
     Record* added = record.get();
     m_Unsaved.insert(added->UID);

@@ -5,6 +5,7 @@
 #include "tests/dbengine/tables/tablefixture.h"
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -263,6 +264,64 @@ TEST_F(OperationTableTest, LoadedCommentsReadBackAsTheEngineReadsThem)
     EXPECT_EQ(copy.COMMENTS.Get(), L"Bread, milk");
     EXPECT_EQ(table.GetItem(3)->COMMENTS.Get(), L"Новый");
     EXPECT_EQ(table.GetItem(1)->COMMENTS.Get(), L"Bread, milk");
+}
+
+// A load puts its records in one block; records added or deleted afterwards leave every other record
+// where it was, with its contents, and a second load frees both kinds.
+TEST_F(OperationTableTest, RecordsKeepTheirPlaceAcrossAddsAndDeletesAfterALoad)
+{
+    const int loaded = 40;
+    {
+        COperationTable writer;
+        ASSERT_TRUE(writer.Load());
+        for (int i = 0; i < loaded; ++i)
+        {
+            TOperation* op = writer.New();
+            ASSERT_NE(op, nullptr);
+            op->SRCSUM = 100 + i;
+            op->COMMENTS = wxString::Format(L"Покупка %d", i);
+            ASSERT_TRUE(writer.Update(op));
+        }
+    }
+    COperationTable table;
+    ASSERT_TRUE(table.Load());
+    ASSERT_EQ(table.GetCount(), loaded);
+    std::vector<TOperation*> places;
+    for (int i = 0; i < loaded; ++i)
+        places.push_back(table.GetItem(unsigned(i)));
+    for (int i = 1; i < loaded; ++i)
+        EXPECT_EQ(places[size_t(i)], places[0] + i) << "not in one block at " << i;
+
+    std::vector<TOperation*> added;
+    for (int i = 0; i < 200; ++i) // enough to move the array several times
+    {
+        TOperation* op = table.New();
+        ASSERT_NE(op, nullptr);
+        op->SRCSUM = 1000 + i;
+        ASSERT_TRUE(table.Update(op));
+        added.push_back(op);
+    }
+    ASSERT_TRUE(table.Delete(static_cast<int32_t>(5)));
+    ASSERT_TRUE(table.Delete(added[3]));
+    for (int i = 0; i < loaded; ++i)
+    {
+        if (i == 5)
+            continue;
+        EXPECT_EQ(table.Find(i), places[size_t(i)]) << i;
+        EXPECT_EQ(places[size_t(i)]->SRCSUM, 100 + i) << i;
+        EXPECT_EQ(places[size_t(i)]->COMMENTS.Get(), wxString::Format(L"Покупка %d", i)) << i;
+    }
+    for (int i = 0; i < 200; ++i)
+    {
+        if (i != 3)
+        {
+            EXPECT_EQ(table.Find(loaded + i), added[size_t(i)]) << i;
+        }
+    }
+
+    ASSERT_TRUE(table.Load());
+    EXPECT_EQ(table.GetCount(), loaded + 200 - 2);
+    EXPECT_EQ(table.Find(loaded + 199)->SRCSUM, 1000 + 199);
 }
 
 } // namespace
