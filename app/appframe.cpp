@@ -128,7 +128,8 @@ appFrame::~appFrame()
 {
     SaveLayout();
     // The help window has no parent: left open, it would keep the program running without its window.
-    if (wxWindow* help = GetHelpController()->GetFrame())
+    wxHtmlHelpController* controller = FindHelpController();
+    if (wxWindow* help = controller ? controller->GetFrame() : nullptr)
         help->Close(true);
 }
 

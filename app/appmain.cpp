@@ -139,16 +139,12 @@ bool appMain::StartUp(const wxArrayString& args)
     umask(kPrivateUmask);
     COptions::LoadAppSettings();
     wxLocale::AddCatalogLookupPathPrefix(GetLocaleDir());
-    SetLanguage(wxLANGUAGE_DEFAULT);
     ChooseLanguage();
     if (!LockResourcesFolder())
         return false;
 
     RegisterHandlersOnce();
-    {
-        wxLogNull quiet; // a missing book shows when help is asked for, not at every start
-        GetHelpController()->AddBook(wxFileName(GetHelpFile()), false);
-    }
+    SetHelpBook(GetHelpFile()); // read when help is first wanted
 
     const StartCommand command = ParseStartCommandLine(args);
     if (command == START_USAGE || command == START_ERROR)
@@ -185,12 +181,14 @@ void appMain::OfferUpdateAndDueEvents(appFrame* frame, bool backedUp)
 }
 
 // The stored interface language, asked for on the first run, then put in force; a code that cannot
-// be applied is reported as it stands (untranslated) and the system's language stays.
+// be applied is reported as it stands (untranslated) and the system's language stays. The system's
+// language is loaded only where it is seen: for the first run's question, or when the code fails.
 bool appMain::ChooseLanguage()
 {
     wxString code = COptions::GetString(OPT_APPLICATION_LANGUAGE);
     if (code.empty())
     {
+        SetLanguage(wxLANGUAGE_DEFAULT);
         wxSingleChoiceDialog dialog(nullptr, _(L"Выберите язык из списка известных языков"),
                                     _(L"Выбор языка"), GetLanguageCount(), GetLanguageNames(), nullptr,
                                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxOK |
@@ -211,6 +209,8 @@ bool appMain::ChooseLanguage()
     const wxLanguageInfo* info = wxLocale::FindLanguageInfo(code);
     if (info && SetLanguage(info->Language))
         return true;
+    if (!m_locale)
+        SetLanguage(wxLANGUAGE_DEFAULT);
     wxMessageBox(wxString::Format("Failed to set language to %s, using default system language", code),
                  "Failed to change language", wxOK | wxICON_EXCLAMATION, nullptr);
     return false;

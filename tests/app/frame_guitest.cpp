@@ -143,6 +143,7 @@ TEST_F(AppTest, TheHelpBookIsInstalledOpensAtItsIndexAndClosesWithTheWindow)
 {
     WriteQuietConfig();
     ASSERT_TRUE(Start());
+    EXPECT_EQ(FindHelpController(), nullptr); // the book is read when help is first wanted
     wxHtmlHelpData* data = GetHelpController()->GetHelpData();
     ASSERT_EQ(data->GetBookRecArray().size(), 1u);
     EXPECT_EQ(data->GetBookRecArray()[0].GetTitle(), L"Кворавент");
