@@ -94,32 +94,36 @@ void CPanelStatus::UpdateBalances()
 {
     RecalcBalances(wxInvalidDateTime);
 
-    wxListCtrl* accounts = m_lists[LIST_ACCOUNTS];
-    accounts->Freeze();
-    accounts->DeleteAllItems();
-    long row = 0;
-    const double total = FillAccountBalances(accounts, 0, 0, row);
-    FitNameColumn(accounts);
-    accounts->Thaw();
-    m_headers[LIST_ACCOUNTS]->SetLabelText(
-        wxString::Format(_(L"Остаток на счетах  -  %s"), FormatMoney(TruncateHundredths(total), "")));
+    TRows rows;
+    const double total = CollectAccountRows(0, 0, rows);
+    ShowAccountRows(rows);
+    SetHeader(LIST_ACCOUNTS,
+              wxString::Format(_(L"Остаток на счетах  -  %s"), FormatMoney(TruncateHundredths(total), "")));
 
-    const double owedToUs = FillDebts(m_lists[LIST_DEBTORS], true);
-    m_headers[LIST_DEBTORS]->SetLabelText(
-        wxString::Format(_(L"Нам должны  -  %s"), FormatMoney(TruncateHundredths(owedToUs), "")));
-    const double weOwe = FillDebts(m_lists[LIST_CREDITORS], false);
-    m_headers[LIST_CREDITORS]->SetLabelText(
-        wxString::Format(_(L"Мы должны  -  %s"), FormatMoney(TruncateHundredths(weOwe), "")));
+    const double owedToUs = CollectDebtRows(true, rows);
+    ShowDebtRows(LIST_DEBTORS, rows);
+    SetHeader(LIST_DEBTORS,
+              wxString::Format(_(L"Нам должны  -  %s"), FormatMoney(TruncateHundredths(owedToUs), "")));
+    const double weOwe = CollectDebtRows(false, rows);
+    ShowDebtRows(LIST_CREDITORS, rows);
+    SetHeader(LIST_CREDITORS,
+              wxString::Format(_(L"Мы должны  -  %s"), FormatMoney(TruncateHundredths(weOwe), "")));
 }
 
 void CPanelStatus::ReleaseRows()
 {
-    for (wxListCtrl* list : m_lists)
-        list->DeleteAllItems();
+    for (int i = 0; i < 3; ++i)
+    {
+        m_lists[i]->DeleteAllItems();
+        m_shown[i].clear();
+        m_filled[i] = false;
+    }
 }
 
-double CPanelStatus::FillAccountBalances(wxListCtrl* list, int group, int depth, long& row)
+double CPanelStatus::CollectAccountRows(int group, int depth, TRows& rows)
 {
+    if (depth == 0)
+        rows.clear();
     const wxString indent(' ', depth * 4);
     // The recursion rebuilds the facade's single child list: take the UIDs first.
     BuildAccountGroup(group);
@@ -136,31 +140,27 @@ double CPanelStatus::FillAccountBalances(wxListCtrl* list, int group, int depth,
         const TAccount* account = FindAccount(uid);
         if (!account)
             continue;
-        const long item = AppendRow(list, row++, indent + account->NAME, wxString(), uid);
+        rows.push_back(TRow{indent + account->NAME, wxString(), uid, uid <= 0});
+        const size_t at = rows.size() - 1;
         if (uid > 0)
         {
             const TMoney* money = FindMoney(account->MONEY);
-            const wxString amount = FormatMoney(account->Balance, money ? money->FORMATSTR : wxString());
-            list->SetItem(item, 1, amount);
+            rows[at].amount = FormatMoney(account->Balance, money ? money->FORMATSTR : wxString());
             sum += ToBaseHundredths(account->Balance, money ? money->Rate : 1.0);
-            WidenAmountColumn(list, amount, list->GetFont());
         }
         else
         {
-            const double groupSum = FillAccountBalances(list, uid, depth + 1, row);
-            const wxString amount = FormatMoney(TruncateHundredths(groupSum), "");
-            const wxFont bold = BoldFont();
-            list->SetItem(item, 1, amount);
-            list->SetItemFont(item, bold);
+            const double groupSum = CollectAccountRows(uid, depth + 1, rows);
+            rows[at].amount = FormatMoney(TruncateHundredths(groupSum), "");
             sum += groupSum;
-            WidenAmountColumn(list, amount, bold);
         }
     }
     return sum;
 }
 
-double CPanelStatus::FillDebts(wxListCtrl* list, bool debtors)
+double CPanelStatus::CollectDebtRows(bool debtors, TRows& rows)
 {
+    rows.clear();
     struct Debt
     {
         wxString name;
@@ -182,20 +182,64 @@ double CPanelStatus::FillDebts(wxListCtrl* list, bool debtors)
     }
     std::stable_sort(debts.begin(), debts.end(),
                      [](const Debt& a, const Debt& b) { return a.name.compare(b.name) < 0; });
+    for (const Debt& debt : debts)
+        rows.push_back(TRow{debt.name, FormatMoney(debt.amount, ""), debt.uid, false});
+    return sum;
+}
 
+// The list keeps what it shows when the rows are the same: measuring and inserting rows is most of an
+// update, and most updates (a journal refill for another period) change no balance.
+bool CPanelStatus::Unchanged(int index, const TRows& rows) const
+{
+    return m_filled[index] && m_shown[index] == rows &&
+           m_lists[index]->GetItemCount() == static_cast<int>(rows.size());
+}
+
+void CPanelStatus::ShowAccountRows(const TRows& rows)
+{
+    if (Unchanged(LIST_ACCOUNTS, rows))
+        return;
+    wxListCtrl* list = m_lists[LIST_ACCOUNTS];
+    list->Freeze();
+    list->DeleteAllItems();
+    const wxFont bold = BoldFont();
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        const long item = AppendRow(list, static_cast<long>(i), rows[i].name, rows[i].amount, rows[i].uid);
+        if (rows[i].bold)
+            list->SetItemFont(item, bold);
+        WidenAmountColumn(list, rows[i].amount, rows[i].bold ? bold : list->GetFont());
+    }
+    FitNameColumn(list);
+    list->Thaw();
+    m_shown[LIST_ACCOUNTS] = rows;
+    m_filled[LIST_ACCOUNTS] = true;
+}
+
+void CPanelStatus::ShowDebtRows(int index, const TRows& rows)
+{
+    if (Unchanged(index, rows))
+        return;
+    wxListCtrl* list = m_lists[index];
     list->Freeze();
     list->DeleteAllItems();
     int widest = 0;
-    for (size_t i = 0; i < debts.size(); ++i)
+    for (size_t i = 0; i < rows.size(); ++i)
     {
-        const wxString amount = FormatMoney(debts[i].amount, "");
-        AppendRow(list, static_cast<long>(i), debts[i].name, amount, debts[i].uid);
-        widest = std::max(widest, list->GetTextExtent(amount + "00").GetWidth());
+        AppendRow(list, static_cast<long>(i), rows[i].name, rows[i].amount, rows[i].uid);
+        widest = std::max(widest, list->GetTextExtent(rows[i].amount + "00").GetWidth());
     }
     list->SetColumnWidth(1, widest);
     FitNameColumn(list);
     list->Thaw();
-    return sum;
+    m_shown[index] = rows;
+    m_filled[index] = true;
+}
+
+void CPanelStatus::SetHeader(int index, const wxString& label)
+{
+    if (m_headers[index]->GetLabelText() != label)
+        m_headers[index]->SetLabelText(label);
 }
 
 void CPanelStatus::WidenAmountColumn(wxListCtrl* list, const wxString& text, const wxFont& font)

@@ -4,12 +4,15 @@
 // currency.
 //
 // UpdateBalances recomputes every balance from the journal up to the end of today (RecalcBalances)
-// and rebuilds the three lists; the lists keep nothing between updates. An account row shows its
+// and rebuilds each of the three lists whose rows changed since it was last filled. An account row shows its
 // balance in its own currency; group rows and headers show base-currency totals (each amount times
 // its currency's Rate, cut toward zero to whole hundredths).
 #pragma once
 
 #include <wx/panel.h>
+#include <wx/string.h>
+
+#include <vector>
 
 class wxBoxSizer;
 class wxButton;
@@ -36,11 +39,31 @@ public:
     wxListCtrl* GetList(int index) const;
 
 private:
-    // Appends the children of `group` (groups first, then by name) from row `row` on, one indent
-    // per depth; returns the group's total in base-currency hundredths.
-    double FillAccountBalances(wxListCtrl* list, int group, int depth, long& row);
-    // Debtors (debtors true) or creditors into `list`; returns their total.
-    double FillDebts(wxListCtrl* list, bool debtors);
+    // One row of a list as shown: name (indented), amount text, UID as item data, bold for a group.
+    struct TRow
+    {
+        wxString name;
+        wxString amount;
+        int uid;
+        bool bold;
+        bool operator==(const TRow& o) const
+        {
+            return uid == o.uid && bold == o.bold && name == o.name && amount == o.amount;
+        }
+    };
+    using TRows = std::vector<TRow>;
+
+    // The children of `group` (groups first, then by name), one indent per depth, each group followed
+    // by its own; returns the group's total in base-currency hundredths. Depth 0 starts afresh.
+    double CollectAccountRows(int group, int depth, TRows& rows);
+    // Debtors (debtors true) or creditors by name; returns their total.
+    double CollectDebtRows(bool debtors, TRows& rows);
+    // True when list `index` shows exactly these rows already.
+    bool Unchanged(int index, const TRows& rows) const;
+    // Fills the list with the rows unless it shows them already.
+    void ShowAccountRows(const TRows& rows);
+    void ShowDebtRows(int index, const TRows& rows);
+    void SetHeader(int index, const wxString& label);
     // Name column = list width - amount column - 15.
     void FitNameColumn(wxListCtrl* list);
     // Widens the amount column of `list` to `text` followed by "00" in `font`.
@@ -52,4 +75,6 @@ private:
     wxButton* m_headers[3] = {};
     wxListCtrl* m_lists[3] = {};
     wxBoxSizer* m_sizer = nullptr;
+    TRows m_shown[3]; // what each list was last filled with
+    bool m_filled[3] = {};
 };

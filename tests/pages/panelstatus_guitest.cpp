@@ -105,6 +105,32 @@ TEST_F(PanelStatusTest, GroupTotalsAreCutTowardZero)
     EXPECT_EQ(Cell(ACCOUNTS, 0, 1), L"1.13");
 }
 
+// A refill of the journal for another period changes no balance: the lists stay as they are (the
+// selection with them); a changed balance, and a list emptied meanwhile, are filled anew.
+TEST_F(PanelStatusTest, AnUpdateWithTheSameBalancesKeepsTheRows)
+{
+    const int cash = AddAccount(L"Наличные", 0, 0, 10000);
+    const int food = AddBill(L"Еда", BILL_EXPENSE);
+    m_panel->UpdateBalances();
+    ASSERT_EQ(List(ACCOUNTS)->GetItemCount(), 1);
+    List(ACCOUNTS)->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+
+    m_panel->UpdateBalances();
+    EXPECT_EQ(List(ACCOUNTS)->GetItemState(0, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED);
+    EXPECT_EQ(Cell(ACCOUNTS, 0, 1), L"100.00");
+
+    AddOperation(OPER_EXPENSE, Day(14), cash, food, 2500, 2500);
+    m_panel->UpdateBalances();
+    ASSERT_EQ(List(ACCOUNTS)->GetItemCount(), 1);
+    EXPECT_EQ(Cell(ACCOUNTS, 0, 1), L"75.00");
+    EXPECT_EQ(m_panel->GetHeader(ACCOUNTS)->GetLabel(), L"Остаток на счетах  -  75.00");
+
+    m_panel->ReleaseRows();
+    m_panel->UpdateBalances();
+    ASSERT_EQ(List(ACCOUNTS)->GetItemCount(), 1);
+    EXPECT_EQ(Cell(ACCOUNTS, 0, 1), L"75.00");
+}
+
 TEST_F(PanelStatusTest, DebtorsAndCreditorsAreSortedByName)
 {
     const int cash = AddAccount(L"Наличные", 0, 0, 100000);
