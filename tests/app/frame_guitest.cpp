@@ -163,9 +163,10 @@ TEST_F(AppTest, TheHelpBookIsInstalledOpensAtItsIndexAndClosesWithTheWindow)
     for (const wxHtmlHelpDataItems* entries : {&data->GetContentsArray(), &data->GetIndexArray()})
         for (size_t i = 0; i < entries->size(); ++i)
         {
-            const wxString page = (*entries)[i].GetFullPath().BeforeFirst('#');
+            const wxHtmlHelpDataItem& entry = (*entries)[i];
+            const wxString page = entry.book->GetFullPath(entry.page.BeforeFirst('#'));
             std::unique_ptr<wxFSFile> file(files.OpenFile(page));
-            EXPECT_TRUE(file) << (*entries)[i].name << ": " << page;
+            EXPECT_TRUE(file) << entry.name << ": " << page;
         }
     wxCommandEvent help(wxEVT_MENU, wxID_HELP);
     Frame()->GetEventHandler()->ProcessEvent(help);
