@@ -9,9 +9,8 @@
 #include <wx/html/helpctrl.h>
 #include <wx/prntbase.h>
 
-#include <vector>
-
 #include <memory>
+#include <vector>
 
 namespace
 {
