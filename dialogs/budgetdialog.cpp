@@ -77,6 +77,7 @@ bool CBudgetDialog::Edit(const TBill* bill, const wxString& caption, wxString& i
     m_expense->Enable((bill->TYPE & BILL_EXPENSE) != 0);
     Layout();
     GetSizer()->Fit(this);
+    m_place.Apply();
     if (ShowModal() != wxID_OK)
         return false;
     income = m_income->GetValue();

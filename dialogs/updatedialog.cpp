@@ -124,6 +124,7 @@ TUpdateDialog::TUpdateDialog(wxWindow* parent, wxWindowID, const wxPoint&, const
         size.IncTo(panel->GetBestSize() + GetSize() - GetClientSize());
     SetSize(size);
     ShowPanel(PANEL_START);
+    m_place.Apply();
 }
 
 wxWindow* TUpdateDialog::MakeStartPanel(bool configured)
