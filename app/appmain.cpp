@@ -156,9 +156,12 @@ bool appMain::StartUp(const wxArrayString& args)
         return false;
     const bool backedUp = AutoBackup();
 
-    CDialogLogon logon(nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize);
-    if (!logon.Execute())
-        return false;
+    if (!CDialogLogon::LogOnAlone()) // the dialog is built only when someone must choose or type
+    {
+        CDialogLogon logon(nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+        if (!logon.Execute())
+            return false;
+    }
 
     auto* frame = new appFrame(nullptr, wxID_ANY);
     SetTopWindow(frame);

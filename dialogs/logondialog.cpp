@@ -108,17 +108,22 @@ CDialogLogon::CDialogLogon(wxWindow* parent, wxWindowID id, const wxPoint&, cons
     Centre();
 }
 
+bool CDialogLogon::LogOnAlone()
+{
+    TUser* first = GetUser(0);
+    if (GetUserCount() != 1 || !first || HasPassword(*first))
+        return false;
+    SetCurrentUserId(first->UID);
+    return true;
+}
+
 bool CDialogLogon::Execute()
 {
     const int count = GetUserCount();
-    TUser* first = GetUser(0);
-    if (count < 1 || !first)
+    if (count < 1 || !GetUser(0))
         return false;
-    if (count == 1 && !HasPassword(*first))
-    {
-        SetCurrentUserId(first->UID);
+    if (LogOnAlone())
         return true;
-    }
 
     m_chooser->SetScrollbar(0, 1, count, 1);
     m_chooser->Show(count > 1);

@@ -29,6 +29,9 @@ public:
     // password, otherwise after the modal dialog closed with OK. False for Cancel, the close box,
     // the third wrong password, or an empty users table.
     bool Execute();
+    // The silent case of Execute without building the dialog: true, the user logged on, when the users
+    // table holds one user without a password; false (nothing done) otherwise.
+    static bool LogOnAlone();
 
     // The OK step on the user shown and the password typed: wxID_OK when the password matched (the
     // user is logged on), wxID_ABORT after the last allowed wrong password, 0 after a refused one
