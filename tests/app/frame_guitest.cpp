@@ -3,8 +3,8 @@
 #include "tests/app/app_fixture.h"
 
 #include "app/helpcontroller.h"
-#include "dialogs/aboutdialog.h"
 #include "datamodels/treemodel.h"
+#include "dialogs/aboutdialog.h"
 #include "pages/treepage.h"
 
 #include <wx/filesys.h>
