@@ -53,9 +53,11 @@ wxFont BoldFont(int larger = 0)
 
 wxStaticText* AddText(wxWindow* panel, wxSizer* sizer, const wxString& text, const wxFont& font = wxNullFont)
 {
-    auto* label = new wxStaticText(panel, wxID_ANY, text);
+    // The font first: the label's best size, and so the dialog's, is measured when the text is set.
+    auto* label = new wxStaticText(panel, wxID_ANY, wxEmptyString);
     if (font.IsOk())
         label->SetFont(font);
+    label->SetLabel(text);
     sizer->Add(label, 0, wxEXPAND | wxALL, kBorder);
     return label;
 }
