@@ -10,6 +10,7 @@
 #include "gui/browser.h"
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/hyperlink.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
@@ -53,11 +54,15 @@ wxFont BoldFont(int larger = 0)
 
 wxStaticText* AddText(wxWindow* panel, wxSizer* sizer, const wxString& text, const wxFont& font = wxNullFont)
 {
-    // The font first: the label's best size, and so the dialog's, is measured when the text is set.
-    auto* label = new wxStaticText(panel, wxID_ANY, wxEmptyString);
+    auto* label = new wxStaticText(panel, wxID_ANY, text);
     if (font.IsOk())
+    {
+        // Measured in its own font: before the dialog is shown the toolkit still measures the old one.
         label->SetFont(font);
-    label->SetLabel(text);
+        wxClientDC dc(label);
+        dc.SetFont(font);
+        label->SetMinSize(wxSize(dc.GetMultiLineTextExtent(text).x + 2, -1));
+    }
     sizer->Add(label, 0, wxEXPAND | wxALL, kBorder);
     return label;
 }

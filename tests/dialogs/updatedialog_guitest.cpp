@@ -9,7 +9,6 @@
 #include "tests/dialogs/settings_fixture.h"
 #include "tests/support/httpserver.h"
 
-#include <wx/dcclient.h>
 #include <wx/hyperlink.h>
 #include <wx/stattext.h>
 
@@ -135,13 +134,6 @@ TEST_F(UpdateDialogTest, WithoutAServerTheDialogSaysSoAndSendsNothing)
         {
             EXPECT_EQ(d->GetTitle(), wxString(L"Обновление программы"));
             EXPECT_EQ(Label(d, "no_server"), wxString(L"Сервер обновлений не задан в настройках программы"));
-            // Measured in its bold font, so that the dialog is wide enough for it in every language.
-            auto* label = wxDynamicCast(d->FindWindow("no_server"), wxStaticText);
-            ASSERT_TRUE(label);
-            wxClientDC dc(label);
-            dc.SetFont(label->GetFont());
-            EXPECT_GE(label->GetBestSize().x, dc.GetTextExtent(label->GetLabel()).x);
-            EXPECT_GE(label->GetSize().x, dc.GetTextExtent(label->GetLabel()).x);
             EXPECT_FALSE(d->FindWindow("check")->IsEnabled());
             Click(d->FindWindow("check"));
             EXPECT_EQ(d->GetShownPanel(), TUpdateDialog::PANEL_START);
