@@ -5,7 +5,10 @@
 #include "app/helpcontroller.h"
 #include "dialogs/aboutdialog.h"
 
+#include <wx/filesys.h>
 #include <wx/html/helpctrl.h>
+
+#include <memory>
 
 namespace
 {
@@ -155,10 +158,23 @@ TEST_F(AppTest, TheHelpBookIsInstalledOpensAtItsIndexAndClosesWithTheWindow)
         names.Add(items[i].name);
     EXPECT_NE(names.Index(L"Счета"), wxNOT_FOUND) << wxJoin(names, '|');
     EXPECT_NE(names.Index(L"Резервные копии"), wxNOT_FOUND);
+    // Every entry of the contents and the index leads to a page inside the installed archive.
+    wxFileSystem files;
+    for (const wxHtmlHelpDataItems* entries : {&data->GetContentsArray(), &data->GetIndexArray()})
+        for (size_t i = 0; i < entries->size(); ++i)
+        {
+            const wxHtmlHelpDataItem& entry = (*entries)[i];
+            const wxString page = entry.book->GetFullPath(entry.page.BeforeFirst('#'));
+            std::unique_ptr<wxFSFile> file(files.OpenFile(page));
+            EXPECT_TRUE(file) << entry.name << ": " << page;
+        }
     wxCommandEvent help(wxEVT_MENU, wxID_HELP);
     Frame()->GetEventHandler()->ProcessEvent(help);
     ASSERT_NE(GetHelpController()->GetFrame(), nullptr);
     EXPECT_TRUE(GetHelpController()->GetFrame()->IsShown());
+    ASSERT_NE(GetHelpController()->GetHelpWindow(), nullptr);
+    const wxString opened = GetHelpController()->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage();
+    EXPECT_TRUE(opened.EndsWith(":index.html")) << opened;
     CloseFrame(); // the help window goes with the main window
     EXPECT_EQ(GetHelpController()->GetFrame(), nullptr);
     EXPECT_EQ(wxTopLevelWindows.GetCount(), 0u);
