@@ -64,6 +64,6 @@ wxHtmlEasyPrinting* GetPrintingFor(wxWindow* owner, std::unique_ptr<wxHtmlEasyPr
     if (g_printingProvider)
         return g_printingProvider();
     if (!own)
-        own = std::make_unique<wxHtmlEasyPrinting>("Printing", owner);
+        own = std::make_unique<wxHtmlEasyPrinting>(_(L"Печать"), owner);
     return own.get();
 }
