@@ -131,13 +131,7 @@ TUpdateDialog::TUpdateDialog(wxWindow* parent, wxWindowID, const wxPoint&, const
         size.IncTo(panel->GetBestSize() + GetSize() - GetClientSize());
     SetSize(size);
     ShowPanel(PANEL_START);
-    if (s_position == wxDefaultPosition)
-        CentreOnParent();
-}
-
-TUpdateDialog::~TUpdateDialog()
-{
-    s_position = GetPosition();
+    m_place.Apply();
 }
 
 wxWindow* TUpdateDialog::MakeStartPanel(bool configured)
@@ -155,6 +149,8 @@ wxWindow* TUpdateDialog::MakeStartPanel(bool configured)
     AddLine(panel, sizer);
     wxButton* check = Button(panel, ID_CHECK, _(L"Проверить обновление"), "check");
     check->Enable(configured);
+    if (!configured)
+        check->SetToolTip(_(L"Сервер обновлений не задан в настройках программы"));
     AddButtons(panel, sizer, Button(panel, wxID_CANCEL, _(L"Отмена"), "cancel"), check);
     panel->SetSizer(sizer);
     return panel;
