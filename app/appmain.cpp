@@ -356,7 +356,7 @@ wxString appMain::GetLocaleName() const
 wxHtmlEasyPrinting* appMain::GetPrinting()
 {
     if (!m_printing)
-        m_printing = new wxHtmlEasyPrinting("Printing", nullptr);
+        m_printing = new wxHtmlEasyPrinting(_(L"Печать"), nullptr); // the preview window's title begins with it
     return m_printing;
 }
 

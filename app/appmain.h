@@ -55,7 +55,8 @@ public:
     // The current locale's canonical name ("ru_RU"); empty when there is none.
     wxString GetLocaleName() const;
 
-    // The one HTML printing object, made on the first call (name "Printing", no parent window).
+    // The one HTML printing object, made on the first call (named "Печать" in the interface language,
+    // no parent window).
     // Callers set its header and preview or print; they never delete it.
     wxHtmlEasyPrinting* GetPrinting();
 

@@ -10,6 +10,7 @@
 #include "gui/browser.h"
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/hyperlink.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
@@ -55,7 +56,13 @@ wxStaticText* AddText(wxWindow* panel, wxSizer* sizer, const wxString& text, con
 {
     auto* label = new wxStaticText(panel, wxID_ANY, text);
     if (font.IsOk())
+    {
+        // Measured in its own font: before the dialog is shown the toolkit still measures the old one.
         label->SetFont(font);
+        wxClientDC dc(label);
+        dc.SetFont(font);
+        label->SetMinSize(wxSize(dc.GetMultiLineTextExtent(text).x + 2, -1));
+    }
     sizer->Add(label, 0, wxEXPAND | wxALL, kBorder);
     return label;
 }

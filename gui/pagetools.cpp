@@ -19,8 +19,8 @@ wxButton* MakeToolButton(wxWindow* parent, wxWindowID id, const wxString& name, 
 
 wxSizer* MakeToolRow(wxWindow* parent, std::initializer_list<TTool> tools)
 {
-    auto* grid = new wxFlexGridSizer(int(tools.size()), 4, 4);
-    grid->SetFlexibleDirection(wxVERTICAL);
+    auto* grid = new wxFlexGridSizer(int(tools.size()), 4, 10);
+    grid->SetFlexibleDirection(wxBOTH); // each column as wide as its own caption: long captions still fit
     for (const TTool& tool : tools)
     {
         if (tool.bitmap)
@@ -74,6 +74,6 @@ wxHtmlEasyPrinting* GetPrintingFor(wxWindow* owner, std::unique_ptr<wxHtmlEasyPr
     if (g_printingProvider)
         return g_printingProvider();
     if (!own)
-        own = std::make_unique<wxHtmlEasyPrinting>("Printing", owner);
+        own = std::make_unique<wxHtmlEasyPrinting>(_(L"Печать"), owner);
     return own.get();
 }

@@ -21,7 +21,8 @@ struct TTool
     wxString caption;
 };
 
-// The tool row of a page: the buttons in the first row of a grid with 4-pixel gaps, their captions centred
+// The tool row of a page: the buttons in the first row of a grid (4 pixels between the rows, 10 between the
+// columns, each column as wide as its caption), their captions centred
 // in the second. The parent owns the controls; the caller adds the returned sizer.
 wxSizer* MakeToolRow(wxWindow* parent, std::initializer_list<TTool> tools);
 

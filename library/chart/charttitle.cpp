@@ -2,7 +2,33 @@
 
 #include "library/chart/chartdraw.h"
 
+#include <wx/arrstr.h>
 #include <wx/settings.h>
+
+namespace
+{
+// The line broken at spaces into pieces no wider than `width`; a word wider than that stays whole.
+wxArrayString WrapLine(wxDC& dc, const wxString& line, int width)
+{
+    wxArrayString pieces;
+    wxString current;
+    for (const wxString& word : wxSplit(line, ' ', 0))
+    {
+        const wxString longer = current.empty() ? word : current + ' ' + word;
+        wxCoord w = 0, h = 0;
+        dc.GetTextExtent(longer, &w, &h);
+        if (w > width && !current.empty())
+        {
+            pieces.Add(current);
+            current = word;
+        }
+        else
+            current = longer;
+    }
+    pieces.Add(current);
+    return pieces;
+}
+} // namespace
 
 CChartTitle::CChartTitle() : m_Text("Chart Title"), m_Font(*wxNORMAL_FONT) {}
 
@@ -20,13 +46,16 @@ bool CChartTitle::Draw(wxDC& dc, wxPoint& topLeft, wxPoint& bottomRight)
         while (!rest.empty())
         {
             wxString after;
-            const wxString line = rest.BeforeFirst('\n', &after);
+            const wxString text = rest.BeforeFirst('\n', &after);
             rest = after;
-            wxCoord w = 0, h = 0;
-            dc.GetTextExtent(line, &w, &h);
-            if (!clip.IsEmpty())
-                dc.DrawText(line, left + (width - w) / 2, y);
-            y += h;
+            for (const wxString& line : WrapLine(dc, text, width))
+            {
+                wxCoord w = 0, h = 0;
+                dc.GetTextExtent(line, &w, &h);
+                if (!clip.IsEmpty())
+                    dc.DrawText(line, left + (width - w) / 2, y);
+                y += h;
+            }
         }
     }
     topLeft.y = y + 8;

@@ -17,8 +17,8 @@ public:
     void SetFont(const wxFont& font) { m_Font = font; }
     wxFont GetFont() const { return m_Font; }
 
-    // Draws the lines centred in the inner area, from 8 pixels below the top; moves the free area's top
-    // to 8 pixels below the last line.
+    // Draws the lines centred in the inner area, from 8 pixels below the top, a line wider than the
+    // area broken at spaces; moves the free area's top to 8 pixels below the last line.
     bool Draw(wxDC& dc, wxPoint& topLeft, wxPoint& bottomRight);
 
 private:

@@ -529,6 +529,29 @@ TEST_F(ChartTest, FailedSaveLeavesTheOldFileAndNoTemporary)
     }
 }
 
+TEST(ChartTitleTest, ALineWiderThanTheAreaBreaksAtSpaces)
+{
+    wxBitmap bitmap(400, 300, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(*wxNORMAL_FONT);
+    wxCoord w = 0, h = 0;
+    dc.GetTextExtent("Wide first line", &w, &h);
+    CChartTitle title;
+    title.SetText("Wide first line");
+    struct Case
+    {
+        int right; // of the area; the text gets 16 pixels less
+        int lines;
+    } cases[] = {{w + 16, 1}, {w + 15, 2}, {20, 3}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.right);
+        wxPoint topLeft(0, 0), bottomRight(c.right, 299);
+        EXPECT_TRUE(title.Draw(dc, topLeft, bottomRight));
+        EXPECT_EQ(topLeft.y, 16 + c.lines * h);
+    }
+}
+
 TEST(ChartTitleTest, CentredLinesTakeTheirBandOffTheTop)
 {
     wxBitmap bitmap(400, 300, 24);
