@@ -21,7 +21,9 @@
 class appFrame;
 class wxHtmlEasyPrinting;
 class wxLocale;
+class CAutoBackupRunner;
 class CInstanceLock;
+class wxFrame;
 
 class appMain : public wxApp
 {
@@ -42,7 +44,8 @@ public:
     // settings object exists (the constructor made it).
     bool StartUp(const wxArrayString& args);
 
-    // Shut-down, in this order: destroys the settings object (saving the application set), deletes
+    // Shut-down, in this order: stops a running automatic backup (its worker joined, no archive left
+    // half made), destroys the settings object (saving the application set), deletes
     // the locale, the help controller and the printing object, releases the single-instance lock,
     // then starts the program again when a restart was asked for. Harmless when run again.
     void ShutDown();
@@ -59,9 +62,13 @@ public:
     // Callers set its header and preview or print; they never delete it.
     wxHtmlEasyPrinting* GetPrinting();
 
-    // The day's automatic backup and the pruning to seven archives; false when the backup failed (the
-    // start goes on and the main window's status bar says so).
-    bool AutoBackup();
+    // Starts the day's automatic backup and the pruning to seven archives on a worker thread; its
+    // progress and a failure show in `frame`'s status bar while the program goes on (CAutoBackupRunner).
+    void AutoBackup(wxFrame* frame);
+    // Lets a running automatic backup finish (busy cursor, message in the status bar); harmless when
+    // none runs. Every command that copies, replaces or clears the database calls it first.
+    void WaitForAutoBackup();
+    bool IsAutoBackupRunning() const;
     // The restore of the "r" switch: asks for an archive, restores it and says how it went. True when
     // the database was restored; false when the dialog was cancelled or the restore failed.
     bool RestoreFromBackup();
@@ -74,9 +81,9 @@ public:
     appFrame* GetFrame() const;
 
 private:
-    // The start-up steps after the main window: the update offer, the due payments, then the status
-    // of the day's backup; StartUp queues them for the main loop.
-    static void OfferUpdateAndDueEvents(appFrame* frame, bool backedUp);
+    // The start-up steps after the main window: the update offer and the due payments; StartUp queues
+    // them for the main loop.
+    static void OfferUpdateAndDueEvents(appFrame* frame);
     bool ChooseLanguage();
     bool LockResourcesFolder();
     bool OpenOrCreateDatabase();
@@ -85,6 +92,7 @@ private:
     wxLocale* m_locale = nullptr;
     wxHtmlEasyPrinting* m_printing = nullptr;
     CInstanceLock* m_instance = nullptr;
+    CAutoBackupRunner* m_autoBackup = nullptr;
     bool m_restart = false;
 };
 

@@ -14,6 +14,10 @@
 //   3. only then is it renamed over `path`.
 // A failure before step 3 removes the temporary file and leaves `path` as it was; a crash leaves at
 // most the temporary file, whose name never counts among the kept archives.
+// A backup reads only the files, never a table object, so it may run on a worker thread while the
+// program goes on. Each table file is copied under that table's gate (dbengine/tablegate.h): a facade
+// write to it waits until the copy is done, so each entry is the file as it stood before or after a
+// change, never halfway.
 //
 // Restore, in this order; nothing live is touched before step 4:
 //   1. the comment must contain "bellwig";
@@ -33,6 +37,7 @@
 #include "core/apptexts.h"
 #include "core/clock.h"
 #include "core/folders.h"
+#include "dbengine/tablegate.h"
 
 #include <wx/dir.h>
 #include <wx/file.h>
@@ -210,10 +215,27 @@ private:
     wxFileOffset m_end = 0;
 };
 
-// Copies the whole file at `path` into a new entry `name` of the archive; false when the file cannot
-// be read or the sink has failed.
-bool AddEntry(wxZipOutputStream& zip, const CArchiveSink& sink, const wxString& path, const wxString& name)
+// The bytes copied so far of all the files and what they held when the backup began.
+struct TCopyCount
 {
+    const TBackupProgress& progress;
+    wxFileOffset done;
+    wxFileOffset total;
+    // False when the caller asks to stop.
+    bool Add(size_t bytes)
+    {
+        done += static_cast<wxFileOffset>(bytes);
+        return !progress || progress(std::min(done, total), total);
+    }
+};
+
+// Copies the whole file at `path` into a new entry `name` of the archive, holding the table's gate so
+// that no facade write lands inside the copy; false when the file cannot be read, the sink has failed
+// or the caller asked to stop.
+bool AddEntry(wxZipOutputStream& zip, const CArchiveSink& sink, const wxString& path, const wxString& name,
+              TCopyCount& count)
+{
+    const CTableGateLock gate(FindTableId(name));
     wxFile in;
     if (!in.Open(path, wxFile::read))
         return false;
@@ -229,6 +251,8 @@ bool AddEntry(wxZipOutputStream& zip, const CArchiveSink& sink, const wxString& 
             break;
         zip.Write(block.data(), static_cast<size_t>(got));
         if (!zip.IsOk() || zip.LastWrite() != static_cast<size_t>(got) || sink.Failed())
+            return false;
+        if (!count.Add(static_cast<size_t>(got)))
             return false;
     }
     return zip.CloseEntry() && !sink.Failed();
@@ -259,16 +283,28 @@ bool ListTableFiles(const wxString& folder, wxArrayString& names)
     return true;
 }
 
+wxFileOffset TotalBytes(const wxString& folder, const wxArrayString& names)
+{
+    wxFileOffset total = 0;
+    for (const wxString& name : names)
+    {
+        const wxULongLong size = wxFileName::GetSize(folder + name);
+        if (size != wxInvalidSize)
+            total += static_cast<wxFileOffset>(size.GetValue());
+    }
+    return total;
+}
+
 // Writes the archive into fd and flushes it to disk. On any failure the zip stream is still closed
 // before it goes (into the sink, which takes nothing more), so nothing writes after the failure.
-bool WriteArchive(int fd, const wxString& folder, const wxArrayString& names)
+bool WriteArchive(int fd, const wxString& folder, const wxArrayString& names, TCopyCount& count)
 {
     CArchiveSink sink(fd);
     bool entries = true;
     {
         wxZipOutputStream zip(sink, -1, wxConvUTF8);
         for (size_t i = 0; entries && i < names.size(); ++i)
-            entries = AddEntry(zip, sink, folder + names[i], names[i]);
+            entries = AddEntry(zip, sink, folder + names[i], names[i], count);
         zip.SetComment(ArchiveComment());
         entries = zip.Close() && entries;
     }
@@ -334,8 +370,9 @@ bool CopyEntry(wxZipInputStream& zip, const wxZipEntry& entry, wxFile& file)
 }
 
 // Reads the current entry to its end; false on a read error (a bad CRC or length included), more than
-// kMaxTableBytes, or a table entry that does not start with the table magic.
-bool ReadEntryThrough(wxZipInputStream& zip, const wxZipEntry& entry, bool isTable)
+// kMaxTableBytes, a table entry that does not start with the table magic, or when `goOn` says stop.
+template <class GoOn>
+bool ReadEntryThrough(wxZipInputStream& zip, const wxZipEntry& entry, bool isTable, GoOn goOn)
 {
     if (entry.IsDir() || entry.GetSize() > kMaxTableBytes)
         return false;
@@ -351,7 +388,7 @@ bool ReadEntryThrough(wxZipInputStream& zip, const wxZipEntry& entry, bool isTab
             (got < sizeof(kTableMagic) || std::memcmp(block.data(), kTableMagic, sizeof(kTableMagic)) != 0))
             return false;
         total += static_cast<wxFileOffset>(got);
-        if (total > kMaxTableBytes || (got == 0 && !zip.Eof()))
+        if (total > kMaxTableBytes || (got == 0 && !zip.Eof()) || !goOn())
             return false;
     }
     return zip.GetLastError() == wxSTREAM_EOF && (!isTable || total >= wxFileOffset(sizeof(kTableMagic)));
@@ -470,7 +507,11 @@ void SetBackupFaultsForTesting(const TBackupFaults& faults)
 
 bool BackupDatabase(const wxString& path)
 {
-    const wxString folder = GetDatabaseDir();
+    return BackupDatabaseFiles(GetDatabaseDir(), path, TBackupProgress());
+}
+
+bool BackupDatabaseFiles(const wxString& folder, const wxString& path, const TBackupProgress& progress)
+{
     wxArrayString names;
     if (path.empty() || !ListTableFiles(folder, names))
         return false;
@@ -481,8 +522,13 @@ bool BackupDatabase(const wxString& path)
     if (fd < 0)
         return false;
     temps.Adopt(temp);
-    const bool written = WriteArchive(fd, folder, names);
-    if (::close(fd) != 0 || !written || !VerifyBackupArchive(temp))
+    // The copy is the first half of the work, the reading back the second.
+    TCopyCount count{progress, 0, TotalBytes(folder, names)};
+    const bool written = WriteArchive(fd, folder, names, count);
+    const wxFileOffset half = count.total;
+    const TBackupProgress check = [&progress, half](wxFileOffset done, wxFileOffset total)
+    { return !progress || total <= 0 || progress(half + done * half / total, 2 * half); };
+    if (::close(fd) != 0 || !written || !VerifyBackupArchive(temp, check))
         return false;
     if (g_Faults.failRename || !RenameOver(temp, path))
         return false;
@@ -494,12 +540,19 @@ bool BackupDatabase(const wxString& path)
 
 bool VerifyBackupArchive(const wxString& path)
 {
+    return VerifyBackupArchive(path, TBackupProgress());
+}
+
+bool VerifyBackupArchive(const wxString& path, const TBackupProgress& progress)
+{
     wxLogNull quiet;
     if (!HasComment(path))
         return false;
     wxFileInputStream in(path);
     if (!in.IsOk())
         return false;
+    const wxFileOffset length = in.GetLength();
+    const auto goOn = [&] { return !progress || progress(std::min(in.TellI(), length), length); };
     wxZipInputStream zip(in, wxConvUTF8);
     bool seen[kTableCount] = {};
     for (;;)
@@ -512,7 +565,7 @@ bool VerifyBackupArchive(const wxString& path)
             return false;
         if (index >= 0)
             seen[index] = true;
-        if (!ReadEntryThrough(zip, *entry, index >= 0))
+        if (!ReadEntryThrough(zip, *entry, index >= 0, goOn))
             return false;
     }
     if (zip.GetLastError() == wxSTREAM_READ_ERROR)
