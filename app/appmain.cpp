@@ -167,9 +167,12 @@ bool appMain::StartUp(const wxArrayString& args)
     SetTopWindow(frame);
     frame->Show();
     frame->Raise();
-    AutoBackup(frame);
-    // Once the main loop runs: only then does the update check's request wait without freezing the window.
-    frame->CallAfter([frame] { OfferUpdateAndDueEvents(frame); });
+    // Once the main loop runs: the window is on the screen before the backup competes with it, and only
+    // then does the update check's request wait without freezing the window.
+    frame->CallAfter([frame] {
+        wxGetApp().AutoBackup(frame);
+        OfferUpdateAndDueEvents(frame);
+    });
     return true;
 }
 

@@ -39,8 +39,8 @@ public:
     int OnExit() override;
 
     // The whole start-up; `args` as argv (args[0] the program). True keeps the program running with
-    // the main window shown; false ends it (after any message it owed the user). The update offer, the
-    // due payments and the backup's status follow once the main loop runs. REQUIRES: the
+    // the main window shown; false ends it (after any message it owed the user). The day's backup (on
+    // a worker thread), the update offer and the due payments follow once the main loop runs. REQUIRES: the
     // settings object exists (the constructor made it).
     bool StartUp(const wxArrayString& args);
 

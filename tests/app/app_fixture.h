@@ -137,8 +137,8 @@ protected:
         for (const char* s : switches)
             args.Add(s);
         const bool started = wxGetApp().StartUp(args);
-        wxGetApp().WaitForAutoBackup();
         wxTheApp->ProcessPendingEvents(); // the steps queued for the main loop
+        wxGetApp().WaitForAutoBackup();
         return started;
     }
 

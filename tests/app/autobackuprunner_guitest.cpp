@@ -73,6 +73,8 @@ TEST_F(AutoBackupRunnerTest, ChangesMadeAtOnceRestoreToOneStatePerTable)
     CAutoBackupRunner::HoldForTesting(true);
     ASSERT_TRUE(wxGetApp().StartUp(ProgramOnly()));
     ASSERT_TRUE(Frame() && Frame()->IsShown());
+    EXPECT_FALSE(wxGetApp().IsAutoBackupRunning()); // the window first
+    wxTheApp->ProcessPendingEvents();
     ASSERT_TRUE(wxGetApp().IsAutoBackupRunning());
     ASSERT_TRUE(AwaitHeld());
     ASSERT_NE(ProgressBar(), nullptr);
@@ -135,6 +137,7 @@ TEST_F(AutoBackupRunnerTest, ClosingWhileItRunsLeavesNoArchiveAndNoThread)
     WriteQuietConfig();
     CAutoBackupRunner::HoldForTesting(true);
     ASSERT_TRUE(wxGetApp().StartUp(ProgramOnly()));
+    wxTheApp->ProcessPendingEvents();
     ASSERT_TRUE(AwaitHeld());
     Stop();
     EXPECT_FALSE(wxGetApp().IsAutoBackupRunning());
