@@ -98,6 +98,7 @@ wxBEGIN_EVENT_TABLE(appFrame, wxFrame)
     EVT_MENU(ID_MENU_CREDIT_CALC, appFrame::OnCreditCalc)
     EVT_MENU(ID_MENU_DEPOSIT_CALC, appFrame::OnDepositCalc)
     EVT_MENU(ID_MENU_PRINT, appFrame::OnPrint)
+    EVT_UPDATE_UI(ID_MENU_PRINT, appFrame::OnUpdatePrint)
 wxEND_EVENT_TABLE()
 
 appFrame::appFrame(wxWindow* parent, wxWindowID id)
@@ -315,14 +316,29 @@ void appFrame::OnPageChanged(wxBookCtrlEvent& event)
 }
 
 // The pages print through their own print buttons (wxID_PRINT); the menu asks the visible one.
-void appFrame::OnPrint(wxCommandEvent&)
+wxWindow* appFrame::GetPrintButton() const
 {
     CPage* page = GetPage(m_notebook->GetSelection());
-    if (!page)
+    wxWindow* button = page ? page->FindWindow(wxID_PRINT) : nullptr;
+    return button && button->IsEnabled() ? button : nullptr;
+}
+
+void appFrame::OnPrint(wxCommandEvent&)
+{
+    wxWindow* button = GetPrintButton();
+    if (!button)
         return;
     wxCommandEvent print(wxEVT_BUTTON, wxID_PRINT);
-    print.SetEventObject(page);
-    page->GetEventHandler()->ProcessEvent(print);
+    print.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(print);
+}
+
+// A page without a print command of its own leaves the item off, its help saying why.
+void appFrame::OnUpdatePrint(wxUpdateUIEvent& event)
+{
+    const bool printable = GetPrintButton() != nullptr;
+    event.Enable(printable);
+    m_printItem->SetHelp(printable ? _(L"Печать") : _(L"На этой странице печатать нечего"));
 }
 
 void appFrame::OnExit(wxCommandEvent&)

@@ -62,6 +62,7 @@ public:
 
     // Menu handlers.
     void OnPrint(wxCommandEvent& event);
+    void OnUpdatePrint(wxUpdateUIEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnDepositCalc(wxCommandEvent& event);
     void OnCreditCalc(wxCommandEvent& event);
@@ -85,6 +86,8 @@ private:
     wxMenu* CreateHelpMenu();
     void CreateStatusLine();
     void CreatePages();
+    // The enabled print button of the visible page; null where the page prints nothing.
+    wxWindow* GetPrintButton() const;
 
     // Database command steps (dbcommands.cpp).
     // Restores from `path`; restarts on success, otherwise goes on with an open database or ends.

@@ -5,6 +5,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/filedlg.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
 wxPoint CAvatarDialog::s_position = wxDefaultPosition;
@@ -74,6 +75,11 @@ void CAvatarDialog::OnPicture(wxCommandEvent& event)
 void CAvatarDialog::OnBrowse(wxCommandEvent&)
 {
     if (m_fileDialog->ShowModal() == wxID_OK)
+    {
         m_bitmap = LoadAvatarFile(m_fileDialog->GetPath());
+        if (!m_bitmap.IsOk())
+            wxMessageBox(_(L"Не удалось прочитать изображение из выбранного файла"), GetTitle(),
+                         wxOK | wxICON_ERROR, this);
+    }
     EndModal(wxID_OK);
 }

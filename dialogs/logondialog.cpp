@@ -146,7 +146,12 @@ void CDialogLogon::ShowUser()
     }
     m_picture->SetBitmap(AvatarBitmap(*user));
     m_name->SetLabelText(user->NAME);
-    m_password->Enable(HasPassword(*user));
+    const bool protectedUser = HasPassword(*user);
+    m_password->Enable(protectedUser);
+    if (protectedUser)
+        m_password->UnsetToolTip();
+    else
+        m_password->SetToolTip(_(L"Этот пользователь входит без пароля"));
 }
 
 int CDialogLogon::TryLogon()

@@ -341,13 +341,23 @@ void COperDialog::OnExchange(wxCommandEvent&)
         }
         m_amount->SetValue(FormatMoney(result, "#.##"));
     }
+    else
+    {
+        // Neither amount to convert from.
+        ShowStatusText(this, _(L"Введите правильную сумму"));
+        m_amount->SetFocus();
+    }
 }
 
 void COperDialog::AddRecord(bool sourceSide)
 {
     const int pos = GetKindPosition();
     if (pos < 0)
+    {
+        ShowStatusText(this, _(L"Выберите тип операции"));
+        m_kind->SetFocus();
         return;
+    }
     const bool isAccount = sourceSide ? kKinds[pos].sourceIsAccount : kKinds[pos].destIsAccount;
     CComboTree* tree = sourceSide ? m_sourceTree : m_destTree;
     int uid = 0;

@@ -174,15 +174,19 @@ void CPanelShedule::BuildDayGrid(wxStaticBoxSizer* box)
 void CPanelShedule::BuildNavigator(wxSizer* sizer)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    wxButton* prev = MakeToolButton(this, ID_PREV, "prev", "<");
-    prev->SetName("prev");
+    m_prevButton = MakeToolButton(this, ID_PREV, "prev", "<");
+    m_prevButton->SetName("prev");
     m_monthButton = new wxButton(this, wxID_ANY, wxGetTranslation(kMonthNames[0]), wxDefaultPosition,
                                  wxDefaultSize, 0, wxDefaultValidator, "month");
-    wxButton* next = MakeToolButton(this, ID_NEXT, "next", ">");
-    next->SetName("next");
-    row->Add(prev, 0, wxALIGN_CENTER_VERTICAL);
+    // The month's name only shows where the arrows are; a click on it has nothing to do.
+    m_monthButton->Disable();
+    m_monthButton->SetToolTip(_(L"Месяц выбирается стрелками"));
+    m_nextButton = MakeToolButton(this, ID_NEXT, "next", ">");
+    m_nextButton->SetName("next");
+    m_prevButton->Disable(); // January first
+    row->Add(m_prevButton, 0, wxALIGN_CENTER_VERTICAL);
     row->Add(m_monthButton, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
-    row->Add(next, 0, wxALIGN_CENTER_VERTICAL);
+    row->Add(m_nextButton, 0, wxALIGN_CENTER_VERTICAL);
     m_navigator = row;
     sizer->Add(row, 0, wxEXPAND | wxALL, 6);
 }
@@ -260,6 +264,9 @@ void CPanelShedule::ShowMonth(int month)
         return;
     m_month = month;
     m_monthButton->SetLabel(wxGetTranslation(kMonthNames[month]));
+    // No wrap between December and January: the arrow that leads nowhere is off.
+    m_prevButton->Enable(month > 0);
+    m_nextButton->Enable(month < 11);
     SetDayBoxes(m_monthMask[month], kMonthDays[month]);
     Layout();
 }

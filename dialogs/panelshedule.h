@@ -72,7 +72,9 @@ private:
     wxCheckBox* m_weekends = nullptr;
     wxCheckBox* m_weekday[7] = {}; // Monday to Sunday
     wxCheckBox* m_day[31] = {};
+    wxButton* m_prevButton = nullptr;
     wxButton* m_monthButton = nullptr;
+    wxButton* m_nextButton = nullptr;
 
     int m_month = 0;
     int32_t m_monthMask[12] = {};

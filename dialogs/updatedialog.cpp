@@ -148,6 +148,8 @@ wxWindow* TUpdateDialog::MakeStartPanel(bool configured)
     AddLine(panel, sizer);
     wxButton* check = Button(panel, ID_CHECK, _(L"Проверить обновление"), "check");
     check->Enable(configured);
+    if (!configured)
+        check->SetToolTip(_(L"Сервер обновлений не задан в настройках программы"));
     AddButtons(panel, sizer, Button(panel, wxID_CANCEL, _(L"Отмена"), "cancel"), check);
     panel->SetSizer(sizer);
     return panel;

@@ -40,6 +40,16 @@ wxSizer* MakeToolRow(wxWindow* parent, std::initializer_list<TTool> tools)
     return grid;
 }
 
+bool DisableTool(wxWindow* parent, wxWindowID id, const wxString& reason)
+{
+    wxWindow* button = parent->FindWindow(id);
+    if (!button)
+        return false;
+    button->Disable();
+    button->SetToolTip(reason);
+    return true;
+}
+
 wxStdDialogButtonSizer* MakeOkCancelRow(wxWindow* parent)
 {
     auto* buttons = new wxStdDialogButtonSizer;

@@ -25,6 +25,10 @@ struct TTool
 // in the second. The parent owns the controls; the caller adds the returned sizer.
 wxSizer* MakeToolRow(wxWindow* parent, std::initializer_list<TTool> tools);
 
+// Switches the tool-row button `id` of `parent` off, its tooltip telling the user why. False when the
+// parent has no such button.
+bool DisableTool(wxWindow* parent, wxWindowID id, const wxString& reason);
+
 // The OK and Cancel buttons of a dialog, in the platform's order. The parent owns the buttons.
 wxStdDialogButtonSizer* MakeOkCancelRow(wxWindow* parent);
 

@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/intl.h>
 #include <wx/statusbr.h>
 
 namespace
@@ -23,4 +24,9 @@ void ShowStatusText(wxWindow* window, const wxString& text)
         bar = StatusBarOf(wxTheApp->GetTopWindow());
     if (bar && bar->GetFieldsCount() > 0)
         bar->SetStatusText(text, 0);
+}
+
+void ShowSelectRowFirst(wxWindow* window)
+{
+    ShowStatusText(window, _(L"Сначала выберите строку"));
 }

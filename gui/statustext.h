@@ -9,3 +9,6 @@
 // `window` is null, the application's top window is used instead; when that has no status bar
 // either, nothing happens.
 void ShowStatusText(wxWindow* window, const wxString& text);
+
+// The status bar's answer to a command on the selected row when no row is selected.
+void ShowSelectRowFirst(wxWindow* window);

@@ -62,11 +62,8 @@ wxSizer* CBudgetPage::BuildBar()
                                 {wxID_PRINT, "tool_print", _(L"Печать")}}),
              0, wxEXPAND);
     // Nothing is saved or printed from this page: the two buttons must not look as if they worked.
-    for (wxWindowID id : {wxID_SAVE, wxID_PRINT})
-    {
-        if (wxWindow* button = FindWindow(id))
-            button->Disable();
-    }
+    DisableTool(this, wxID_SAVE, _(L"Бюджет не сохраняется в файл: он хранится в базе данных"));
+    DisableTool(this, wxID_PRINT, _(L"Печать бюджета не предусмотрена"));
     bar->AddStretchSpacer(1);
     m_year = new wxSpinCtrl(this, ID_YEAR, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                             wxSP_ARROW_KEYS | wxALIGN_RIGHT, 2000, 3000, m_model->GetYear(), "year");
@@ -163,8 +160,16 @@ void CBudgetPage::EditBudget()
     const wxDataViewItem item = m_view->GetSelection();
     const CBudgetNode* node = m_model->GetNode(item);
     const TBill* bill = node ? node->GetBill() : nullptr;
-    if (!bill || bill->UID <= 0)
+    if (!bill)
+    {
+        ShowSelectRowFirst(this);
         return;
+    }
+    if (bill->UID <= 0)
+    {
+        ShowStatusText(this, _(L"План задаётся для статьи, а не для группы"));
+        return;
+    }
     const wxString shownIncome = node->GetIncomePlanText();
     const wxString shownExpense = node->GetExpensePlanText();
     wxString income = shownIncome;

@@ -335,7 +335,11 @@ void CPageDebt::OnAdd(wxCommandEvent& event)
 {
     const int client = SelectedClient();
     if (client == 0 && m_clients->GetItemCount() > 0)
-        return; // clients are listed: the operation is for the chosen one
+    {
+        // Clients are listed: the operation is for the chosen one.
+        ShowStatusText(this, _(L"Выберите клиента в списке"));
+        return;
+    }
     // A kind from the menu is taken as chosen, with or without a client; the button adds a return
     // from the chosen client, or a lending when there is no client yet.
     const Kind* kind = KindOfMenu(event.GetId());
@@ -354,7 +358,10 @@ void CPageDebt::OnEdit(wxCommandEvent&)
     const int uid = SelectedOperation();
     TOperation* op = uid < 0 ? nullptr : FindOperation(uid);
     if (!op)
+    {
+        ShowSelectRowFirst(this);
         return;
+    }
     auto* dialog = new COperDialog(this);
     const bool changed = dialog->Edit(op);
     dialog->Destroy();
@@ -366,7 +373,10 @@ void CPageDebt::OnDelete(wxCommandEvent&)
 {
     const int uid = SelectedOperation();
     if (uid < 0)
+    {
+        ShowSelectRowFirst(this);
         return;
+    }
     wxMessageDialog ask(this, _(L"Вы действительно хотите удалить операцию"), _(L"Удаление операции"),
                         wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
     if (ask.ShowModal() != wxID_YES)

@@ -211,7 +211,12 @@ void CPageEvent::OnEdit(wxCommandEvent&)
 {
     const int uid = SelectedUid();
     TEvent* event = uid < 0 ? nullptr : FindEvent(uid);
-    if (!event || !RunEditor(event))
+    if (!event)
+    {
+        ShowSelectRowFirst(this);
+        return;
+    }
+    if (!RunEditor(event))
         return;
     RefreshData();
     SelectUid(uid);
@@ -222,7 +227,10 @@ void CPageEvent::OnDelete(wxCommandEvent&)
     const int uid = SelectedUid();
     TEvent* event = uid < 0 ? nullptr : FindEvent(uid);
     if (!event)
+    {
+        ShowSelectRowFirst(this);
         return;
+    }
     wxMessageDialog ask(this,
                         wxString::Format(_(L"Вы действительно хотите удалить событие '%s'?"), event->NAME),
                         _(L"Удаление события"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);

@@ -191,7 +191,10 @@ void CPageMoney::OnEdit(wxCommandEvent&)
 {
     const int uid = SelectedUid();
     if (uid < 0)
+    {
+        ShowSelectRowFirst(this);
         return;
+    }
     if (TMoney* money = FindMoney(uid))
         RunEditor(money);
 }
@@ -201,7 +204,10 @@ void CPageMoney::OnDelete(wxCommandEvent&)
     const int uid = SelectedUid();
     TMoney* money = uid < 0 ? nullptr : FindMoney(uid);
     if (!money)
+    {
+        ShowSelectRowFirst(this);
         return;
+    }
     if (money->UID == 0 || !IsMoneyUnused(money))
     {
         const wxString why =

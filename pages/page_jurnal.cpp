@@ -84,6 +84,8 @@ CPageJurnal::CPageJurnal(wxWindow* parent, wxWindowID id) : CPage(parent, id)
     m_bill->Bind(wxEVT_COMBOBOX, &CPageJurnal::OnBill, this);
     m_search->Bind(wxEVT_TEXT, &CPageJurnal::OnSearchText, this);
     m_search->Bind(wxEVT_SEARCHCTRL_CANCEL_BTN, &CPageJurnal::OnSearchCancel, this);
+    // The list follows every keystroke; the search button and Enter filter again all the same.
+    m_search->Bind(wxEVT_SEARCHCTRL_SEARCH_BTN, &CPageJurnal::OnSearchText, this);
 }
 
 CPageJurnal::~CPageJurnal() = default;

@@ -328,7 +328,10 @@ bool CPanelJurnal::EditSelected()
 {
     TOperation* op = GetSelectedOperation();
     if (!op)
+    {
+        ShowSelectRowFirst(this);
         return false;
+    }
     auto* dialog = new COperDialog(this, -1, wxDefaultPosition, wxDefaultSize);
     const bool saved = dialog->Edit(op);
     dialog->Destroy();
@@ -341,7 +344,10 @@ bool CPanelJurnal::RepeatSelected()
 {
     const TOperation* op = GetSelectedOperation();
     if (!op)
+    {
+        ShowSelectRowFirst(this);
         return false;
+    }
     auto* dialog = new COperDialog(this, -1, wxDefaultPosition, wxDefaultSize);
     const bool saved = dialog->NewLike(op);
     dialog->Destroy();
@@ -353,7 +359,10 @@ bool CPanelJurnal::RepeatSelected()
 bool CPanelJurnal::DeleteSelected()
 {
     if (!GetSelectedOperation())
+    {
+        ShowSelectRowFirst(this);
         return false;
+    }
     wxMessageDialog question(this, _(L"Вы действительно хотите удалить операцию"), _(L"Удаление операции"),
                              wxYES | wxNO | wxNO_DEFAULT | wxICON_QUESTION);
     if (question.ShowModal() != wxID_YES)

@@ -173,13 +173,24 @@ void CTreePage::AddItem(bool isGroup)
     RefreshView();
 }
 
+bool CTreePage::CanChange(const wxDataViewItem& item)
+{
+    if (!item.IsOk())
+        ShowSelectRowFirst(this);
+    else if (m_model->GetUid(item) == 0)
+        ShowStatusText(this, _(L"Корневую строку нельзя изменить или удалить"));
+    else
+        return true;
+    return false;
+}
+
 void CTreePage::EditItem()
 {
     ForgetDrag();
     const wxDataViewItem item = GetSelectedItem();
-    const int uid = m_model->GetUid(item);
-    if (!item.IsOk() || uid == 0)
+    if (!CanChange(item))
         return;
+    const int uid = m_model->GetUid(item);
     if (EditRecord(uid))
         m_model->ItemChanged(item);
 }
@@ -188,9 +199,9 @@ void CTreePage::DeleteItem()
 {
     ForgetDrag();
     const wxDataViewItem item = GetSelectedItem();
-    const int uid = m_model->GetUid(item);
-    if (!item.IsOk() || uid == 0)
+    if (!CanChange(item))
         return;
+    const int uid = m_model->GetUid(item);
     const int usage = GetRecordUsage(uid);
     if (usage != USAGE_NONE)
     {

@@ -98,6 +98,8 @@ public:
     // member, or the root row when nothing is selected.
     void AddItem(bool isGroup);
     // Edits the selected row (never the root row).
+    // True for a row other than the root; otherwise the status bar says why nothing happens.
+    bool CanChange(const wxDataViewItem& item);
     void EditItem();
     // Deletes the selected row after the usage check and the question (never the root row).
     void DeleteItem();

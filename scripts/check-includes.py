@@ -28,11 +28,12 @@ MAY_CALL = {
     "reports": ENGINE,
     "analysis": ENGINE,
     "gui": ENGINE,
-    "datamodels": ENGINE + ["reports", "gui"],
+    "datamodels": ENGINE + ["reports", "gui", "datamodels/budget"],
+    "datamodels/budget": ENGINE + ["reports"],
     "dialogs": ENGINE + ["gui", "datamodels"],
     "tools": ENGINE + ["gui", "tools/calc", "dialogs"],
-    "pages": WINDOWS + ["datamodels", "dialogs", "tools", "tools/calc"],
-    "app": WINDOWS + ["datamodels", "dialogs", "tools", "tools/calc", "pages"],
+    "pages": WINDOWS + ["datamodels", "datamodels/budget", "dialogs", "tools", "tools/calc"],
+    "app": WINDOWS + ["datamodels", "datamodels/budget", "dialogs", "tools", "tools/calc", "pages"],
 }
 
 SKIP = ("build", "bench", "fuzz", ".git", "resources", "po", "scripts")

@@ -5,7 +5,12 @@
 #include "app/helpcontroller.h"
 #include "dialogs/aboutdialog.h"
 
+#include <wx/filesys.h>
 #include <wx/html/helpctrl.h>
+#include <wx/prntbase.h>
+
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -29,6 +34,43 @@ wxMenu* SubMenu(wxMenu* menu, const wchar_t* label)
         if (item->IsSubMenu() && item->GetItemLabelText() == label)
             return item->GetSubMenu();
     return nullptr;
+}
+
+// The frame's own static event table, reached through a class that never exists.
+struct FrameEvents : appFrame
+{
+    static const wxEventTable& Table() { return appFrame::sm_eventTable; }
+};
+
+bool Matches(const wxEventTableEntryBase& entry, int id)
+{
+    return entry.m_id == id || (entry.m_lastId != wxID_ANY && id >= entry.m_id && id <= entry.m_lastId);
+}
+
+// True when the frame itself handles wxEVT_MENU for `id`, from its event table or bound at run time.
+bool HasMenuHandler(appFrame* frame, int id)
+{
+    for (const wxEventTableEntry* entry = FrameEvents::Table().entries; entry->m_fn; ++entry)
+        if (entry->m_eventType == wxEVT_MENU && Matches(*entry, id))
+            return true;
+    size_t cookie = 0;
+    for (const wxDynamicEventTableEntry* entry = frame->GetFirstDynamicEntry(cookie); entry;
+         entry = frame->GetNextDynamicEntry(cookie))
+        if (entry->m_eventType == wxEVT_MENU && Matches(*entry, id))
+            return true;
+    return false;
+}
+
+// Every command item of a menu and its submenus.
+void CollectCommands(wxMenu* menu, std::vector<wxMenuItem*>& items)
+{
+    for (wxMenuItem* item : menu->GetMenuItems())
+    {
+        if (item->IsSubMenu())
+            CollectCommands(item->GetSubMenu(), items);
+        else if (!item->IsSeparator())
+            items.push_back(item);
+    }
 }
 
 wxArrayString Strings(std::initializer_list<const wchar_t*> items)
@@ -83,6 +125,72 @@ TEST_F(FrameTest, TheMenusHoldTheirItemsInOrder)
     EXPECT_EQ(bar->FindItem(wxID_EXIT)->GetHelp(), L"Выйти из программы");
     EXPECT_EQ(bar->FindItem(wxID_PREFERENCES)->GetHelp(), L"Установка параметров программы");
     EXPECT_EQ(bar->FindItem(wxID_ABOUT)->GetHelp(), L"Показать информацию о программе");
+}
+
+// On every page, each command of the menu bar is either enabled with a handler of the frame, or
+// disabled with its help text saying why.
+TEST_F(FrameTest, EveryMenuCommandHasAHandlerOrIsOffWithAReason)
+{
+    ASSERT_TRUE(WriteFileBytes(Res("backup/2024-03-05.zip"), "x"));
+    Build();
+    std::vector<wxMenuItem*> items;
+    for (size_t i = 0; i < m_frame->GetMenuBar()->GetMenuCount(); ++i)
+        CollectCommands(m_frame->GetMenuBar()->GetMenu(i), items);
+    // Print, exit, two calculators, backup, restore from a file, the archive, clear, settings, help,
+    // update check, about.
+    ASSERT_EQ(items.size(), 12u);
+    int disabled = 0;
+    for (int page = 0; page < appFrame::PAGE_COUNT; ++page)
+    {
+        m_frame->GetNotebook()->ChangeSelection(page);
+        m_frame->DoMenuUpdates();
+        for (wxMenuItem* item : items)
+        {
+            SCOPED_TRACE(wxString::Format("page %d, %s", page, item->GetItemLabelText()).utf8_string());
+            EXPECT_TRUE(HasMenuHandler(m_frame, item->GetId()));
+            if (!item->IsEnabled())
+            {
+                ++disabled;
+                EXPECT_FALSE(item->GetHelp().empty());
+            }
+        }
+    }
+    // Only the budget page has nothing to print.
+    EXPECT_EQ(disabled, 1);
+    m_frame->GetNotebook()->ChangeSelection(appFrame::PAGE_BUDGET);
+    m_frame->DoMenuUpdates();
+    wxMenuItem* print = m_frame->GetMenuBar()->GetMenu(0)->FindItemByPosition(0);
+    EXPECT_FALSE(print->IsEnabled());
+    EXPECT_EQ(print->GetHelp(), L"На этой странице печатать нечего");
+    m_frame->GetNotebook()->ChangeSelection(appFrame::PAGE_JOURNAL);
+    m_frame->DoMenuUpdates();
+    EXPECT_TRUE(print->IsEnabled());
+    EXPECT_EQ(print->GetHelp(), L"Печать");
+}
+
+// "Печать" prints the visible page through its own print button: a preview of that page opens.
+TEST_F(FrameTest, PrintShowsThePreviewOfTheVisiblePage)
+{
+    Build()->Show();
+    for (int page : {appFrame::PAGE_MONEY, appFrame::PAGE_EVENTS})
+    {
+        SCOPED_TRACE(page);
+        m_frame->GetNotebook()->SetSelection(page);
+        m_frame->DoMenuUpdates();
+        wxMenuItem* print = m_frame->GetMenuBar()->GetMenu(0)->FindItemByPosition(0);
+        wxCommandEvent command(wxEVT_MENU, print->GetId());
+        m_frame->GetEventHandler()->ProcessEvent(command);
+        wxPreviewFrame* preview = nullptr;
+        for (int i = 0; i < 50 && !preview; ++i)
+        {
+            wxYield();
+            for (wxWindow* window : wxTopLevelWindows)
+                preview = preview ? preview : dynamic_cast<wxPreviewFrame*>(window);
+        }
+        ASSERT_NE(preview, nullptr);
+        preview->Close(true);
+        wxYield();
+    }
 }
 
 TEST_F(FrameTest, WithoutArchivesTheRestoreMenuHoldsOnlyTheFileCommand)
@@ -155,10 +263,23 @@ TEST_F(AppTest, TheHelpBookIsInstalledOpensAtItsIndexAndClosesWithTheWindow)
         names.Add(items[i].name);
     EXPECT_NE(names.Index(L"Счета"), wxNOT_FOUND) << wxJoin(names, '|');
     EXPECT_NE(names.Index(L"Резервные копии"), wxNOT_FOUND);
+    // Every entry of the contents and the index leads to a page inside the installed archive.
+    wxFileSystem files;
+    for (const wxHtmlHelpDataItems* entries : {&data->GetContentsArray(), &data->GetIndexArray()})
+        for (size_t i = 0; i < entries->size(); ++i)
+        {
+            const wxHtmlHelpDataItem& entry = (*entries)[i];
+            const wxString page = entry.book->GetFullPath(entry.page.BeforeFirst('#'));
+            std::unique_ptr<wxFSFile> file(files.OpenFile(page));
+            EXPECT_TRUE(file) << entry.name << ": " << page;
+        }
     wxCommandEvent help(wxEVT_MENU, wxID_HELP);
     Frame()->GetEventHandler()->ProcessEvent(help);
     ASSERT_NE(GetHelpController()->GetFrame(), nullptr);
     EXPECT_TRUE(GetHelpController()->GetFrame()->IsShown());
+    ASSERT_NE(GetHelpController()->GetHelpWindow(), nullptr);
+    const wxString opened = GetHelpController()->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage();
+    EXPECT_TRUE(opened.EndsWith(":index.html")) << opened;
     CloseFrame(); // the help window goes with the main window
     EXPECT_EQ(GetHelpController()->GetFrame(), nullptr);
     EXPECT_EQ(wxTopLevelWindows.GetCount(), 0u);

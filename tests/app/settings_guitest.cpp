@@ -195,7 +195,7 @@ TEST_F(SettingsCommandTest, StartUpOffersTheUpdateCheckAfterFourteenDaysWithASer
 
 TEST_F(SettingsCommandTest, TheStartUpOfferAnswersWhileTheRequestWaits)
 {
-    SetUpdateTimeoutForTesting(5);
+    SetUpdateTimeoutForTesting(30);
     TestHttpServer server(TestHttpServer::SILENT);
     WriteConfig(("[Application]\nLanguage=ru_RU\nLastUpdate=2024-02-23\nUpdateServer=" +
                  server.Address().ToStdString() + "\n")
@@ -235,5 +235,5 @@ TEST_F(SettingsCommandTest, TheStartUpOfferAnswersWhileTheRequestWaits)
     SetUpdateTimeoutForTesting(0);
     EXPECT_EQ(script.GetShown().size(), 1u);
     EXPECT_TRUE(sawProgress);
-    EXPECT_LT(seconds, 3.0);
+    EXPECT_LT(seconds, 15.0); // well below the request's 30 s: the abort ended it
 }

@@ -59,6 +59,11 @@ TEST_F(BudgetDialogTest, FieldsFollowTheArticlesKinds)
                                 EXPECT_EQ(TextOf(d, "income"), "5");
                                 EXPECT_EQ(Field<wxTextCtrl>(d, "income")->IsEnabled(), c.incomeOn);
                                 EXPECT_EQ(Field<wxTextCtrl>(d, "expense")->IsEnabled(), c.expenseOn);
+                                // A field that is off says why.
+                                EXPECT_EQ(Field<wxTextCtrl>(d, "income")->GetToolTipText(),
+                                          c.incomeOn ? L"" : L"У статьи не отмечен тип «Приход»");
+                                EXPECT_EQ(Field<wxTextCtrl>(d, "expense")->GetToolTipText(),
+                                          c.expenseOn ? L"" : L"У статьи не отмечен тип «Расход»");
                                 if (c.typedIncome)
                                     Type(d, "income", c.typedIncome);
                                 if (c.typedExpense)

@@ -17,6 +17,7 @@
 #include <wx/stattext.h>
 
 #include <functional>
+#include <utility>
 
 namespace
 {
@@ -391,18 +392,23 @@ TEST_F(EventDialogTest, TheYearlyViewShowsOneMonthAtATime)
     wxString januaryLabel, aprilLabel, afterPrevInJanuary, afterNextInDecember;
     int32_t aprilMask = -1, aprilMaskAfterTick = -1;
     bool monthlyKeepsTicks = false;
+    std::pair<bool, bool> arrowsInJanuary, arrowsInApril, arrowsInDecember;
+    bool monthEnabled = true;
+    wxString monthTip;
     ASSERT_TRUE(Run(nullptr,
                     [&](EditorUser& u)
                     {
                         FillExpense(u);
                         u.Choose("period", PERIOD_CHOICE_YEAR);
                         januaryLabel = u.Find<wxButton>("month")->GetLabel();
+                        arrowsInJanuary = {u.Enabled("prev"), u.Enabled("next")};
                         u.Press("prev");
                         afterPrevInJanuary = u.Find<wxButton>("month")->GetLabel();
                         u.TickBox("day31");
                         for (int i = 0; i < 3; ++i)
                             u.Press("next");
                         aprilLabel = u.Find<wxButton>("month")->GetLabel();
+                        arrowsInApril = {u.Enabled("prev"), u.Enabled("next")};
                         day31InApril = u.Shown("day31");
                         aprilMask = static_cast<CPanelShedule*>(u.Find<wxWindow>("day31")->GetGrandParent())
                                         ->GetMonthMasks()[3];
@@ -415,6 +421,9 @@ TEST_F(EventDialogTest, TheYearlyViewShowsOneMonthAtATime)
                         for (int i = 0; i < 10; ++i)
                             u.Press("next");
                         afterNextInDecember = u.Find<wxButton>("month")->GetLabel();
+                        arrowsInDecember = {u.Enabled("prev"), u.Enabled("next")};
+                        monthEnabled = u.Enabled("month");
+                        monthTip = u.Find<wxButton>("month")->GetToolTipText();
                         u.Ok();
                     }));
     EXPECT_EQ(januaryLabel, L"Январь");
@@ -425,6 +434,12 @@ TEST_F(EventDialogTest, TheYearlyViewShowsOneMonthAtATime)
     EXPECT_EQ(aprilMask, 0);
     EXPECT_EQ(aprilMaskAfterTick, 1 << 29);
     EXPECT_EQ(afterNextInDecember, L"Декабрь");
+    // The arrow with no month behind it is off; the name itself is no command.
+    EXPECT_EQ(arrowsInJanuary, std::make_pair(false, true));
+    EXPECT_EQ(arrowsInApril, std::make_pair(true, true));
+    EXPECT_EQ(arrowsInDecember, std::make_pair(true, false));
+    EXPECT_FALSE(monthEnabled);
+    EXPECT_EQ(monthTip, L"Месяц выбирается стрелками");
     const TEvent* yearly = LastEvent();
     EXPECT_EQ(yearly->MASK[0], 1 << 30);
     EXPECT_EQ(yearly->MASK[3], 1 << 29);

@@ -132,11 +132,13 @@ TEST_F(LogonTest, TheChooserShowsEachUserAndKeepsTheAttemptsCount)
             auto* logon = dynamic_cast<CDialogLogon*>(dialog);
             EXPECT_TRUE(Chooser(dialog)->IsShown());
             EXPECT_FALSE(Password(dialog)->IsEnabled()); // the first user has no password
+            EXPECT_EQ(Password(dialog)->GetToolTipText(), L"Этот пользователь входит без пароля");
             Chooser(dialog)->SetThumbPosition(1);
             wxScrollEvent scroll(wxEVT_SCROLL_THUMBRELEASE, Chooser(dialog)->GetId(), 1, wxHORIZONTAL);
             scroll.SetEventObject(Chooser(dialog));
             Chooser(dialog)->GetEventHandler()->ProcessEvent(scroll);
             EXPECT_TRUE(Password(dialog)->IsEnabled());
+            EXPECT_EQ(Password(dialog)->GetToolTipText(), L"");
             Password(dialog)->ChangeValue("bad");
             EXPECT_EQ(logon->TryLogon(), 0);
             Password(dialog)->ChangeValue("typed");

@@ -293,6 +293,32 @@ TEST_F(OperDialogTest, ExchangeRefusesARateThatIsNoNumberAbove0)
     EXPECT_EQ(status, L"Неверный курс валюты");
 }
 
+// A button with nothing to work on says so instead of staying silent.
+TEST_F(OperDialogTest, ButtonsWithNothingToWorkOnSayWhy)
+{
+    wxString addStatus, exchangeStatus;
+    int records = -1;
+    COperDialog* dialog = Open(
+        [&](DialogUser& user)
+        {
+            user.ChooseKind(POS_SEPARATOR);
+            m_frame->SetStatusText(wxEmptyString);
+            user.Press(user.Find<wxWindow>("addSource")->GetId());
+            addStatus = StatusText();
+            records = GetAccountCount() + GetBillCount();
+
+            user.ChooseKind(POS_EXPENSE);
+            m_frame->SetStatusText(wxEmptyString);
+            user.PressExchange();
+            exchangeStatus = StatusText();
+        });
+    const int before = GetAccountCount() + GetBillCount();
+    dialog->New(wxInvalidDateTime, OPER_EXPENSE, 0, 0);
+    EXPECT_EQ(addStatus, L"Выберите тип операции");
+    EXPECT_EQ(records, before);
+    EXPECT_EQ(exchangeStatus, L"Введите правильную сумму");
+}
+
 TEST_F(OperDialogTest, EachCheckRefusesInOrderWithItsText)
 {
     std::vector<wxString> messages;

@@ -135,6 +135,8 @@ TEST_F(UpdateDialogTest, WithoutAServerTheDialogSaysSoAndSendsNothing)
             EXPECT_EQ(d->GetTitle(), wxString(L"Обновление программы"));
             EXPECT_EQ(Label(d, "no_server"), wxString(L"Сервер обновлений не задан в настройках программы"));
             EXPECT_FALSE(d->FindWindow("check")->IsEnabled());
+            EXPECT_EQ(d->FindWindow("check")->GetToolTipText(),
+                      L"Сервер обновлений не задан в настройках программы");
             Click(d->FindWindow("check"));
             EXPECT_EQ(d->GetShownPanel(), TUpdateDialog::PANEL_START);
             ClickButton(d, wxID_CANCEL);

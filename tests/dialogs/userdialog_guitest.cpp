@@ -309,24 +309,40 @@ TEST_F(UserDialogTest, AvatarChooserPicksBuiltInOrScaledFile)
     EXPECT_TRUE(SamePicture(CAvatarDialog::LoadAvatarFile(square).ConvertToImage(), exact));
     EXPECT_FALSE(CAvatarDialog::LoadAvatarFile(bad).IsOk());
 
-    // Browsing: the chosen file's picture; a cancelled file dialog gives the null bitmap.
-    for (bool cancel : {false, true})
+    // Browsing: the chosen file's picture; a cancelled file dialog gives the null bitmap, and so does
+    // an unreadable file, after saying so.
+    enum
     {
+        PICTURE,
+        CANCEL,
+        UNREADABLE
+    };
+    for (int how : {PICTURE, CANCEL, UNREADABLE})
+    {
+        SCOPED_TRACE(how);
         ModalScript browse;
         browse.Then(wxID_NONE);
-        if (cancel)
+        if (how == CANCEL)
             browse.Then(wxID_CANCEL);
         else
-            browse.ThenFile(wide);
+            browse.ThenFile(how == PICTURE ? wide : bad);
+        if (how == UNREADABLE)
+            browse.Then(wxID_OK);
         WhenModal<CAvatarDialog>([](CAvatarDialog* a) { ClickButton(a, a->FindWindow("user_b")->GetId()); });
         auto* dialog = new CAvatarDialog(m_frame);
         const wxBitmap result = dialog->GetBitmap();
         dialog->Destroy();
-        EXPECT_EQ(result.IsOk(), !cancel);
-        if (!cancel)
+        EXPECT_EQ(result.IsOk(), how == PICTURE);
+        if (how == PICTURE)
         {
             EXPECT_EQ(result.GetSize(), wxSize(48, 48));
         }
         EXPECT_EQ(browse.Pending(), 0u);
+        ASSERT_EQ(browse.GetShown().size(), how == UNREADABLE ? 3u : 2u);
+        if (how == UNREADABLE)
+        {
+            EXPECT_EQ(browse.GetShown()[2].kind, "message");
+            EXPECT_EQ(browse.GetShown()[2].text, L"Не удалось прочитать изображение из выбранного файла");
+        }
     }
 }

@@ -218,6 +218,10 @@ TEST_F(AnalyzePageTest, KindsShowTheirRowsAndEnableTheirOptions)
         {
             const bool expected = std::find(c.enabled.begin(), c.enabled.end(), option) != c.enabled.end();
             EXPECT_EQ(m_page->GetOption(option)->IsEnabled(), expected) << option;
+            // A box that is off says why; one in use has no tooltip left over from another kind.
+            EXPECT_EQ(m_page->GetOption(option)->GetToolTipText(),
+                      expected ? L"" : L"Не используется для этого типа анализа")
+                << option;
         }
     }
 }

@@ -135,6 +135,10 @@ TEST_F(BudgetPageTest, LayoutAndSettings)
     EXPECT_TRUE(m_page->FindWindow(wxID_EDIT)->IsEnabled());
     EXPECT_FALSE(m_page->FindWindow(wxID_SAVE)->IsEnabled());
     EXPECT_FALSE(m_page->FindWindow(wxID_PRINT)->IsEnabled());
+    // Switched off with the reason in their tooltips.
+    EXPECT_EQ(m_page->FindWindow(wxID_SAVE)->GetToolTipText(),
+              L"Бюджет не сохраняется в файл: он хранится в базе данных");
+    EXPECT_EQ(m_page->FindWindow(wxID_PRINT)->GetToolTipText(), L"Печать бюджета не предусмотрена");
     EXPECT_EQ(m_page->GetPeriodChoice()->GetCount(), 20u);
     EXPECT_EQ(m_page->GetPeriodChoice()->GetSelection(), 2);
     EXPECT_EQ(m_page->GetYearSpin()->GetValue(), 2024);

@@ -244,13 +244,18 @@ TEST_F(DebtPageTest, AddWithoutClient)
         EXPECT_EQ(preset.dest, 0) << what;
     }
 
-    // Clients listed but none chosen: nothing opens (the script fails on any dialog).
+    // Clients listed but none chosen: nothing opens (the script fails on any dialog), and the status
+    // bar asks for a client.
     AddOperation(OPER_LEND, Day(1), m_cash, m_ivan, 500, 500);
     m_page->RefreshData();
     ASSERT_EQ(Clients()->GetItemCount(), 1);
     ModalScript script;
-    Command(wxEVT_BUTTON, wxID_NEW);
-    Command(wxEVT_MENU, m_page->GetAddMenu()->FindItem(L"Выдача кредита"));
+    for (wxEventType type : {wxEVT_BUTTON, wxEVT_MENU})
+    {
+        m_frame->SetStatusText(wxEmptyString);
+        Command(type, type == wxEVT_BUTTON ? wxID_NEW : m_page->GetAddMenu()->FindItem(L"Выдача кредита"));
+        EXPECT_EQ(StatusText(), L"Выберите клиента в списке");
+    }
     EXPECT_TRUE(script.GetShown().empty());
 }
 

@@ -250,6 +250,14 @@ TEST_F(JurnalTest, EachFilterChangesTheRows)
     EXPECT_EQ(m_page->GetSearch()->GetValue(), wxString());
     EXPECT_EQ(Rows(), 11);
     EXPECT_EQ(StatusText().BeforeFirst(' '), L"Операций:");
+
+    // The search button filters by the text as it stands.
+    m_page->GetSearch()->ChangeValue("coffee");
+    EXPECT_EQ(Rows(), 11);
+    wxCommandEvent search(wxEVT_SEARCHCTRL_SEARCH_BTN, m_page->GetSearch()->GetId());
+    search.SetEventObject(m_page->GetSearch());
+    m_page->GetSearch()->GetEventHandler()->ProcessEvent(search);
+    EXPECT_EQ(Rows(), 1);
 }
 
 // Checks the new-operation form the journal opens, and cancels it.
