@@ -19,15 +19,9 @@ wxBEGIN_EVENT_TABLE(CBudgetDialog, wxDialog)
 wxEND_EVENT_TABLE()
 
 CBudgetDialog::CBudgetDialog(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, _(L"Бюджет"), s_position, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
-      m_centre(s_position == wxDefaultPosition)
+    : wxDialog(parent, wxID_ANY, _(L"Бюджет"), s_position, wxDefaultSize, wxDEFAULT_DIALOG_STYLE)
 {
     BuildControls();
-}
-
-CBudgetDialog::~CBudgetDialog()
-{
-    s_position = GetPosition();
 }
 
 void CBudgetDialog::BuildControls()
@@ -85,16 +79,15 @@ bool CBudgetDialog::Edit(const TBill* bill, const wxString& caption, wxString& i
 {
     if (!bill)
         return false;
-    m_article->SetLabel(bill->NAME);
-    m_period->SetLabel(caption);
+    m_article->SetLabelText(bill->NAME);
+    m_period->SetLabelText(caption);
     m_income->ChangeValue(income);
     m_expense->ChangeValue(expense);
     EnableField(m_income, (bill->TYPE & BILL_INCOME) != 0, _(L"У статьи не отмечен тип «Приход»"));
     EnableField(m_expense, (bill->TYPE & BILL_EXPENSE) != 0, _(L"У статьи не отмечен тип «Расход»"));
     Layout();
     GetSizer()->Fit(this);
-    if (m_centre)
-        Centre();
+    m_place.Apply();
     if (ShowModal() != wxID_OK)
         return false;
     income = m_income->GetValue();

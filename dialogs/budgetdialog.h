@@ -3,6 +3,8 @@
 // back and the page stores them. The caller creates it on the heap, calls Edit once and destroys it.
 #pragma once
 
+#include "gui/dialogplace.h"
+
 #include <wx/dialog.h>
 
 struct TBill;
@@ -14,7 +16,6 @@ class CBudgetDialog : public wxDialog
 public:
     // Titled "Бюджет"; opens where the last one closed (centred the first time).
     explicit CBudgetDialog(wxWindow* parent);
-    ~CBudgetDialog() override;
 
     // Shows the bill's NAME and `caption`, the income text enabled only for an income article and the
     // expense text only for an expense article, each starting with the given text. On OK both texts
@@ -38,7 +39,7 @@ private:
     wxStaticText* m_period = nullptr;
     wxTextCtrl* m_income = nullptr;
     wxTextCtrl* m_expense = nullptr;
-    bool m_centre;
+    CDialogPlace m_place{this, s_position};
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -116,23 +116,23 @@ void CDoEventDialog::BuildControls()
 void CDoEventDialog::Fill(const TEvent& event)
 {
     m_date->SetLabel(event.NEXT.IsValid() ? event.NEXT.Format("%d.%m.%Y") : wxString());
-    m_name->SetLabel(event.NAME);
+    m_name->SetLabelText(event.NAME);
     if (event.TYPE < 0)
     {
-        m_source->SetLabel(AccountName(event.SOURCE));
-        m_dest->SetLabel(BillName(event.DEST));
+        m_source->SetLabelText(AccountName(event.SOURCE));
+        m_dest->SetLabelText(BillName(event.DEST));
     }
     else if (event.TYPE == 0)
     {
-        m_source->SetLabel(AccountName(event.SOURCE));
-        m_dest->SetLabel(AccountName(event.DEST));
+        m_source->SetLabelText(AccountName(event.SOURCE));
+        m_dest->SetLabelText(AccountName(event.DEST));
     }
     else
     {
-        m_source->SetLabel(BillName(event.SOURCE));
-        m_dest->SetLabel(AccountName(event.DEST));
+        m_source->SetLabelText(BillName(event.SOURCE));
+        m_dest->SetLabelText(AccountName(event.DEST));
     }
-    m_sum->SetLabel(FormatMoney(event.SUMM, GetEventMoneyFormat(event)));
+    m_sum->SetLabelText(FormatMoney(event.SUMM, GetEventMoneyFormat(event)));
     Layout();
     GetSizer()->Fit(this);
 }

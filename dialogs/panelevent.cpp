@@ -134,7 +134,7 @@ void CPanelEvent::OnAccountChanged(wxCommandEvent&)
                                       m_destTree->GetSelectedId());
     const TAccount* account = uid > 0 ? FindAccount(uid) : nullptr;
     const TMoney* money = FindMoney(account ? account->MONEY : 0);
-    m_money->SetLabel(money ? money->CODE : wxString());
+    m_money->SetLabelText(money ? money->CODE : wxString());
 }
 
 bool CPanelEvent::Validate()

@@ -124,13 +124,7 @@ TUpdateDialog::TUpdateDialog(wxWindow* parent, wxWindowID, const wxPoint&, const
         size.IncTo(panel->GetBestSize() + GetSize() - GetClientSize());
     SetSize(size);
     ShowPanel(PANEL_START);
-    if (s_position == wxDefaultPosition)
-        CentreOnParent();
-}
-
-TUpdateDialog::~TUpdateDialog()
-{
-    s_position = GetPosition();
+    m_place.Apply();
 }
 
 wxWindow* TUpdateDialog::MakeStartPanel(bool configured)

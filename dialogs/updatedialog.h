@@ -13,6 +13,8 @@
 // counts as long ago). Every showing first stores today there and writes the settings file.
 #pragma once
 
+#include "gui/dialogplace.h"
+
 #include <wx/dialog.h>
 
 class wxCloseEvent;
@@ -37,8 +39,6 @@ public:
     // first one centred over `parent`); `id`, `pos` and `size` are not used.
     TUpdateDialog(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
                   const wxSize& size = wxDefaultSize);
-    // Remembers the position for the next one.
-    ~TUpdateDialog() override;
 
     // Shows the dialog modally; `automatic` only when the offer is due. True when it was shown.
     bool Execute(bool automatic);
@@ -74,6 +74,7 @@ private:
     bool m_closed = false;
 
     static wxPoint s_position;
+    CDialogPlace m_place{this, s_position};
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -382,8 +382,12 @@ void CPageDebt::OnDelete(wxCommandEvent&)
     if (ask.ShowModal() != wxID_YES)
         return;
     TOperation* op = FindOperation(uid);
-    if (op && DeleteOperation(op))
+    if (!op)
+        return;
+    if (DeleteOperation(op))
         RefreshData();
+    else
+        wxMessageBox(_(L"Не удалось удалить операцию"), _(L"Ошибка"), wxOK | wxICON_ERROR | wxCENTRE, this);
 }
 
 void CPageDebt::OnContextMenu(wxContextMenuEvent& event)

@@ -369,8 +369,13 @@ bool CPanelJurnal::DeleteSelected()
         return false;
     // Fetched again: nothing may have changed during the question, but the pointer is not kept over it.
     TOperation* op = GetSelectedOperation();
-    if (!op || !DeleteOperation(op))
+    if (!op)
         return false;
+    if (!DeleteOperation(op))
+    {
+        wxMessageBox(_(L"Не удалось удалить операцию"), _(L"Ошибка"), wxOK | wxICON_ERROR | wxCENTRE, this);
+        return false;
+    }
     RefreshList();
     return true;
 }

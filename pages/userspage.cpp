@@ -158,7 +158,8 @@ void CPageFamily::OnDelete(wxCommandEvent&)
     if (wxMessageBox(question, _(L"Удаление пользователя"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
                      this) != wxYES)
         return;
-    DeleteUser(user);
+    if (!DeleteUser(user))
+        wxMessageBox(_(L"Не удалось удалить пользователя"), _(L"Ошибка"), wxOK | wxICON_ERROR | wxCENTRE, this);
     RefreshData();
 }
 

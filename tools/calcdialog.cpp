@@ -5,6 +5,7 @@
 
 #include "core/moneyutils.h"
 #include "gui/bitmaps.h"
+#include "tools/calc/schedulefile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,6 @@
 #include <wx/filedlg.h>
 #include <wx/html/htmlwin.h>
 #include <wx/html/htmprint.h>
-#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -24,7 +24,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
-#include <wx/wfstream.h>
 
 namespace
 {
@@ -150,15 +149,7 @@ void CCalcDialog::Recalculate()
 
 bool CCalcDialog::SaveSchedule(const wxString& path) const
 {
-    wxLogNull quiet; // the caller reports the failure in its own words
-    wxFileOutputStream out(path);
-    if (!out.IsOk())
-        return false;
-    const wxString html = BuildSchedule(); // the buffer below points into it
-    const wxScopedCharBuffer utf8 = html.utf8_str();
-    if (utf8.length() > 0 && !out.WriteAll(utf8.data(), utf8.length()))
-        return false;
-    return out.Close();
+    return SaveScheduleFile(path, BuildSchedule());
 }
 
 void CCalcDialog::OnSave(wxCommandEvent&)

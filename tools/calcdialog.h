@@ -41,8 +41,8 @@ public:
     virtual wxString BuildSchedule() const = 0;
     // Puts BuildSchedule() into the HTML view.
     void Recalculate();
-    // Writes BuildSchedule() to `path` as UTF-8 without a byte-order mark, replacing the file. False
-    // when the file could not be opened or written completely.
+    // Writes BuildSchedule() to `path` as UTF-8 without a byte-order mark, replacing the file only by
+    // a complete one (SaveScheduleFile). False when that fails.
     bool SaveSchedule(const wxString& path) const;
 
 protected:

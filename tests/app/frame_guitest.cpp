@@ -3,7 +3,9 @@
 #include "tests/app/app_fixture.h"
 
 #include "app/helpcontroller.h"
+#include "datamodels/treemodel.h"
 #include "dialogs/aboutdialog.h"
+#include "pages/treepage.h"
 
 #include <wx/filesys.h>
 #include <wx/html/helpctrl.h>
@@ -245,6 +247,40 @@ TEST_F(FrameTest, AboutRunsModallyOverTheWindow)
     wxCommandEvent about(wxEVT_MENU, wxID_ABOUT);
     m_frame->GetEventHandler()->ProcessEvent(about);
     EXPECT_EQ(script.GetShown().size(), 1u);
+}
+
+// Pages are reloaded only when they become visible: by a change of tab, or by the settings
+// dialog closed with OK, which reloads the page shown and no other.
+TEST_F(FrameTest, OnlyTheVisiblePageIsReloadedByATabChangeOrTheSettings)
+{
+    Build()->Show();
+    auto model = [this](int page) { return static_cast<CTreePage*>(m_frame->GetPage(page))->GetModel(); };
+    auto addAccount = []
+    {
+        TAccount* account = NewAccount(false);
+        return account && UpdateAccount(account) ? account->UID : 0;
+    };
+    const int first = addAccount();
+    TBill* bill = NewBill(false);
+    ASSERT_TRUE(first > 0 && bill && UpdateBill(bill));
+    const int billUid = bill->UID;
+    EXPECT_FALSE(model(appFrame::PAGE_ACCOUNTS)->FindItem(first).IsOk());
+
+    m_frame->GetNotebook()->SetSelection(appFrame::PAGE_ACCOUNTS);
+    EXPECT_TRUE(model(appFrame::PAGE_ACCOUNTS)->FindItem(first).IsOk());
+
+    const int second = addAccount();
+    ASSERT_GT(second, 0);
+    ModalScript script;
+    script.Then(wxID_OK);
+    wxCommandEvent settings(wxEVT_MENU, wxID_PREFERENCES);
+    m_frame->GetEventHandler()->ProcessEvent(settings);
+    EXPECT_EQ(script.GetShown().size(), 1u);
+    EXPECT_TRUE(model(appFrame::PAGE_ACCOUNTS)->FindItem(second).IsOk());
+    EXPECT_FALSE(model(appFrame::PAGE_BILLS)->FindItem(billUid).IsOk());
+
+    m_frame->GetNotebook()->SetSelection(appFrame::PAGE_BILLS);
+    EXPECT_TRUE(model(appFrame::PAGE_BILLS)->FindItem(billUid).IsOk());
 }
 
 TEST_F(AppTest, TheHelpBookIsInstalledOpensAtItsIndexAndClosesWithTheWindow)

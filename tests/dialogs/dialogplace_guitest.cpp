@@ -3,8 +3,10 @@
 #include "dialogs/accountdialog.h"
 #include "dialogs/avatardialog.h"
 #include "dialogs/billdialog.h"
+#include "dialogs/budgetdialog.h"
 #include "dialogs/moneydialog.h"
 #include "dialogs/operdialog.h"
+#include "dialogs/updatedialog.h"
 #include "tests/support/tree_fixture.h"
 
 #include <functional>
@@ -75,6 +77,23 @@ const Case kCases[] = {
          auto* dialog = new CBillDialog(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize);
          TBill* record = nullptr;
          dialog->Edit(&record, nullptr, false);
+         dialog->Destroy();
+     }},
+    {"budget cell editor",
+     [](wxWindow* parent)
+     {
+         TBill bill;
+         bill.TYPE = BILL_INCOME | BILL_EXPENSE;
+         wxString income, expense;
+         auto* dialog = new CBudgetDialog(parent);
+         dialog->Edit(&bill, "2026", income, expense);
+         dialog->Destroy();
+     }},
+    {"update check",
+     [](wxWindow* parent)
+     {
+         auto* dialog = new TUpdateDialog(parent);
+         dialog->Execute(false);
          dialog->Destroy();
      }},
 };

@@ -33,9 +33,10 @@ void ChooseAction(wxDialog* dialog, const char* name)
     SendCommand(radio, wxEVT_RADIOBUTTON);
 }
 
+// The text the label shows ("&" as it stands, not as a mnemonic).
 wxString Label(wxDialog* dialog, const char* name)
 {
-    return Field<wxStaticText>(dialog, name)->GetLabel();
+    return Field<wxStaticText>(dialog, name)->GetLabelText();
 }
 } // namespace
 
@@ -141,6 +142,8 @@ TEST_F(DoEventDialogTest, ShowsThePaymentInTheAccountSidesFormat)
         {"transfer", OPER_TRANSFER, m_dollars, m_cash, L"Доллары", L"Кошелёк", "$12.34"},
         {"income", OPER_INCOME, m_salary, m_dollars, L"Зарплата", L"Доллары", "$12.34"},
         {"expense", OPER_EXPENSE, m_cash, m_food, L"Кошелёк", L"Еда", "12.34"},
+        {"rent & fees", OPER_EXPENSE, AddAccount(L"Нал & карта", AddMoney(L"Фунт", "GBP", 40, 1, "#.## &")),
+         AddBill(L"Жильё & связь", BILL_EXPENSE), L"Нал & карта", L"Жильё & связь", "12.34 &"},
     };
     for (const Case& c : cases)
     {

@@ -7,6 +7,7 @@
 #include "dialogs/operdialog.h"
 #include "gui/combotree.h"
 #include "gui/listhelpers.h"
+#include "tests/support/facade_records.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/tree_fixture.h"
 
@@ -316,6 +317,22 @@ TEST_F(DebtPageTest, DeleteAsksFirst)
     EXPECT_EQ(FindOperation(back), nullptr);
     EXPECT_NE(FindOperation(lend), nullptr);
     EXPECT_EQ(GetListItemText(Clients(), 0, 1), Money(50000));
+    EXPECT_EQ(Operations()->GetItemCount(), 1);
+}
+
+TEST_F(DebtPageTest, ADeleteThatCannotBeWrittenIsReportedAndKeepsTheOperation)
+{
+    const int lend = AddOperation(OPER_LEND, Day(1), m_cash, m_ivan, 50000, 50000);
+    MakePage();
+    Select(Clients(), m_ivan);
+    Select(Operations(), lend);
+    HideRowFromFile("operation.table", lend);
+    ModalScript script;
+    script.Then(wxID_YES).Then(wxID_OK);
+    Command(wxEVT_BUTTON, wxID_DELETE);
+    ASSERT_EQ(script.GetShown().size(), 2u);
+    EXPECT_EQ(script.GetShown()[1].text, L"Не удалось удалить операцию");
+    EXPECT_NE(FindOperation(lend), nullptr);
     EXPECT_EQ(Operations()->GetItemCount(), 1);
 }
 

@@ -8,6 +8,7 @@
 #include "pages/panel_jurnal.h"
 #include "pages/panel_status.h"
 #include "tests/support/jurnal_fixture.h"
+#include "tests/support/modal_script.h"
 
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
@@ -324,6 +325,21 @@ TEST_F(JurnalTest, DeleteAsksFirst)
     EXPECT_EQ(Rows(), 10);
     EXPECT_EQ(FindOperation(uid), nullptr);
     EXPECT_EQ(StatusText().BeforeFirst(L'П'), L"Операций: 10    ");
+}
+
+TEST_F(JurnalTest, ADeleteThatCannotBeWrittenIsReportedAndKeepsTheRow)
+{
+    SelectRow(5);
+    const int uid = Jurnal()->GetRowUid(5);
+    HideRowFromFile("operation.table", uid);
+    ModalScript script;
+    script.Then(wxID_YES).Then(wxID_OK);
+    PressKey(WXK_DELETE);
+    ASSERT_EQ(script.GetShown().size(), 2u);
+    EXPECT_EQ(script.GetShown()[1].text, L"Не удалось удалить операцию");
+    EXPECT_TRUE(script.GetShown()[1].style & wxICON_ERROR);
+    EXPECT_EQ(Rows(), 11);
+    EXPECT_NE(FindOperation(uid), nullptr);
 }
 
 TEST_F(JurnalTest, AddFromThePageAppearsInTheListAndTheBalances)

@@ -3,6 +3,7 @@
 #include "dbengine/database.h"
 #include "dialogs/userdialog.h"
 #include "pages/userspage.h"
+#include "tests/support/facade_records.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/tree_fixture.h"
 
@@ -129,4 +130,20 @@ TEST_F(UsersPageTest, DeleteRules)
         EXPECT_EQ(GetUserCount(), answer == wxID_YES ? 1 : 2);
     }
     EXPECT_EQ(Rows(), std::vector<wxString>{L"Пользователь"});
+}
+
+TEST_F(UsersPageTest, ADeleteThatCannotBeWrittenIsReportedAndKeepsTheUser)
+{
+    const int anna = AddUser("Anna");
+    ASSERT_GT(anna, 0);
+    m_page->RefreshData();
+    HideRowFromFile("family.table", anna);
+    ModalScript script;
+    script.Then(wxID_YES).Then(wxID_OK);
+    Select("Anna");
+    Click(wxID_DELETE);
+    ASSERT_EQ(script.GetShown().size(), 2u);
+    EXPECT_EQ(script.GetShown()[1].text, wxString(L"Не удалось удалить пользователя"));
+    EXPECT_EQ(GetUserCount(), 2);
+    EXPECT_NE(FindUser(anna), nullptr);
 }

@@ -3,7 +3,9 @@
 // refused creation returns null, a refused write still returns the record as the table holds it.
 #pragma once
 
+#include "core/folders.h"
 #include "dbengine/database.h"
+#include "dbengine/dstable/dstable.h"
 
 #include <gtest/gtest.h>
 
@@ -60,4 +62,17 @@ inline TOperation* AddTestOperation(int type, const wxDateTime& date, int source
     op->COMMENTS = comments;
     EXPECT_TRUE(UpdateOperation(op));
     return op;
+}
+
+// Renumbers the row of `uid` in the database's table file `file` behind the table's back, so that the
+// next write or delete of that record finds no row and fails while every other record still writes.
+inline void HideRowFromFile(const wxString& file, int uid)
+{
+    TDSTable table;
+    ASSERT_TRUE(table.Open(GetDatabaseDir() + file));
+    const short column = static_cast<short>(table.FindField("UID"));
+    ASSERT_TRUE(table.Locate(column, uid));
+    ASSERT_TRUE(table.SetInt(column, 100000 + uid));
+    ASSERT_TRUE(table.Update());
+    ASSERT_TRUE(table.Close());
 }
