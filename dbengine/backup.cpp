@@ -15,8 +15,9 @@
 // A failure before step 3 removes the temporary file and leaves `path` as it was; a crash leaves at
 // most the temporary file, whose name never counts among the kept archives.
 // A backup reads only the files, never a table object, so it may run on a worker thread while the
-// program goes on. Each table file is copied under that table's gate (dbengine/tablegate.h): a facade
-// write to it waits until the copy is done, so each entry is the file as it stood before or after a
+// program goes on. Each table file is copied under that table's gate (dbengine/tablegate.h) into an
+// unnamed private snapshot beside the archive, then deflated from the snapshot: a facade write to the
+// table waits only for that plain copy, and each entry is the file as it stood before or after a
 // change, never halfway.
 //
 // Restore, in this order; nothing live is touched before step 4:
@@ -229,16 +230,33 @@ struct TCopyCount
     }
 };
 
-// Copies the whole file at `path` into a new entry `name` of the archive, holding the table's gate so
-// that no facade write lands inside the copy; false when the file cannot be read, the sink has failed
-// or the caller asked to stop.
-bool AddEntry(wxZipOutputStream& zip, const CArchiveSink& sink, const wxString& path, const wxString& name,
-              TCopyCount& count)
+// A private copy of the open file `in`: an unnamed file in `scratchFolder`, which nothing outlives (a
+// crash included). -1 when the system cannot make one (no O_TMPFILE there, the disk full, ...).
+int SnapshotFile(int in, const wxString& scratchFolder)
 {
-    const CTableGateLock gate(FindTableId(name));
-    wxFile in;
-    if (!in.Open(path, wxFile::read))
-        return false;
+    const int out = ::open(scratchFolder.fn_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (out < 0)
+        return -1;
+    loff_t from = 0; // the offset of `in` stays where it is, for a caller that falls back to it
+    for (;;)
+    {
+        const ssize_t copied = ::copy_file_range(in, &from, out, nullptr, kCopyBlock * 64, 0);
+        if (copied < 0 && errno == EINTR)
+            continue;
+        if (copied == 0 && ::lseek(out, 0, SEEK_SET) == 0)
+            return out;
+        if (copied <= 0)
+            break;
+    }
+    ::close(out);
+    return -1;
+}
+
+// Deflates the whole of `in` into a new entry `name` of the archive; false on a read error, when the
+// sink has failed or the caller asked to stop.
+bool CopyIntoEntry(wxZipOutputStream& zip, const CArchiveSink& sink, wxFile& in, const wxString& name,
+                   TCopyCount& count)
+{
     if (!zip.PutNextEntry(name, GetNow()))
         return false;
     std::vector<char> block(kCopyBlock);
@@ -256,6 +274,30 @@ bool AddEntry(wxZipOutputStream& zip, const CArchiveSink& sink, const wxString& 
             return false;
     }
     return zip.CloseEntry() && !sink.Failed();
+}
+
+// Puts the file at `path` into a new entry `name`. The table's gate is held only while the file is
+// copied into a private snapshot in `scratchFolder` (a plain file copy), so a facade write to the
+// table waits for that copy, not for the slow deflate that follows on the snapshot. Where no snapshot
+// can be made, the file is deflated straight under the gate. False as CopyIntoEntry, or when the file
+// cannot be opened.
+bool AddEntry(wxZipOutputStream& zip, const CArchiveSink& sink, const wxString& path, const wxString& name,
+              const wxString& scratchFolder, TCopyCount& count)
+{
+    wxFile snapshot;
+    {
+        const CTableGateLock gate(FindTableId(name));
+        wxFile in;
+        if (!in.Open(path, wxFile::read))
+            return false;
+        const int copy = SnapshotFile(in.fd(), scratchFolder);
+        if (copy < 0)
+            return CopyIntoEntry(zip, sink, in, name, count);
+        snapshot.Attach(copy);
+        if (!count.Add(0)) // the caller may stop, or look, while the gate is held
+            return false;
+    }
+    return CopyIntoEntry(zip, sink, snapshot, name, count);
 }
 
 // The table files to back up: the seven first (each must exist), then any other "*.table" of the folder.
@@ -297,14 +339,15 @@ wxFileOffset TotalBytes(const wxString& folder, const wxArrayString& names)
 
 // Writes the archive into fd and flushes it to disk. On any failure the zip stream is still closed
 // before it goes (into the sink, which takes nothing more), so nothing writes after the failure.
-bool WriteArchive(int fd, const wxString& folder, const wxArrayString& names, TCopyCount& count)
+bool WriteArchive(int fd, const wxString& folder, const wxArrayString& names, const wxString& scratchFolder,
+                  TCopyCount& count)
 {
     CArchiveSink sink(fd);
     bool entries = true;
     {
         wxZipOutputStream zip(sink, -1, wxConvUTF8);
         for (size_t i = 0; entries && i < names.size(); ++i)
-            entries = AddEntry(zip, sink, folder + names[i], names[i], count);
+            entries = AddEntry(zip, sink, folder + names[i], names[i], scratchFolder, count);
         zip.SetComment(ArchiveComment());
         entries = zip.Close() && entries;
     }
@@ -524,7 +567,8 @@ bool BackupDatabaseFiles(const wxString& folder, const wxString& path, const TBa
     temps.Adopt(temp);
     // The copy is the first half of the work, the reading back the second.
     TCopyCount count{progress, 0, TotalBytes(folder, names)};
-    const bool written = WriteArchive(fd, folder, names, count);
+    const wxString scratch = wxFileName(temp).GetPath();
+    const bool written = WriteArchive(fd, folder, names, scratch.empty() ? wxString(L".") : scratch, count);
     const wxFileOffset half = count.total;
     const TBackupProgress check = [&progress, half](wxFileOffset done, wxFileOffset total)
     { return !progress || total <= 0 || progress(half + done * half / total, 2 * half); };
