@@ -3,6 +3,7 @@
 
 #include "app/appframe.h"
 #include "app/autobackup.h"
+#include "app/autobackuprunner.h"
 #include "app/cmdline.h"
 #include "app/dbfiles.h"
 #include "app/helpcontroller.h"
@@ -18,7 +19,6 @@
 #include "dbengine/dstable/dstable.h"
 #include "dialogs/logondialog.h"
 #include "dialogs/updatedialog.h"
-#include "gui/statustext.h"
 #include "library/md5.h"
 
 #include <wx/choicdlg.h>
@@ -154,7 +154,6 @@ bool appMain::StartUp(const wxArrayString& args)
         return false;
     if (!OpenOrCreateDatabase())
         return false;
-    const bool backedUp = AutoBackup();
 
     if (!CDialogLogon::LogOnAlone()) // the dialog is built only when someone must choose or type
     {
@@ -167,20 +166,24 @@ bool appMain::StartUp(const wxArrayString& args)
     SetTopWindow(frame);
     frame->Show();
     frame->Raise();
-    // Once the main loop runs: only then does the update check's request wait without freezing the window.
-    frame->CallAfter([frame, backedUp] { OfferUpdateAndDueEvents(frame, backedUp); });
+    // Once the main loop runs: the window is on the screen before the backup competes with it, and only
+    // then does the update check's request wait without freezing the window.
+    frame->CallAfter([frame] {
+        wxGetApp().AutoBackup(frame);
+        OfferUpdateAndDueEvents(frame);
+    });
     return true;
 }
 
-void appMain::OfferUpdateAndDueEvents(appFrame* frame, bool backedUp)
+void appMain::OfferUpdateAndDueEvents(appFrame* frame)
 {
     {
         TUpdateDialog offer(frame);
         offer.Execute(true);
     }
     frame->CheckDueEvents();
-    if (!backedUp) // the start goes on: the status bar tells
-        ShowStatusText(frame, _(L"Не удалось создать ежедневную резервную копию базы данных"));
+    if (wxGetApp().m_autoBackup) // a failure already told is told again over the journal's totals
+        wxGetApp().m_autoBackup->ShowFailure();
 }
 
 // The stored interface language, asked for on the first run, then put in force; a code that cannot
@@ -309,6 +312,8 @@ bool appMain::RestoreMissingTables(const wxArrayString& missing)
 
 void appMain::ShutDown()
 {
+    delete m_autoBackup;
+    m_autoBackup = nullptr;
     COptions::Destroy();
     delete m_locale;
     m_locale = nullptr;
@@ -360,9 +365,22 @@ wxHtmlEasyPrinting* appMain::GetPrinting()
     return m_printing;
 }
 
-bool appMain::AutoBackup()
+void appMain::AutoBackup(wxFrame* frame)
 {
-    return MakeAutoBackup(GetBackupDir(), GetNow());
+    if (!m_autoBackup)
+        m_autoBackup = new CAutoBackupRunner;
+    m_autoBackup->Start(frame, GetBackupDir(), GetDatabaseDir(), GetNow());
+}
+
+void appMain::WaitForAutoBackup()
+{
+    if (m_autoBackup)
+        m_autoBackup->Wait();
+}
+
+bool appMain::IsAutoBackupRunning() const
+{
+    return m_autoBackup && m_autoBackup->IsRunning();
 }
 
 bool appMain::RestoreFromBackup()

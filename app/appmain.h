@@ -21,7 +21,9 @@
 class appFrame;
 class wxHtmlEasyPrinting;
 class wxLocale;
+class CAutoBackupRunner;
 class CInstanceLock;
+class wxFrame;
 
 class appMain : public wxApp
 {
@@ -37,12 +39,13 @@ public:
     int OnExit() override;
 
     // The whole start-up; `args` as argv (args[0] the program). True keeps the program running with
-    // the main window shown; false ends it (after any message it owed the user). The update offer, the
-    // due payments and the backup's status follow once the main loop runs. REQUIRES: the
+    // the main window shown; false ends it (after any message it owed the user). The day's backup (on
+    // a worker thread), the update offer and the due payments follow once the main loop runs. REQUIRES: the
     // settings object exists (the constructor made it).
     bool StartUp(const wxArrayString& args);
 
-    // Shut-down, in this order: destroys the settings object (saving the application set), deletes
+    // Shut-down, in this order: stops a running automatic backup (its worker joined, no archive left
+    // half made), destroys the settings object (saving the application set), deletes
     // the locale, the help controller and the printing object, releases the single-instance lock,
     // then starts the program again when a restart was asked for. Harmless when run again.
     void ShutDown();
@@ -60,9 +63,13 @@ public:
     // Callers set its header and preview or print; they never delete it.
     wxHtmlEasyPrinting* GetPrinting();
 
-    // The day's automatic backup and the pruning to seven archives; false when the backup failed (the
-    // start goes on and the main window's status bar says so).
-    bool AutoBackup();
+    // Starts the day's automatic backup and the pruning to seven archives on a worker thread; its
+    // progress and a failure show in `frame`'s status bar while the program goes on (CAutoBackupRunner).
+    void AutoBackup(wxFrame* frame);
+    // Lets a running automatic backup finish (busy cursor, message in the status bar); harmless when
+    // none runs. Every command that copies, replaces or clears the database calls it first.
+    void WaitForAutoBackup();
+    bool IsAutoBackupRunning() const;
     // The restore of the "r" switch: asks for an archive, restores it and says how it went. True when
     // the database was restored; false when the dialog was cancelled or the restore failed.
     bool RestoreFromBackup();
@@ -75,9 +82,9 @@ public:
     appFrame* GetFrame() const;
 
 private:
-    // The start-up steps after the main window: the update offer, the due payments, then the status
-    // of the day's backup; StartUp queues them for the main loop.
-    static void OfferUpdateAndDueEvents(appFrame* frame, bool backedUp);
+    // The start-up steps after the main window: the update offer and the due payments; StartUp queues
+    // them for the main loop.
+    static void OfferUpdateAndDueEvents(appFrame* frame);
     bool ChooseLanguage();
     bool LockResourcesFolder();
     bool OpenOrCreateDatabase();
@@ -86,6 +93,7 @@ private:
     wxLocale* m_locale = nullptr;
     wxHtmlEasyPrinting* m_printing = nullptr;
     CInstanceLock* m_instance = nullptr;
+    CAutoBackupRunner* m_autoBackup = nullptr;
     bool m_restart = false;
 };
 

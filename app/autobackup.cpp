@@ -1,6 +1,6 @@
 #include "app/autobackup.h"
 
-#include "dbengine/database.h"
+#include "core/folders.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -72,6 +72,12 @@ bool PruneBackupArchives(const wxString& folder, size_t keep)
 
 bool MakeAutoBackup(const wxString& folder, const wxDateTime& now)
 {
+    return MakeAutoBackup(folder, now, GetDatabaseDir(), TBackupProgress());
+}
+
+bool MakeAutoBackup(const wxString& folder, const wxDateTime& now, const wxString& databaseFolder,
+                    const TBackupProgress& progress)
+{
     {
         wxLogNull quiet;
         if (!wxDir::Exists(folder) && !wxFileName::Mkdir(folder, kPrivateFolder, wxPATH_MKDIR_FULL))
@@ -79,8 +85,10 @@ bool MakeAutoBackup(const wxString& folder, const wxDateTime& now)
     }
     const wxString path = WithSeparator(folder) + GetAutoBackupFileName(now);
     bool ok = true;
-    if (!wxFileName::FileExists(path) || !VerifyBackupArchive(path))
-        ok = BackupDatabase(path);
+    if (!wxFileName::FileExists(path) || !VerifyBackupArchive(path, progress))
+        ok = BackupDatabaseFiles(databaseFolder, path, progress);
+    if (progress && !progress(1, 1))
+        return false; // stopped: the pruning waits for the next start
     PruneBackupArchives(folder, AUTO_BACKUP_KEPT);
     return ok;
 }

@@ -7,6 +7,8 @@
 // pruning goes by name, never by file date.
 #pragma once
 
+#include "dbengine/database.h"
+
 #include <wx/arrstr.h>
 #include <wx/datetime.h>
 #include <wx/string.h>
@@ -42,3 +44,8 @@ bool PruneBackupArchives(const wxString& folder, size_t keep);
 // failed; the caller tells the user without stopping the start. A failed deletion is not a failure
 // (the next start tries again). REQUIRES: the database is open.
 bool MakeAutoBackup(const wxString& folder, const wxDateTime& now);
+// The same for the table files of `databaseFolder`, with the progress of the check of an existing
+// archive and of the backup (see BackupDatabaseFiles); false as well when `progress` stopped it. Safe
+// on a worker thread while the database is open.
+bool MakeAutoBackup(const wxString& folder, const wxDateTime& now, const wxString& databaseFolder,
+                    const TBackupProgress& progress);

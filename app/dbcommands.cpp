@@ -1,6 +1,7 @@
 // The "База данных" commands of the main window: backup, restore from a file or from an automatic
 // archive, clearing, and the restart that follows a successful restore or clearing.
 //
+// A running automatic backup is let finish before any of them copies, replaces or clears the files.
 // Every command that closes or replaces the database first makes every page drop its data, so no
 // window or model holds a record of the old database while a message box runs the event loop. After
 // a command that failed, the program goes on with the database that is open again (the visible page
@@ -55,6 +56,7 @@ void appFrame::OnBackup(wxCommandEvent&)
                         wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK)
         return;
+    wxGetApp().WaitForAutoBackup();
     if (!BackupDatabase(dialog.GetPath()))
         ShowError(_(L"Не удалось создать резервную копию базы данных"), _(L"Резервное копирование"));
 }
@@ -81,6 +83,7 @@ void appFrame::OnRestoreAutoBackup(wxCommandEvent& event)
 
 void appFrame::RestoreFromArchive(const wxString& path)
 {
+    wxGetApp().WaitForAutoBackup();
     ReleasePages();
     if (RestoreDatabase(path))
     {
@@ -104,6 +107,7 @@ void appFrame::OnClearDatabase(wxCommandEvent&)
                      wxYES_NO | wxICON_QUESTION, this) != wxYES)
         return;
 
+    wxGetApp().WaitForAutoBackup();
     ReleasePages();
     wxString problem;
     switch (ClearDatabaseFiles(problem))

@@ -20,11 +20,18 @@ one() {
     echo $(( (end - start) / 1000000 ))
     sleep 0.5; kill $pid; wait $pid 2>/dev/null
 }
+# Makes today's archive, which the program writes behind its window: waits until it is in place.
+prime() {
+    "$APP/bellwig" >/dev/null 2>&1 &
+    pid=$!
+    for t in $(seq 1200); do ls "$APP"/resources/backup/*.zip >/dev/null 2>&1 && break; sleep 0.1; done
+    kill $pid; wait $pid 2>/dev/null
+}
 for kind in first normal; do
     times=""
     for i in $(seq "$RUNS"); do
         [ $kind = first ] && rm -f "$APP"/resources/backup/*.zip
-        [ $kind = normal ] && [ -z "$(ls "$APP"/resources/backup/*.zip 2>/dev/null)" ] && one >/dev/null
+        [ $kind = normal ] && [ -z "$(ls "$APP"/resources/backup/*.zip 2>/dev/null)" ] && prime
         times="$times $(one)"
     done
     echo "$kind start to the mapped main window (ms):$times"

@@ -14,6 +14,11 @@
 //   3. only then is it renamed over `path`.
 // A failure before step 3 removes the temporary file and leaves `path` as it was; a crash leaves at
 // most the temporary file, whose name never counts among the kept archives.
+// A backup reads only the files, never a table object, so it may run on a worker thread while the
+// program goes on. Each table file is copied under that table's gate (dbengine/tablegate.h) into an
+// unnamed private snapshot beside the archive, then deflated from the snapshot: a facade write to the
+// table waits only for that plain copy, and each entry is the file as it stood before or after a
+// change, never halfway.
 //
 // Restore, in this order; nothing live is touched before step 4:
 //   1. the comment must contain "bellwig";
@@ -33,6 +38,7 @@
 #include "core/apptexts.h"
 #include "core/clock.h"
 #include "core/folders.h"
+#include "dbengine/tablegate.h"
 
 #include <wx/dir.h>
 #include <wx/file.h>
@@ -210,13 +216,47 @@ private:
     wxFileOffset m_end = 0;
 };
 
-// Copies the whole file at `path` into a new entry `name` of the archive; false when the file cannot
-// be read or the sink has failed.
-bool AddEntry(wxZipOutputStream& zip, const CArchiveSink& sink, const wxString& path, const wxString& name)
+// The bytes copied so far of all the files and what they held when the backup began.
+struct TCopyCount
 {
-    wxFile in;
-    if (!in.Open(path, wxFile::read))
-        return false;
+    const TBackupProgress& progress;
+    wxFileOffset done;
+    wxFileOffset total;
+    // False when the caller asks to stop.
+    bool Add(size_t bytes)
+    {
+        done += static_cast<wxFileOffset>(bytes);
+        return !progress || progress(std::min(done, total), total);
+    }
+};
+
+// A private copy of the open file `in`: an unnamed file in `scratchFolder`, which nothing outlives (a
+// crash included). -1 when the system cannot make one (no O_TMPFILE there, the disk full, ...).
+int SnapshotFile(int in, const wxString& scratchFolder)
+{
+    const int out = ::open(scratchFolder.fn_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (out < 0)
+        return -1;
+    loff_t from = 0; // the offset of `in` stays where it is, for a caller that falls back to it
+    for (;;)
+    {
+        const ssize_t copied = ::copy_file_range(in, &from, out, nullptr, kCopyBlock * 64, 0);
+        if (copied < 0 && errno == EINTR)
+            continue;
+        if (copied == 0 && ::lseek(out, 0, SEEK_SET) == 0)
+            return out;
+        if (copied <= 0)
+            break;
+    }
+    ::close(out);
+    return -1;
+}
+
+// Deflates the whole of `in` into a new entry `name` of the archive; false on a read error, when the
+// sink has failed or the caller asked to stop.
+bool CopyIntoEntry(wxZipOutputStream& zip, const CArchiveSink& sink, wxFile& in, const wxString& name,
+                   TCopyCount& count)
+{
     if (!zip.PutNextEntry(name, GetNow()))
         return false;
     std::vector<char> block(kCopyBlock);
@@ -230,8 +270,34 @@ bool AddEntry(wxZipOutputStream& zip, const CArchiveSink& sink, const wxString& 
         zip.Write(block.data(), static_cast<size_t>(got));
         if (!zip.IsOk() || zip.LastWrite() != static_cast<size_t>(got) || sink.Failed())
             return false;
+        if (!count.Add(static_cast<size_t>(got)))
+            return false;
     }
     return zip.CloseEntry() && !sink.Failed();
+}
+
+// Puts the file at `path` into a new entry `name`. The table's gate is held only while the file is
+// copied into a private snapshot in `scratchFolder` (a plain file copy), so a facade write to the
+// table waits for that copy, not for the slow deflate that follows on the snapshot. Where no snapshot
+// can be made, the file is deflated straight under the gate. False as CopyIntoEntry, or when the file
+// cannot be opened.
+bool AddEntry(wxZipOutputStream& zip, const CArchiveSink& sink, const wxString& path, const wxString& name,
+              const wxString& scratchFolder, TCopyCount& count)
+{
+    wxFile snapshot;
+    {
+        const CTableGateLock gate(FindTableId(name));
+        wxFile in;
+        if (!in.Open(path, wxFile::read))
+            return false;
+        const int copy = SnapshotFile(in.fd(), scratchFolder);
+        if (copy < 0)
+            return CopyIntoEntry(zip, sink, in, name, count);
+        snapshot.Attach(copy);
+        if (!count.Add(0)) // the caller may stop, or look, while the gate is held
+            return false;
+    }
+    return CopyIntoEntry(zip, sink, snapshot, name, count);
 }
 
 // The table files to back up: the seven first (each must exist), then any other "*.table" of the folder.
@@ -259,16 +325,29 @@ bool ListTableFiles(const wxString& folder, wxArrayString& names)
     return true;
 }
 
+wxFileOffset TotalBytes(const wxString& folder, const wxArrayString& names)
+{
+    wxFileOffset total = 0;
+    for (const wxString& name : names)
+    {
+        const wxULongLong size = wxFileName::GetSize(folder + name);
+        if (size != wxInvalidSize)
+            total += static_cast<wxFileOffset>(size.GetValue());
+    }
+    return total;
+}
+
 // Writes the archive into fd and flushes it to disk. On any failure the zip stream is still closed
 // before it goes (into the sink, which takes nothing more), so nothing writes after the failure.
-bool WriteArchive(int fd, const wxString& folder, const wxArrayString& names)
+bool WriteArchive(int fd, const wxString& folder, const wxArrayString& names, const wxString& scratchFolder,
+                  TCopyCount& count)
 {
     CArchiveSink sink(fd);
     bool entries = true;
     {
         wxZipOutputStream zip(sink, -1, wxConvUTF8);
         for (size_t i = 0; entries && i < names.size(); ++i)
-            entries = AddEntry(zip, sink, folder + names[i], names[i]);
+            entries = AddEntry(zip, sink, folder + names[i], names[i], scratchFolder, count);
         zip.SetComment(ArchiveComment());
         entries = zip.Close() && entries;
     }
@@ -334,8 +413,9 @@ bool CopyEntry(wxZipInputStream& zip, const wxZipEntry& entry, wxFile& file)
 }
 
 // Reads the current entry to its end; false on a read error (a bad CRC or length included), more than
-// kMaxTableBytes, or a table entry that does not start with the table magic.
-bool ReadEntryThrough(wxZipInputStream& zip, const wxZipEntry& entry, bool isTable)
+// kMaxTableBytes, a table entry that does not start with the table magic, or when `goOn` says stop.
+template <class GoOn>
+bool ReadEntryThrough(wxZipInputStream& zip, const wxZipEntry& entry, bool isTable, GoOn goOn)
 {
     if (entry.IsDir() || entry.GetSize() > kMaxTableBytes)
         return false;
@@ -351,7 +431,7 @@ bool ReadEntryThrough(wxZipInputStream& zip, const wxZipEntry& entry, bool isTab
             (got < sizeof(kTableMagic) || std::memcmp(block.data(), kTableMagic, sizeof(kTableMagic)) != 0))
             return false;
         total += static_cast<wxFileOffset>(got);
-        if (total > kMaxTableBytes || (got == 0 && !zip.Eof()))
+        if (total > kMaxTableBytes || (got == 0 && !zip.Eof()) || !goOn())
             return false;
     }
     return zip.GetLastError() == wxSTREAM_EOF && (!isTable || total >= wxFileOffset(sizeof(kTableMagic)));
@@ -470,7 +550,11 @@ void SetBackupFaultsForTesting(const TBackupFaults& faults)
 
 bool BackupDatabase(const wxString& path)
 {
-    const wxString folder = GetDatabaseDir();
+    return BackupDatabaseFiles(GetDatabaseDir(), path, TBackupProgress());
+}
+
+bool BackupDatabaseFiles(const wxString& folder, const wxString& path, const TBackupProgress& progress)
+{
     wxArrayString names;
     if (path.empty() || !ListTableFiles(folder, names))
         return false;
@@ -481,8 +565,14 @@ bool BackupDatabase(const wxString& path)
     if (fd < 0)
         return false;
     temps.Adopt(temp);
-    const bool written = WriteArchive(fd, folder, names);
-    if (::close(fd) != 0 || !written || !VerifyBackupArchive(temp))
+    // The copy is the first half of the work, the reading back the second.
+    TCopyCount count{progress, 0, TotalBytes(folder, names)};
+    const wxString scratch = wxFileName(temp).GetPath();
+    const bool written = WriteArchive(fd, folder, names, scratch.empty() ? wxString(L".") : scratch, count);
+    const wxFileOffset half = count.total;
+    const TBackupProgress check = [&progress, half](wxFileOffset done, wxFileOffset total)
+    { return !progress || total <= 0 || progress(half + done * half / total, 2 * half); };
+    if (::close(fd) != 0 || !written || !VerifyBackupArchive(temp, check))
         return false;
     if (g_Faults.failRename || !RenameOver(temp, path))
         return false;
@@ -494,12 +584,19 @@ bool BackupDatabase(const wxString& path)
 
 bool VerifyBackupArchive(const wxString& path)
 {
+    return VerifyBackupArchive(path, TBackupProgress());
+}
+
+bool VerifyBackupArchive(const wxString& path, const TBackupProgress& progress)
+{
     wxLogNull quiet;
     if (!HasComment(path))
         return false;
     wxFileInputStream in(path);
     if (!in.IsOk())
         return false;
+    const wxFileOffset length = in.GetLength();
+    const auto goOn = [&] { return !progress || progress(std::min(in.TellI(), length), length); };
     wxZipInputStream zip(in, wxConvUTF8);
     bool seen[kTableCount] = {};
     for (;;)
@@ -512,7 +609,7 @@ bool VerifyBackupArchive(const wxString& path)
             return false;
         if (index >= 0)
             seen[index] = true;
-        if (!ReadEntryThrough(zip, *entry, index >= 0))
+        if (!ReadEntryThrough(zip, *entry, index >= 0, goOn))
             return false;
     }
     if (zip.GetLastError() == wxSTREAM_READ_ERROR)

@@ -3,6 +3,7 @@
 
 #include "core/moneyutils.h"
 #include "dbengine/balanceledger.h"
+#include "dbengine/tablegate.h"
 
 #include <memory>
 
@@ -101,16 +102,19 @@ TUser* FindUser(int uid)
 
 TUser* NewUser()
 {
+    const CTableWriteLock gate(TABLE_FAMILY);
     return g_FamilyTable->New();
 }
 
 bool UpdateUser(TUser* user)
 {
+    const CTableWriteLock gate(TABLE_FAMILY);
     return user != nullptr && g_FamilyTable->Update(user);
 }
 
 bool DeleteUser(TUser* user)
 {
+    const CTableWriteLock gate(TABLE_FAMILY);
     return user != nullptr && g_FamilyTable->Delete(static_cast<int32_t>(user->UID));
 }
 
@@ -153,16 +157,19 @@ TMoney* FindMoney(int uid)
 
 TMoney* NewMoney()
 {
+    const CTableWriteLock gate(TABLE_MONEY);
     return g_MoneyTable->New();
 }
 
 bool UpdateMoney(TMoney* money)
 {
+    const CTableWriteLock gate(TABLE_MONEY);
     return money != nullptr && g_MoneyTable->Update(money);
 }
 
 bool DeleteMoney(TMoney* money)
 {
+    const CTableWriteLock gate(TABLE_MONEY);
     return money != nullptr && g_MoneyTable->Delete(money);
 }
 
@@ -190,16 +197,19 @@ TBill* FindBill(int uid)
 
 TBill* NewBill(bool isGroup)
 {
+    const CTableWriteLock gate(TABLE_BILL);
     return g_BillTable->New(isGroup);
 }
 
 bool UpdateBill(TBill* bill)
 {
+    const CTableWriteLock gate(TABLE_BILL);
     return bill != nullptr && g_BillTable->Update(bill);
 }
 
 bool DeleteBill(TBill* bill)
 {
+    const CTableWriteLock gate(TABLE_BILL);
     return bill != nullptr && g_BillTable->Delete(bill);
 }
 
@@ -252,16 +262,19 @@ TAccount* FindAccount(int uid)
 
 TAccount* NewAccount(bool isGroup)
 {
+    const CTableWriteLock gate(TABLE_ACCOUNT);
     return g_AccountTable->New(isGroup);
 }
 
 bool UpdateAccount(TAccount* account)
 {
+    const CTableWriteLock gate(TABLE_ACCOUNT);
     return account != nullptr && g_AccountTable->Update(account);
 }
 
 bool DeleteAccount(TAccount* account)
 {
+    const CTableWriteLock gate(TABLE_ACCOUNT);
     return account != nullptr && g_AccountTable->Delete(account);
 }
 
@@ -314,16 +327,19 @@ TOperation* FindOperation(int uid)
 
 TOperation* NewOperation()
 {
+    const CTableWriteLock gate(TABLE_OPERATION);
     return g_OperationTable->New();
 }
 
 bool UpdateOperation(TOperation* operation)
 {
+    const CTableWriteLock gate(TABLE_OPERATION);
     return operation != nullptr && g_OperationTable->Update(operation);
 }
 
 bool DeleteOperation(TOperation* operation)
 {
+    const CTableWriteLock gate(TABLE_OPERATION);
     return operation != nullptr && g_OperationTable->Delete(operation);
 }
 
@@ -357,11 +373,13 @@ TEvent* FindEvent(int uid)
 
 TEvent* NewEvent()
 {
+    const CTableWriteLock gate(TABLE_EVENT);
     return g_EventTable->New();
 }
 
 bool UpdateEvent(TEvent* event)
 {
+    const CTableWriteLock gate(TABLE_EVENT);
     return event != nullptr && g_EventTable->Update(event);
 }
 
@@ -384,11 +402,13 @@ TBudget GetBudget(int year, int article)
 
 bool SaveBudget(const TBudget& budget)
 {
+    const CTableWriteLock gate(TABLE_BUDGET);
     return g_BudgetTable->Save(budget) != -1;
 }
 
 bool DeleteBudgets(int year, int article)
 {
+    const CTableWriteLock gate(TABLE_BUDGET);
     for (;;)
     {
         const TBudget plan = g_BudgetTable->Find(year, article);

@@ -27,6 +27,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // ---- Globals: null while the database is closed ----
@@ -216,10 +217,21 @@ bool RecalcDebtTotals();
 // archive is complete and reads back as one (VerifyBackupArchive). False (path untouched, no file left
 // behind) when a table of the seven is missing or any read, write, flush, the close or the rename fails.
 bool BackupDatabase(const wxString& path);
+// Progress of a backup or a check, called on the thread doing it after every block with the work done
+// so far and its whole (in bytes); returning false stops the work, which then fails.
+using TBackupProgress = std::function<bool(wxFileOffset done, wxFileOffset total)>;
+// BackupDatabase of the table files in `databaseFolder` (with its separator). It touches no table
+// object and no shared state of the facade, so it may run on a worker thread while the database is
+// open: each table file is copied under its gate (dbengine/tablegate.h), so a facade write never lands
+// inside its copy.
+bool BackupDatabaseFiles(const wxString& databaseFolder, const wxString& path,
+                         const TBackupProgress& progress);
 // True when the file at `path` is a backup archive that a restore would take: its comment holds
 // "bellwig", each of the seven table files is in it exactly once under its own name, and every entry
 // reads to its end without a checksum or length error, each table starting with the table magic.
+// Safe on any thread; `progress` as above.
 bool VerifyBackupArchive(const wxString& path);
+bool VerifyBackupArchive(const wxString& path, const TBackupProgress& progress);
 // Test seam for the backup's write path: the archive file takes `bytes` bytes and fails every write
 // after them (-1: no limit), and the flush to disk or the rename fails when asked.
 struct TBackupFaults

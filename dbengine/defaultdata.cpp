@@ -1,5 +1,6 @@
 // The default content of a new database: two accounts and ten article groups with their articles.
 #include "dbengine/database.h"
+#include "dbengine/tablegate.h"
 
 #include <wx/intl.h>
 
@@ -71,9 +72,13 @@ bool CreateDefaultData()
 {
     if (g_AccountTable == nullptr || g_BillTable == nullptr)
         return false;
-    if (g_AccountTable->Add(0, _(L"Кошелёк"), false) == nullptr ||
-        g_AccountTable->Add(0, _(L"Банковский счёт"), false) == nullptr)
-        return false;
+    {
+        const CTableWriteLock gate(TABLE_ACCOUNT);
+        if (g_AccountTable->Add(0, _(L"Кошелёк"), false) == nullptr ||
+            g_AccountTable->Add(0, _(L"Банковский счёт"), false) == nullptr)
+            return false;
+    }
+    const CTableWriteLock gate(TABLE_BILL);
     for (const TDefaultGroup& group : kGroups)
     {
         if (!AddGroup(group))

@@ -1,6 +1,7 @@
 // The next date of a scheduled event, the one-time day conversions and DeleteEvent.
 #include "dbengine/database.h"
 #include "dbengine/eventschedule.h"
+#include "dbengine/tablegate.h"
 
 #include "core/clock.h"
 #include "core/moneyutils.h"
@@ -171,5 +172,6 @@ bool DeleteEvent(TEvent* event)
             return false;
         }
     }
+    const CTableWriteLock gate(TABLE_EVENT);
     return g_EventTable->Delete(event);
 }

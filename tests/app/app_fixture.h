@@ -138,6 +138,7 @@ protected:
             args.Add(s);
         const bool started = wxGetApp().StartUp(args);
         wxTheApp->ProcessPendingEvents(); // the steps queued for the main loop
+        wxGetApp().WaitForAutoBackup();
         return started;
     }
 
