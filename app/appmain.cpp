@@ -144,7 +144,7 @@ bool appMain::StartUp(const wxArrayString& args)
         return false;
 
     RegisterHandlersOnce();
-    SetHelpBook(GetHelpFile()); // read when help is first wanted
+    SetHelpBook(GetHelpFileFor(GetLocaleName())); // read when help is first wanted
 
     const StartCommand command = ParseStartCommandLine(args);
     if (command == START_USAGE || command == START_ERROR)

@@ -120,6 +120,12 @@ wxString GetHelpFile()
     return file;
 }
 
+wxString GetHelpFileFor(const wxString& lang)
+{
+    const wxString file = GetResourcesDir() + "help" + Separator() + lang + Separator() + "help.zip";
+    return !lang.empty() && wxFileExists(file) ? file : GetHelpFile();
+}
+
 void SetResourcesDirForTesting(const wxString& dir)
 {
     Cache() = CachedPaths();

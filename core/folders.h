@@ -29,6 +29,9 @@ wxString GetConfigFile();
 wxString GetViewConfigFile();
 // GetResourcesDir() + "help/help.zip"; never created.
 wxString GetHelpFile();
+// The book of the interface language `lang` (a catalog code such as "de_DE"):
+// GetResourcesDir() + "help/<lang>/help.zip" when that file exists, else GetHelpFile().
+wxString GetHelpFileFor(const wxString& lang);
 
 // Makes GetDatabaseDir() answer `dir` (a separator is appended when missing) until it is called with
 // the empty text, which puts back the folder under the resources folder. A new database is built in a

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Fails when the help book is broken.
 
-Checks resources/help: the project file names existing contents, index and start files and lists exactly
+Checks resources/help and each language's copy resources/help/<lang>/: the project file names existing contents, index and start files and lists exactly
 the pages of the folder; every page is UTF-8, declares its charset, has a title and closes every element
 in order; every link of a page and every entry of the contents and the index leads to an existing page
-and anchor; every page is in the contents.
-usage: check-help.py [HELP_DIR]
+and anchor; every page is in the contents. A language's copy also holds exactly the files of the
+Russian book, each page with the same anchors.
+usage: check-help.py [HELP_DIR]   (one folder only, without comparing it)
 """
 import os
 import re
@@ -115,6 +116,33 @@ def target_errors(where, target, pages, here=""):
     return []
 
 
+LANGUAGES = ("de_DE", "fr_FR", "en_GB", "es_ES")
+
+
+def files_of(folder):
+    return sorted(n for n in os.listdir(folder) if os.path.isfile(os.path.join(folder, n)))
+
+
+def anchors_of(folder):
+    return {n: parse(os.path.join(folder, n)).anchors for n in files_of(folder) if n.endswith(".html")}
+
+
+def compare(original, copy):
+    """The differences of the language copy `copy` from the book in `original`."""
+    errors = []
+    mine, theirs = files_of(copy), files_of(original)
+    if mine != theirs:
+        missing = sorted(set(theirs) - set(mine))
+        extra = sorted(set(mine) - set(theirs))
+        errors.append("files differ from the Russian book: missing %s, extra %s" % (missing, extra))
+    ours, theirs = anchors_of(copy), anchors_of(original)
+    for name in sorted(set(ours) & set(theirs)):
+        if ours[name] != theirs[name]:
+            errors.append("%s: anchors differ from the Russian book: missing %s, extra %s"
+                          % (name, sorted(theirs[name] - ours[name]), sorted(ours[name] - theirs[name])))
+    return errors
+
+
 def check(folder):
     errors = []
     options, files = read_project(os.path.join(folder, "help.hhp"))
@@ -154,15 +182,31 @@ def check(folder):
     return errors
 
 
+def report(folder, errors):
+    for error in errors:
+        print("%s: %s" % (folder, error))
+    print("help book %s: %d pages, %d errors"
+          % (folder, len([n for n in files_of(folder) if n.endswith(".html")]), len(errors)))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "resources", "help")
-    errors = check(folder)
-    for error in errors:
-        print(error)
-    print("help book: %d pages, %d errors" % (len([n for n in os.listdir(folder) if n.endswith(".html")]),
-                                             len(errors)))
-    return 1 if errors else 0
+    if len(sys.argv) > 1:
+        errors = check(sys.argv[1])
+        report(sys.argv[1], errors)
+        return 1 if errors else 0
+    russian = os.path.normpath(os.path.join(here, "..", "resources", "help"))
+    errors = check(russian)
+    report(russian, errors)
+    failed = bool(errors)
+    for lang in LANGUAGES:
+        folder = os.path.join(russian, lang)
+        if not os.path.isdir(folder):
+            continue
+        errors = check(folder) + compare(russian, folder)
+        report(folder, errors)
+        failed = failed or bool(errors)
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

@@ -10,6 +10,8 @@
 #include <wx/filesys.h>
 #include <wx/html/helpctrl.h>
 #include <wx/prntbase.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 
 #include <memory>
 #include <vector>
@@ -73,6 +75,27 @@ void CollectCommands(wxMenu* menu, std::vector<wxMenuItem*>& items)
         else if (!item->IsSeparator())
             items.push_back(item);
     }
+}
+
+// A one-page help book titled `title`, zipped to `path` as the build zips a book.
+bool WriteHelpBook(const wxString& path, const char* title)
+{
+    wxFileName::Mkdir(wxFileName(path).GetPath(), 0700, wxPATH_MKDIR_FULL);
+    wxFFileOutputStream file(path);
+    wxZipOutputStream zip(file);
+    const std::map<std::string, std::string> entries = {
+        {"help.hhp", std::string("[OPTIONS]\nContents file=contents.hhc\nDefault topic=index.html\nTitle=") +
+                         title + "\n[FILES]\nindex.html\n"},
+        {"contents.hhc", "<html><body><ul><li><object type=\"text/sitemap\"><param name=\"Name\" "
+                         "value=\"Start\"><param name=\"Local\" value=\"index.html\"></object></ul>"
+                         "</body></html>"},
+        {"index.html", "<html><head><title>Start</title></head><body>Start</body></html>"}};
+    for (const auto& entry : entries)
+    {
+        zip.PutNextEntry(entry.first);
+        zip.Write(entry.second.data(), entry.second.size());
+    }
+    return zip.Close() && file.Close();
 }
 
 wxArrayString Strings(std::initializer_list<const wchar_t*> items)
@@ -320,4 +343,26 @@ TEST_F(AppTest, TheHelpBookIsInstalledOpensAtItsIndexAndClosesWithTheWindow)
     CloseFrame(); // the help window goes with the main window
     EXPECT_EQ(GetHelpController()->GetFrame(), nullptr);
     EXPECT_EQ(wxTopLevelWindows.GetCount(), 0u);
+}
+
+TEST_F(AppTest, TheHelpBookFollowsTheInterfaceLanguageWhereOneIsInstalled)
+{
+    ASSERT_TRUE(WriteHelpBook(Res("help/de_DE/help.zip"), "Buch"));
+    wxFileName::Rmdir(Res("help/fr_FR"), wxPATH_RMDIR_RECURSIVE); // a language without its book
+    struct Case
+    {
+        const char* language;
+        const wchar_t* title;
+    };
+    for (const Case& c : {Case{"de_DE", L"Buch"}, Case{"fr_FR", L"Кворавент"}, Case{"ru_RU", L"Кворавент"}})
+    {
+        WriteQuietConfig(c.language);
+        ASSERT_TRUE(Start()) << c.language;
+        const wxHtmlHelpData* data = GetHelpController()->GetHelpData();
+        ASSERT_EQ(data->GetBookRecArray().size(), 1u) << c.language;
+        EXPECT_EQ(data->GetBookRecArray()[0].GetTitle(), c.title) << c.language;
+        Stop();
+        COptions::ResetToDefaults();
+        COptions::Create();
+    }
 }

@@ -118,3 +118,15 @@ TEST_F(FoldersTest, SeamResetReturnsToTheExecutablesFolder)
     SetResourcesDirForTesting(wxString());
     EXPECT_EQ(GetResourcesDir(), GetAppDir() + "resources/");
 }
+
+TEST_F(FoldersTest, HelpBookOfALanguageFallsBackToTheRussianBook)
+{
+    const std::string res = m_resources + "/";
+    fs::create_directories(res + "help/de_DE");
+    std::ofstream(res + "help/de_DE/help.zip") << "zip";
+    fs::create_directories(res + "help/fr_FR"); // a folder without its book
+
+    EXPECT_EQ(Str(GetHelpFileFor("de_DE")), res + "help/de_DE/help.zip");
+    for (const char* lang : {"fr_FR", "en_GB", "ru_RU", ""})
+        EXPECT_EQ(Str(GetHelpFileFor(lang)), res + "help/help.zip") << lang;
+}
