@@ -6,6 +6,7 @@
 #include "datamodels/budgetprogress.h"
 #include "dbengine/database.h"
 #include "dialogs/budgetdialog.h"
+#include "gui/columnwidths.h"
 #include "gui/pagetools.h"
 #include "gui/statustext.h"
 
@@ -83,11 +84,8 @@ wxSizer* CBudgetPage::BuildBar()
 bool CBudgetPage::LoadLayout()
 {
     m_view->ClearColumns();
-    const int name = COptions::GetInt(OPT_PAGE_BUDGET_COLUMN_NAME);
-    const int plan = COptions::GetInt(OPT_PAGE_BUDGET_COLUMN_PLAN);
-    const int fact = COptions::GetInt(OPT_PAGE_BUDGET_COLUMN_FACT);
-    const int exec = COptions::GetInt(OPT_PAGE_BUDGET_COLUMN_EXEC);
-    m_view->AppendIconTextColumn(_(L"Статьи"), CBudgetModel::COL_NAME, wxDATAVIEW_CELL_INERT, name,
+    m_view->AppendIconTextColumn(_(L"Статьи"), CBudgetModel::COL_NAME, wxDATAVIEW_CELL_INERT,
+                                 ShownColumnWidth(m_view, _(L"Статьи"), OPT_PAGE_BUDGET_COLUMN_NAME),
                                  wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
     const struct
     {
@@ -97,12 +95,17 @@ bool CBudgetPage::LoadLayout()
                  {wxTRANSLATE(L"Расход"), CBudgetModel::COL_EXPENSE_PLAN}};
     for (const auto& side : sides)
     {
-        m_view->AppendTextColumn(Title(side.side, wxTRANSLATE(L"План")), side.first, wxDATAVIEW_CELL_INERT,
-                                 plan, wxALIGN_RIGHT, wxDATAVIEW_COL_RESIZABLE);
-        m_view->AppendTextColumn(Title(side.side, wxTRANSLATE(L"Факт")), side.first + 1,
-                                 wxDATAVIEW_CELL_INERT, fact, wxALIGN_RIGHT, wxDATAVIEW_COL_RESIZABLE);
-        m_view->AppendColumn(new wxDataViewColumn(Title(side.side, wxTRANSLATE(L"Выполнение")),
-                                                  new CBudgetProgressRender, side.first + 2, exec,
+        const wxString plan = Title(side.side, wxTRANSLATE(L"План"));
+        const wxString fact = Title(side.side, wxTRANSLATE(L"Факт"));
+        const wxString exec = Title(side.side, wxTRANSLATE(L"Выполнение"));
+        m_view->AppendTextColumn(plan, side.first, wxDATAVIEW_CELL_INERT,
+                                 ShownColumnWidth(m_view, plan, OPT_PAGE_BUDGET_COLUMN_PLAN), wxALIGN_RIGHT,
+                                 wxDATAVIEW_COL_RESIZABLE);
+        m_view->AppendTextColumn(fact, side.first + 1, wxDATAVIEW_CELL_INERT,
+                                 ShownColumnWidth(m_view, fact, OPT_PAGE_BUDGET_COLUMN_FACT), wxALIGN_RIGHT,
+                                 wxDATAVIEW_COL_RESIZABLE);
+        m_view->AppendColumn(new wxDataViewColumn(exec, new CBudgetProgressRender, side.first + 2,
+                                                  ShownColumnWidth(m_view, exec, OPT_PAGE_BUDGET_COLUMN_EXEC),
                                                   wxALIGN_CENTRE, wxDATAVIEW_COL_RESIZABLE));
     }
     m_view->AppendTextColumn(wxEmptyString, CBudgetModel::COL_COUNT, wxDATAVIEW_CELL_INERT, 0, wxALIGN_CENTRE,
@@ -115,7 +118,10 @@ bool CBudgetPage::SaveLayout()
     const int options[] = {OPT_PAGE_BUDGET_COLUMN_NAME, OPT_PAGE_BUDGET_COLUMN_PLAN,
                            OPT_PAGE_BUDGET_COLUMN_FACT, OPT_PAGE_BUDGET_COLUMN_EXEC};
     for (unsigned int i = 0; i < 4 && i < m_view->GetColumnCount(); ++i)
-        COptions::SetInt(options[i], m_view->GetColumn(i)->GetWidth());
+    {
+        const wxDataViewColumn* column = m_view->GetColumn(i);
+        COptions::SetInt(options[i], StoredColumnWidth(m_view, column->GetTitle(), options[i], column->GetWidth()));
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "dbengine/jurnalmath.h"
 #include "dialogs/operdialog.h"
 #include "gui/bitmaps.h"
+#include "gui/columnwidths.h"
 #include "gui/listhelpers.h"
 #include "gui/pagetools.h"
 #include "gui/sortcallbacks.h"
@@ -247,9 +248,9 @@ void CPageDebt::ReleaseData()
 bool CPageDebt::LoadLayout()
 {
     for (int i = 0; i < static_cast<int>(WXSIZEOF(kClientColumns)); ++i)
-        m_clients->SetColumnWidth(i, COptions::GetInt(kClientColumns[i].option));
+        LoadColumnWidth(m_clients, i, kClientColumns[i].option);
     for (int i = 0; i < static_cast<int>(WXSIZEOF(kOperationColumns)); ++i)
-        m_operations->SetColumnWidth(i, COptions::GetInt(kOperationColumns[i].option));
+        LoadColumnWidth(m_operations, i, kOperationColumns[i].option);
     const int width = COptions::GetInt(OPT_PAGE_DEBT_PANEL_WIDTH);
     m_splitter->SetMinimumPaneSize(width);
     m_splitter->SetSashPosition(width, true);
@@ -259,9 +260,9 @@ bool CPageDebt::LoadLayout()
 bool CPageDebt::SaveLayout()
 {
     for (int i = 0; i < static_cast<int>(WXSIZEOF(kClientColumns)); ++i)
-        COptions::SetInt(kClientColumns[i].option, m_clients->GetColumnWidth(i));
+        SaveColumnWidth(m_clients, i, kClientColumns[i].option);
     for (int i = 0; i < static_cast<int>(WXSIZEOF(kOperationColumns)); ++i)
-        COptions::SetInt(kOperationColumns[i].option, m_operations->GetColumnWidth(i));
+        SaveColumnWidth(m_operations, i, kOperationColumns[i].option);
     COptions::SetInt(OPT_PAGE_DEBT_PANEL_WIDTH, m_splitter->GetSashPosition());
     return true;
 }

@@ -6,6 +6,7 @@
 #include "dbengine/database.h"
 #include "dbengine/eventschedule.h"
 #include "dialogs/eventdialog.h"
+#include "gui/columnwidths.h"
 #include "gui/pagetools.h"
 #include "gui/statustext.h"
 
@@ -158,14 +159,14 @@ void CPageEvent::ShowTotals()
 bool CPageEvent::LoadLayout()
 {
     for (int i = 0; i < kColumnCount; ++i)
-        m_list->SetColumnWidth(i, COptions::GetInt(kColumns[i].option));
+        LoadColumnWidth(m_list, i, kColumns[i].option);
     return true;
 }
 
 bool CPageEvent::SaveLayout()
 {
     for (int i = 0; i < kColumnCount; ++i)
-        COptions::SetInt(kColumns[i].option, m_list->GetColumnWidth(i));
+        SaveColumnWidth(m_list, i, kColumns[i].option);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "pages/moneypage.h"
 
 #include "core/htmltext.h"
+#include "gui/columnwidths.h"
 #include "gui/pagetools.h"
 
 #include "core/options.h"
@@ -141,14 +142,14 @@ void CPageMoney::ShowTotals()
 bool CPageMoney::LoadLayout()
 {
     for (int i = 0; i < static_cast<int>(WXSIZEOF(kColumns)); ++i)
-        m_list->SetColumnWidth(i, COptions::GetInt(kColumns[i].option));
+        LoadColumnWidth(m_list, i, kColumns[i].option);
     return true;
 }
 
 bool CPageMoney::SaveLayout()
 {
     for (int i = 0; i < static_cast<int>(WXSIZEOF(kColumns)); ++i)
-        COptions::SetInt(kColumns[i].option, m_list->GetColumnWidth(i));
+        SaveColumnWidth(m_list, i, kColumns[i].option);
     return true;
 }
 

@@ -34,6 +34,8 @@ const long ID_SLIDE = wxNewId();
 const long ID_JURNAL = wxNewId();
 
 const int kMinPaneSize = 100;
+// What a search field takes beside its text: the search and cancel icons and the frame.
+const int kSearchChromeWidth = 64;
 
 // A read-only combo control with a tree popup 150 pixels high.
 wxComboCtrl* MakeFilterCombo(wxWindow* parent, wxWindowID id, CComboTree*& tree)
@@ -125,6 +127,8 @@ void CPageJurnal::BuildFilterBar(wxBoxSizer* page)
     m_search->SetDescriptiveText(_(L"Поиск")); // the toolkit's own placeholder is English
     m_search->ShowSearchButton(true);
     m_search->ShowCancelButton(true);
+    m_search->SetMinSize(
+        wxSize(m_search->GetTextExtent(m_search->GetDescriptiveText()).GetWidth() + kSearchChromeWidth, -1));
     AddFilterColumn(box, bar, _(L"Примечания"), m_search, 1);
 
     page->Add(bar, 0, wxEXPAND | wxBOTTOM, 4);
@@ -160,6 +164,8 @@ bool CPageJurnal::LoadLayout()
             m_splitter->SplitVertically(m_status, m_jurnal, width);
         m_splitter->SetMinimumPaneSize(width);
         m_splitter->SetSashPosition(width, true);
+        m_fittedWidth = -1;
+        FitStatusWidth();
     }
     else
     {
@@ -175,7 +181,7 @@ bool CPageJurnal::SaveLayout()
     m_jurnal->SaveLayout();
     m_status->SaveLayout();
     COptions::SetInt(OPT_PAGE_JURNAL_STATUS_WIDTH,
-                     m_splitter->IsSplit() ? m_splitter->GetSashPosition() : -m_statusWidth);
+                     m_splitter->IsSplit() ? StatusWidthToKeep() : -m_statusWidth);
     return true;
 }
 
@@ -208,13 +214,15 @@ void CPageJurnal::OnSlide(wxCommandEvent&)
 {
     if (m_splitter->IsSplit())
     {
-        m_statusWidth = m_splitter->GetSashPosition();
+        m_statusWidth = StatusWidthToKeep();
         m_splitter->Unsplit(m_status);
         SetSlideBitmap("slide_left");
     }
     else
     {
         m_splitter->SplitVertically(m_status, m_jurnal, m_statusWidth);
+        m_fittedWidth = -1;
+        FitStatusWidth();
         SetSlideBitmap("slide_right");
     }
 }
@@ -237,6 +245,25 @@ void CPageJurnal::OnDelete(wxCommandEvent&)
 void CPageJurnal::OnJurnalRefreshed(wxCommandEvent&)
 {
     m_status->UpdateBalances();
+    FitStatusWidth();
+}
+
+void CPageJurnal::FitStatusWidth()
+{
+    if (!m_splitter->IsSplit() ||
+        wxString::Format("%d", StatusWidthToKeep()) != COptions::GetDefault(OPT_PAGE_JURNAL_STATUS_WIDTH))
+        return;
+    const int needed = m_status->GetHeadersWidth() + 2 * m_splitter->GetBorderSize();
+    if (m_splitter->GetSashPosition() >= needed)
+        return;
+    m_splitter->SetSashPosition(needed, true);
+    m_fittedWidth = m_splitter->GetSashPosition();
+}
+
+int CPageJurnal::StatusWidthToKeep() const
+{
+    const int sash = m_splitter->GetSashPosition();
+    return sash == m_fittedWidth ? m_statusWidth : sash;
 }
 
 void CPageJurnal::OnSearchText(wxCommandEvent&)

@@ -64,6 +64,10 @@ private:
     void BuildToolRow(wxBoxSizer* page);
     void BuildFilterBar(wxBoxSizer* page);
     void SetSlideBitmap(const wxString& name);
+    // Widens the balance panel to its header buttons while its width is still the default one.
+    void FitStatusWidth();
+    // The panel width to keep: the stored one while the sash stands where FitStatusWidth put it.
+    int StatusWidthToKeep() const;
     // The application's printing object, or the page's own when there is no application object.
     wxHtmlEasyPrinting* GetPrinting();
 
@@ -91,6 +95,7 @@ private:
     wxSearchCtrl* m_search = nullptr;
     wxButton* m_slide = nullptr;
     int m_statusWidth = 100;
+    int m_fittedWidth = -1; // the sash position FitStatusWidth set, -1 when it set none
     CPanelJurnal* m_jurnal = nullptr;
     CPanelStatus* m_status = nullptr;
     std::unique_ptr<wxHtmlEasyPrinting> m_ownPrinting;

@@ -8,6 +8,7 @@
 #include "dbengine/jurnalmath.h"
 #include "dialogs/operdialog.h"
 #include "gui/bitmaps.h"
+#include "gui/columnwidths.h"
 #include "gui/statustext.h"
 
 #include <wx/menu.h>
@@ -154,7 +155,7 @@ CPanelJurnal::~CPanelJurnal()
 bool CPanelJurnal::LoadLayout()
 {
     for (int col = 0; col < kColumnCount; ++col)
-        m_list->SetColumnWidth(col, COptions::GetInt(kColumns[col].option));
+        LoadColumnWidth(m_list, col, kColumns[col].option);
     Date = GetNow().GetDateOnly();
     Period = COptions::GetInt(OPT_PAGE_JURNAL_FILTER_PERIOD);
     Account = COptions::GetInt(OPT_PAGE_JURNAL_FILTER_ACCOUNT);
@@ -166,7 +167,7 @@ bool CPanelJurnal::LoadLayout()
 bool CPanelJurnal::SaveLayout()
 {
     for (int col = 0; col < kColumnCount; ++col)
-        COptions::SetInt(kColumns[col].option, m_list->GetColumnWidth(col));
+        SaveColumnWidth(m_list, col, kColumns[col].option);
     if (IsDatabaseOpen())
         ValidateFilter();
     COptions::SetInt(OPT_PAGE_JURNAL_FILTER_PERIOD, Period);

@@ -75,6 +75,14 @@ wxListCtrl* CPanelStatus::GetList(int index) const
     return index >= 0 && index < 3 ? m_lists[index] : nullptr;
 }
 
+int CPanelStatus::GetHeadersWidth() const
+{
+    int width = 0;
+    for (const wxButton* header : m_headers)
+        width = std::max(width, header->GetBestSize().GetWidth());
+    return width;
+}
+
 bool CPanelStatus::LoadLayout()
 {
     for (int i = 0; i < 3; ++i)

@@ -37,6 +37,8 @@ public:
     // The three header buttons and lists, in order: accounts, debtors, creditors.
     wxButton* GetHeader(int index) const;
     wxListCtrl* GetList(int index) const;
+    // The width the three header buttons need to show their whole labels.
+    int GetHeadersWidth() const;
 
 private:
     // One row of a list as shown: name (indented), amount text, UID as item data, bold for a group.

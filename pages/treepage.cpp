@@ -7,6 +7,7 @@
 #include "datamodels/treemodel.h"
 #include "dbengine/database.h"
 #include "gui/bitmaps.h"
+#include "gui/columnwidths.h"
 #include "gui/statustext.h"
 
 #include <wx/bmpbuttn.h>
@@ -110,7 +111,8 @@ bool CTreePage::LoadLayout()
     m_dataView->ClearColumns();
     for (const TreePageColumn& column : m_setup.columns)
     {
-        const int width = column.widthOption >= 0 ? COptions::GetInt(column.widthOption) : column.width;
+        const int width =
+            column.widthOption >= 0 ? ShownColumnWidth(m_dataView, column.title, column.widthOption) : column.width;
         switch (column.kind)
         {
             case TreePageColumn::ICON_TEXT:
@@ -135,8 +137,10 @@ bool CTreePage::SaveLayout()
     const unsigned int count = m_dataView->GetColumnCount();
     for (unsigned int i = 0; i < count && i < m_setup.columns.size(); ++i)
     {
-        if (m_setup.columns[i].widthOption >= 0)
-            COptions::SetInt(m_setup.columns[i].widthOption, m_dataView->GetColumn(i)->GetWidth());
+        const TreePageColumn& column = m_setup.columns[i];
+        if (column.widthOption >= 0)
+            COptions::SetInt(column.widthOption, StoredColumnWidth(m_dataView, column.title, column.widthOption,
+                                                                   m_dataView->GetColumn(i)->GetWidth()));
     }
     return true;
 }

@@ -171,9 +171,12 @@ TEST_F(TreePageTest, BillsPageShowsGroupsAndArticles)
     ASSERT_EQ(view->GetColumnCount(), 8u);
     EXPECT_EQ(view->GetColumn(2)->GetTitle(), wxString(L"Кр"));
     EXPECT_EQ(view->GetColumn(6)->GetTitle(), wxString(L"Нам должны"));
-    EXPECT_EQ(view->GetColumn(1)->GetWidth(), 50);
+    // Default widths, widened where the heading needs more; saving keeps the stored defaults.
+    EXPECT_GE(view->GetColumn(1)->GetWidth(), 50);
     EXPECT_EQ(view->GetColumn(4)->GetWidth(), 40);
-    EXPECT_EQ(view->GetColumn(6)->GetWidth(), 120);
+    EXPECT_GE(view->GetColumn(6)->GetWidth(), 120);
+    page->SaveLayout();
+    EXPECT_EQ(COptions::GetInt(OPT_PAGE_BILL_COLUMN_DEBET), 120);
 
     // A debt article shows its three flags and both amounts through the page's model.
     const wxDataViewItem debtor = page->GetModel()->FindItem(BillNamed(L"Должник")->UID);

@@ -1,0 +1,61 @@
+#include "gui/columnwidths.h"
+
+#include "core/options.h"
+
+#include <wx/font.h>
+#include <wx/listctrl.h>
+#include <wx/window.h>
+
+#include <algorithm>
+
+namespace
+{
+// The header's own padding on both sides of the text, room for a sort mark included.
+const int kHeadingMargin = 24;
+
+bool IsDefaultWidth(int option)
+{
+    return COptions::GetDefault(option) == wxString::Format("%d", COptions::GetInt(option));
+}
+
+wxString ColumnHeading(wxListCtrl* list, int column)
+{
+    wxListItem item;
+    item.SetMask(wxLIST_MASK_TEXT);
+    return list->GetColumn(column, item) ? item.GetText() : wxString();
+}
+} // namespace
+
+int HeadingWidth(const wxWindow* owner, const wxString& heading)
+{
+    if (heading.empty())
+        return 0;
+    // Some themes draw headings bold.
+    const wxFont bold = owner->GetFont().Bold();
+    int width = 0, height = 0;
+    owner->GetTextExtent(heading, &width, &height, nullptr, nullptr, &bold);
+    return width + kHeadingMargin;
+}
+
+int ShownColumnWidth(const wxWindow* owner, const wxString& heading, int option)
+{
+    const int stored = COptions::GetInt(option);
+    return IsDefaultWidth(option) ? std::max(stored, HeadingWidth(owner, heading)) : stored;
+}
+
+int StoredColumnWidth(const wxWindow* owner, const wxString& heading, int option, int shown)
+{
+    return IsDefaultWidth(option) && shown == ShownColumnWidth(owner, heading, option) ? COptions::GetInt(option)
+                                                                                       : shown;
+}
+
+void LoadColumnWidth(wxListCtrl* list, int column, int option)
+{
+    list->SetColumnWidth(column, ShownColumnWidth(list, ColumnHeading(list, column), option));
+}
+
+void SaveColumnWidth(wxListCtrl* list, int column, int option)
+{
+    COptions::SetInt(option, StoredColumnWidth(list, ColumnHeading(list, column), option,
+                                               list->GetColumnWidth(column)));
+}

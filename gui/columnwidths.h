@@ -1,0 +1,20 @@
+// Column widths kept in the settings table. While a column's stored width is still the table's
+// default, the column is shown at least as wide as its heading; a width the user set is shown as set,
+// and a column the user has not resized keeps its stored value.
+#pragma once
+
+#include <wx/string.h>
+
+class wxListCtrl;
+class wxWindow;
+
+// The width a heading needs in `owner`'s font: its text and the header's margins.
+int HeadingWidth(const wxWindow* owner, const wxString& heading);
+// The width to show a column headed `heading` whose width is stored under `option`.
+int ShownColumnWidth(const wxWindow* owner, const wxString& heading, int option);
+// The width to store for that column now shown at `shown`.
+int StoredColumnWidth(const wxWindow* owner, const wxString& heading, int option, int shown);
+
+// The same for column `column` of a report list.
+void LoadColumnWidth(wxListCtrl* list, int column, int option);
+void SaveColumnWidth(wxListCtrl* list, int column, int option);

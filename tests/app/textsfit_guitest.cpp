@@ -1,0 +1,124 @@
+// At the main window's default size, in each of the five languages, no heading, header button or
+// placeholder is cut, and widening to fit stores nothing the user did not set.
+#include "tests/app/app_fixture.h"
+
+#include "pages/page.h"
+#include "pages/page_jurnal.h"
+#include "pages/panel_status.h"
+
+#include <wx/button.h>
+#include <wx/dataview.h>
+#include <wx/evtloop.h>
+#include <wx/listctrl.h>
+#include <wx/srchctrl.h>
+#include <wx/splitter.h>
+#include <wx/stopwatch.h>
+
+#include <functional>
+
+namespace
+{
+// Room the header leaves beside a heading's text.
+const int kHeadingPadding = 10;
+
+void Settle(int ms = 300)
+{
+    wxStopWatch watch;
+    while (watch.Time() < ms)
+    {
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+            loop->YieldFor(wxEVT_CATEGORY_ALL);
+        wxMilliSleep(20);
+    }
+}
+
+void ForEachChild(wxWindow* window, const std::function<void(wxWindow*)>& visit)
+{
+    for (wxWindow* child : window->GetChildren())
+    {
+        visit(child);
+        ForEachChild(child, visit);
+    }
+}
+
+class TextsFit : public AppTest, public testing::WithParamInterface<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        WriteQuietConfig(GetParam());
+        ASSERT_TRUE(Start());
+        ASSERT_EQ(wxGetApp().GetLocaleName(), GetParam());
+        Settle();
+    }
+    CPageJurnal* Jurnal() const { return static_cast<CPageJurnal*>(Frame()->GetPage(appFrame::PAGE_JOURNAL)); }
+};
+} // namespace
+
+TEST_P(TextsFit, BalanceHeadersShowTheirWholeLabels)
+{
+    CPanelStatus* status = Jurnal()->GetStatus();
+    ASSERT_TRUE(Jurnal()->GetSplitter()->IsSplit());
+    for (int i = 0; i < 3; ++i)
+    {
+        wxButton* header = status->GetHeader(i);
+        EXPECT_LE(header->GetBestSize().GetWidth(), header->GetSize().GetWidth()) << header->GetLabel();
+    }
+    // The stored width stays the default until the user moves the sash.
+    Jurnal()->SaveLayout();
+    EXPECT_EQ(wxString::Format("%d", COptions::GetInt(OPT_PAGE_JURNAL_STATUS_WIDTH)),
+              COptions::GetDefault(OPT_PAGE_JURNAL_STATUS_WIDTH));
+}
+
+TEST_P(TextsFit, ColumnHeadingsFitAndDefaultWidthsStayStored)
+{
+    for (int page = 0; page < appFrame::PAGE_COUNT; ++page)
+    {
+        ForEachChild(Frame()->GetPage(page),
+                     [](wxWindow* window)
+                     {
+                         if (auto* list = wxDynamicCast(window, wxListCtrl))
+                         {
+                             if (!list->InReportView() || list->HasFlag(wxLC_NO_HEADER))
+                                 return;
+                             for (int i = 0; i < list->GetColumnCount(); ++i)
+                             {
+                                 wxListItem item;
+                                 item.SetMask(wxLIST_MASK_TEXT);
+                                 list->GetColumn(i, item);
+                                 EXPECT_LE(list->GetTextExtent(item.GetText()).GetWidth() + kHeadingPadding,
+                                           list->GetColumnWidth(i))
+                                     << item.GetText();
+                             }
+                         }
+                         else if (auto* view = wxDynamicCast(window, wxDataViewCtrl))
+                         {
+                             for (unsigned int i = 0; i < view->GetColumnCount(); ++i)
+                             {
+                                 const wxDataViewColumn* column = view->GetColumn(i);
+                                 if (column->GetTitle().empty())
+                                     continue;
+                                 EXPECT_LE(view->GetTextExtent(column->GetTitle()).GetWidth() + kHeadingPadding,
+                                           column->GetWidth())
+                                     << column->GetTitle();
+                             }
+                         }
+                     });
+        Frame()->GetPage(page)->SaveLayout();
+    }
+    for (int option : {OPT_PAGE_JURNAL_COLUMN_NUM, OPT_PAGE_BUDGET_COLUMN_PLAN, OPT_PAGE_DEBT_COLUMN_DEBET})
+        EXPECT_EQ(wxString::Format("%d", COptions::GetInt(option)), COptions::GetDefault(option)) << option;
+}
+
+TEST_P(TextsFit, RemarkSearchShowsItsWholePlaceholder)
+{
+    wxSearchCtrl* search = Jurnal()->GetSearch();
+    const int text = search->GetTextExtent(search->GetDescriptiveText()).GetWidth();
+    // Beside the text: the search and cancel icons, 16 pixels each.
+    EXPECT_LE(text + 2 * 16, search->GetSize().GetWidth()) << search->GetDescriptiveText();
+}
+
+INSTANTIATE_TEST_SUITE_P(FiveLanguages, TextsFit, testing::Values("ru_RU", "de_DE", "fr_FR", "en_GB", "es_ES"),
+                         [](const testing::TestParamInfo<const char*>& info)
+                         { return std::string(info.param); });
