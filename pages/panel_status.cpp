@@ -276,7 +276,7 @@ void CPanelStatus::OnHeaderButton(wxCommandEvent& event)
 
 void CPanelStatus::OnListSize(wxSizeEvent& event)
 {
-    if (auto* list = wxDynamicCast(event.GetEventObject(), wxListCtrl))
+    if (auto* list = dynamic_cast<wxListCtrl*>(event.GetEventObject()))
         FitNameColumn(list);
     event.Skip();
 }

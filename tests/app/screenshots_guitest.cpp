@@ -104,7 +104,7 @@ private:
         NoteTitle(m_folder, name, dialog->GetTitle());
         wxBookCtrlBase* book = nullptr;
         for (wxWindow* child : dialog->GetChildren())
-            if ((book = wxDynamicCast(child, wxBookCtrlBase)) != nullptr)
+            if ((book = dynamic_cast<wxBookCtrlBase*>(child)) != nullptr)
                 break;
         if (!book || book->GetPageCount() < 2)
             return Shoot(m_folder + name + ".png");
@@ -277,7 +277,7 @@ protected:
         Frame()->OnPrint(none);
         Shoot(folder + "print-preview.png");
         for (wxWindow* window : wxTopLevelWindows)
-            if (auto* preview = wxDynamicCast(window, wxPreviewFrame))
+            if (auto* preview = dynamic_cast<wxPreviewFrame*>(window))
             {
                 NoteTitle(folder, "print-preview", preview->GetTitle());
                 preview->Close(true);

@@ -73,13 +73,15 @@ TEST_P(TextsFit, BalanceHeadersShowTheirWholeLabels)
 
 TEST_P(TextsFit, ColumnHeadingsFitAndDefaultWidthsStayStored)
 {
+    int lists = 0;
     for (int page = 0; page < appFrame::PAGE_COUNT; ++page)
     {
         ForEachChild(Frame()->GetPage(page),
-                     [](wxWindow* window)
+                     [&lists](wxWindow* window)
                      {
-                         if (auto* list = wxDynamicCast(window, wxListCtrl))
+                         if (auto* list = dynamic_cast<wxListCtrl*>(window))
                          {
+                             ++lists;
                              if (!list->InReportView() || list->HasFlag(wxLC_NO_HEADER))
                                  return;
                              for (int i = 0; i < list->GetColumnCount(); ++i)
@@ -92,8 +94,9 @@ TEST_P(TextsFit, ColumnHeadingsFitAndDefaultWidthsStayStored)
                                      << item.GetText();
                              }
                          }
-                         else if (auto* view = wxDynamicCast(window, wxDataViewCtrl))
+                         else if (auto* view = dynamic_cast<wxDataViewCtrl*>(window))
                          {
+                             ++lists;
                              for (unsigned int i = 0; i < view->GetColumnCount(); ++i)
                              {
                                  const wxDataViewColumn* column = view->GetColumn(i);
@@ -107,6 +110,7 @@ TEST_P(TextsFit, ColumnHeadingsFitAndDefaultWidthsStayStored)
                      });
         Frame()->GetPage(page)->SaveLayout();
     }
+    EXPECT_GE(lists, appFrame::PAGE_COUNT - 2); // the reports and analysis pages have no list
     for (int option : {OPT_PAGE_JURNAL_COLUMN_NUM, OPT_PAGE_BUDGET_COLUMN_PLAN, OPT_PAGE_DEBT_COLUMN_DEBET})
         EXPECT_EQ(wxString::Format("%d", COptions::GetInt(option)), COptions::GetDefault(option)) << option;
 }
