@@ -213,18 +213,7 @@ wxString DecodeColumnText(const unsigned char* p, size_t n)
     text.reserve(len);
     for (size_t i = 0; i < len;)
     {
-        const unsigned char b = p[i];
-        unsigned long c;
-        if (b < 0x80)
-            c = b, i += 1;
-        else if (b < 0xE0)
-            c = (b & 0x1Ful) << 6 | (p[i + 1] & 0x3F), i += 2;
-        else if (b < 0xF0)
-            c = (b & 0x0Ful) << 12 | (p[i + 1] & 0x3Ful) << 6 | (p[i + 2] & 0x3F), i += 3;
-        else
-            c = (b & 0x07ul) << 18 | (p[i + 1] & 0x3Ful) << 12 | (p[i + 2] & 0x3Ful) << 6 | (p[i + 3] & 0x3F),
-            i += 4;
-        text.push_back(wchar_t(c));
+        text.push_back(wchar_t(NextValidUtf8(p, i)));
     }
     return wxString(text);
 }

@@ -1,6 +1,7 @@
 #include "dbengine/tables/filter.h"
 
 #include "core/clock.h"
+#include "dbengine/dstable/dstable_text.h"
 #include "dbengine/tables/accounttable.h"
 #include "dbengine/tables/billtable.h"
 #include "dbengine/tables/operationtable.h"
@@ -34,17 +35,7 @@ void FoldUtf8(const char* bytes, size_t length, locale_t locale, std::wstring& o
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
     for (size_t i = 0; i < length;)
     {
-        const unsigned char b = p[i];
-        unsigned long c;
-        if (b < 0x80)
-            c = b, i += 1;
-        else if (b < 0xE0)
-            c = (b & 0x1Ful) << 6 | (p[i + 1] & 0x3F), i += 2;
-        else if (b < 0xF0)
-            c = (b & 0x0Ful) << 12 | (p[i + 1] & 0x3Ful) << 6 | (p[i + 2] & 0x3F), i += 3;
-        else
-            c = (b & 0x07ul) << 18 | (p[i + 1] & 0x3Ful) << 12 | (p[i + 2] & 0x3Ful) << 6 | (p[i + 3] & 0x3F),
-            i += 4;
+        const unsigned long c = dstable::NextValidUtf8(p, i);
         out.push_back(static_cast<wchar_t>(towupper_l(static_cast<wint_t>(c), locale)));
     }
 }
