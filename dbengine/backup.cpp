@@ -385,37 +385,11 @@ bool HasComment(const wxString& path)
     return zip.GetComment().Contains(L"bellwig");
 }
 
-// Copies the current entry into `file`; false on a read error (a bad CRC or length included), a write
-// error or more than kMaxTableBytes.
-bool CopyEntry(wxZipInputStream& zip, const wxZipEntry& entry, wxFile& file)
-{
-    if (entry.IsDir() || entry.GetSize() > kMaxTableBytes)
-        return false;
-    std::vector<char> block(kCopyBlock);
-    wxFileOffset total = 0;
-    while (!zip.Eof())
-    {
-        zip.Read(block.data(), block.size());
-        const size_t got = zip.LastRead();
-        if (zip.GetLastError() == wxSTREAM_READ_ERROR)
-            return false;
-        total += static_cast<wxFileOffset>(got);
-        if (total > kMaxTableBytes)
-            return false;
-        if (got > 0 && file.Write(block.data(), got) != got)
-            return false;
-        if (got == 0 && !zip.Eof())
-            return false;
-    }
-    if (zip.GetLastError() != wxSTREAM_EOF)
-        return false;
-    return file.Flush() && file.Close();
-}
-
 // Reads the current entry to its end; false on a read error (a bad CRC or length included), more than
-// kMaxTableBytes, a table entry that does not start with the table magic, or when `goOn` says stop.
-template <class GoOn>
-bool ReadEntryThrough(wxZipInputStream& zip, const wxZipEntry& entry, bool isTable, GoOn goOn)
+// kMaxTableBytes, a table entry that does not start with the table magic, or when `take` (handed each
+// block read) says stop.
+template <class Take>
+bool ReadEntryThrough(wxZipInputStream& zip, const wxZipEntry& entry, bool isTable, Take take)
 {
     if (entry.IsDir() || entry.GetSize() > kMaxTableBytes)
         return false;
@@ -431,10 +405,19 @@ bool ReadEntryThrough(wxZipInputStream& zip, const wxZipEntry& entry, bool isTab
             (got < sizeof(kTableMagic) || std::memcmp(block.data(), kTableMagic, sizeof(kTableMagic)) != 0))
             return false;
         total += static_cast<wxFileOffset>(got);
-        if (total > kMaxTableBytes || (got == 0 && !zip.Eof()) || !goOn())
+        if (total > kMaxTableBytes || (got == 0 && !zip.Eof()) || !take(block.data(), got))
             return false;
     }
     return zip.GetLastError() == wxSTREAM_EOF && (!isTable || total >= wxFileOffset(sizeof(kTableMagic)));
+}
+
+// Copies the current entry into `file`; false on a read error (a bad CRC or length included), a write
+// error or more than kMaxTableBytes.
+bool CopyEntry(wxZipInputStream& zip, const wxZipEntry& entry, wxFile& file)
+{
+    const auto write = [&file](const char* data, size_t got)
+    { return got == 0 || file.Write(data, got) == got; };
+    return ReadEntryThrough(zip, entry, false, write) && file.Flush() && file.Close();
 }
 
 // Step 2: the seven entries copied into temporary files of the database folder.
@@ -609,7 +592,7 @@ bool VerifyBackupArchive(const wxString& path, const TBackupProgress& progress)
             return false;
         if (index >= 0)
             seen[index] = true;
-        if (!ReadEntryThrough(zip, *entry, index >= 0, goOn))
+        if (!ReadEntryThrough(zip, *entry, index >= 0, [&goOn](const char*, size_t) { return goOn(); }))
             return false;
     }
     if (zip.GetLastError() == wxSTREAM_READ_ERROR)
