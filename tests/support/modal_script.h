@@ -55,9 +55,12 @@ public:
                 auto* file = dynamic_cast<wxFileDialog*>(dialog);
                 if (!file)
                     return static_cast<int>(wxID_CANCEL);
-                file->SetPath(path);
-                for (int i = 0; i < 200 && file->GetPath() != path; ++i)
+                // GTK's chooser takes the path asynchronously, slowly on a loaded machine: wait up to
+                // 10 s, handing the path over again now and then.
+                for (int i = 0; i < 2000 && file->GetPath() != path; ++i)
                 {
+                    if (i % 200 == 0)
+                        file->SetPath(path);
                     wxYield();
                     wxMilliSleep(5);
                 }
