@@ -37,6 +37,9 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/wupdlock.h>
 #include <wx/statusbr.h>
 
 namespace
@@ -123,6 +126,7 @@ appFrame::appFrame(wxWindow* parent, wxWindowID id)
     COptions::LoadViewSettings();
     RestoreLayout();
     m_notebook->ChangeSelection(PAGE_JOURNAL);
+    GetPage(PAGE_JOURNAL);
 }
 
 appFrame::~appFrame()
@@ -213,6 +217,8 @@ void appFrame::CreateStatusLine()
     SetStatusBar(m_statusBar);
 }
 
+// Every tab holds a plain panel; a page is built inside its panel when it is first wanted (shown,
+// printed or asked for), so the window comes up with the journal page alone.
 void appFrame::CreatePages()
 {
     m_notebook = new wxNotebook(this, ID_NOTEBOOK, wxDefaultPosition, wxDefaultSize, 0);
@@ -222,33 +228,44 @@ void appFrame::CreatePages()
     m_notebook->AssignImageList(images);
     for (int i = 0; i < PAGE_COUNT; ++i)
     {
-        if (i == PAGE_JOURNAL)
-            m_pages[i] = new CPageJurnal(m_notebook, ID_PAGES[i]);
-        else if (i == PAGE_ACCOUNTS)
-            m_pages[i] = new CAccountPage(m_notebook, ID_PAGES[i]);
-        else if (i == PAGE_BILLS)
-            m_pages[i] = new CBillPage(m_notebook, ID_PAGES[i]);
-        else if (i == PAGE_MONEY)
-            m_pages[i] = new CPageMoney(m_notebook, ID_PAGES[i]);
-        else if (i == PAGE_DEBTS)
-            m_pages[i] = new CPageDebt(m_notebook, ID_PAGES[i]);
-        else if (i == PAGE_EVENTS)
-            m_pages[i] = new CPageEvent(m_notebook, ID_PAGES[i]);
-        else if (i == PAGE_REPORTS)
-            m_pages[i] = new CPageReport(m_notebook, ID_PAGES[i]);
-        else if (i == PAGE_ANALYSIS)
-            m_pages[i] = new CPageAnalyze(m_notebook, ID_PAGES[i]);
-        else if (i == PAGE_BUDGET)
-            m_pages[i] = new CBudgetPage(m_notebook, ID_PAGES[i]);
-        else
-            m_pages[i] = new CPage(m_notebook, ID_PAGES[i]);
-        m_notebook->AddPage(m_pages[i], wxGetTranslation(kTabs[i].text), i == 0, i);
+        m_holders[i] = new wxPanel(m_notebook, wxID_ANY);
+        m_holders[i]->SetSizer(new wxBoxSizer(wxVERTICAL));
+        m_notebook->AddPage(m_holders[i], wxGetTranslation(kTabs[i].text), i == 0, i);
     }
 }
 
-CPage* appFrame::GetPage(int index) const
+CPage* appFrame::CreatePage(int index)
 {
-    return index >= 0 && index < PAGE_COUNT ? m_pages[index] : nullptr;
+    wxWindow* parent = m_holders[index];
+    const wxWindowID id = ID_PAGES[index];
+    switch (index)
+    {
+    case PAGE_JOURNAL: return new CPageJurnal(parent, id);
+    case PAGE_ACCOUNTS: return new CAccountPage(parent, id);
+    case PAGE_BILLS: return new CBillPage(parent, id);
+    case PAGE_MONEY: return new CPageMoney(parent, id);
+    case PAGE_DEBTS: return new CPageDebt(parent, id);
+    case PAGE_EVENTS: return new CPageEvent(parent, id);
+    case PAGE_REPORTS: return new CPageReport(parent, id);
+    case PAGE_ANALYSIS: return new CPageAnalyze(parent, id);
+    case PAGE_BUDGET: return new CBudgetPage(parent, id);
+    default: return new CPage(parent, id);
+    }
+}
+
+CPage* appFrame::GetPage(int index)
+{
+    if (index < 0 || index >= PAGE_COUNT)
+        return nullptr;
+    if (!m_pages[index])
+    {
+        wxWindowUpdateLocker noFlicker(m_holders[index]);
+        m_pages[index] = CreatePage(index);
+        m_pages[index]->LoadLayout();
+        m_holders[index]->GetSizer()->Add(m_pages[index], 1, wxEXPAND);
+        m_holders[index]->Layout();
+    }
+    return m_pages[index];
 }
 
 namespace
@@ -280,7 +297,8 @@ bool appFrame::RestoreLayout()
     COptions::SetInt(OPT_APPLICATION_HEIGHT, rect.height);
     SetSize(rect.x, rect.y, rect.width, rect.height, wxSIZE_AUTO);
     for (CPage* page : m_pages)
-        page->LoadLayout();
+        if (page)
+            page->LoadLayout();
     return true;
 }
 
@@ -293,7 +311,8 @@ bool appFrame::SaveLayout()
     COptions::SetInt(OPT_APPLICATION_WIDTH, size.GetWidth());
     COptions::SetInt(OPT_APPLICATION_HEIGHT, size.GetHeight());
     for (CPage* page : m_pages)
-        page->SaveLayout();
+        if (page)
+            page->SaveLayout();
     return COptions::SaveViewSettings();
 }
 
@@ -306,7 +325,7 @@ void appFrame::CheckDueEvents()
         CDoEventDialog dialog(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
         dialog.Execute(GetEvent(i));
     }
-    m_pages[PAGE_JOURNAL]->RefreshData();
+    GetPage(PAGE_JOURNAL)->RefreshData();
 }
 
 void appFrame::OnPageChanged(wxBookCtrlEvent& event)
@@ -317,7 +336,7 @@ void appFrame::OnPageChanged(wxBookCtrlEvent& event)
 }
 
 // The pages print through their own print buttons (wxID_PRINT); the menu asks the visible one.
-wxWindow* appFrame::GetPrintButton() const
+wxWindow* appFrame::GetPrintButton()
 {
     CPage* page = GetPage(m_notebook->GetSelection());
     wxWindow* button = page ? page->FindWindow(wxID_PRINT) : nullptr;

@@ -3,9 +3,10 @@
 // analysis, scheduled events, budget).
 //
 // It owns its menus, status bar, notebook and pages through the toolkit's parent-child ownership.
-// The constructor loads the view set of the settings and restores the window rectangle and every
-// page's layout; the destructor saves them back (pages first, then the view set), while every page
-// and control still exists. The pages are driven only through the CPage protocol (pages/page.h).
+// A page is built when it is first wanted (its tab shown, or GetPage), the journal page at once.
+// The constructor loads the view set of the settings and restores the window rectangle; a page's
+// layout is restored when it is built. The destructor saves them back (the pages built, then the
+// view set), while every page and control still exists. The pages are driven only through the CPage protocol (pages/page.h).
 //
 // The database commands of "Сервис" / "База данных" (backup, restore, clearing, restart) live in
 // dbcommands.cpp. Before the database is closed or replaced every page drops its data
@@ -21,6 +22,7 @@ class wxBookCtrlEvent;
 class wxMenu;
 class wxMenuItem;
 class wxNotebook;
+class wxPanel;
 
 class appFrame : public wxFrame
 {
@@ -45,17 +47,17 @@ public:
     // SaveLayout(), then closes the help window if it is open.
     ~appFrame() override;
 
-    // Window rectangle from the settings, then every page's layout. Always true.
+    // Window rectangle from the settings, then the layout of every page built. Always true.
     bool RestoreLayout();
-    // Window rectangle into the settings, every page's layout, then the view set to the file. True
+    // Window rectangle into the settings, the layout of every page built, then the view set to the file. True
     // when the file was written.
     bool SaveLayout();
     // Refreshes the journal page; the start-up step that comes after the main window is shown.
     void CheckDueEvents();
 
     wxNotebook* GetNotebook() const { return m_notebook; }
-    // The page at a notebook index (PAGE_*); null out of range.
-    CPage* GetPage(int index) const;
+    // The page at a notebook index (PAGE_*), built now if it was not yet; null out of range.
+    CPage* GetPage(int index);
     // The items of the "Восстановление" submenu that stand for the backup archives found when the
     // window was built: menu identifier -> the archive's full path.
     const std::map<int, wxString>& GetArchiveItems() const { return m_archives; }
@@ -86,8 +88,10 @@ private:
     wxMenu* CreateHelpMenu();
     void CreateStatusLine();
     void CreatePages();
+    // A new page of kind `index` inside its tab's panel.
+    CPage* CreatePage(int index);
     // The enabled print button of the visible page; null where the page prints nothing.
-    wxWindow* GetPrintButton() const;
+    wxWindow* GetPrintButton();
 
     // Database command steps (dbcommands.cpp).
     // Restores from `path`; restarts on success, otherwise goes on with an open database or ends.
@@ -109,7 +113,8 @@ private:
     wxMenuItem* m_printItem = nullptr;
     wxStatusBar* m_statusBar = nullptr;
     wxNotebook* m_notebook = nullptr;
-    CPage* m_pages[PAGE_COUNT] = {};
+    wxPanel* m_holders[PAGE_COUNT] = {}; // the notebook's pages; each holds its page once built
+    CPage* m_pages[PAGE_COUNT] = {};     // null until first wanted
     std::map<int, wxString> m_archives;
 
     wxDECLARE_EVENT_TABLE();

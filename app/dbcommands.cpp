@@ -140,7 +140,8 @@ void appFrame::OnClearDatabase(wxCommandEvent&)
 void appFrame::ReleasePages()
 {
     for (CPage* page : m_pages)
-        page->ReleaseData();
+        if (page)
+            page->ReleaseData();
 }
 
 void appFrame::RefreshCurrentPage()

@@ -3,8 +3,11 @@
 # exists) and on the first start of a day (no archive yet), on a database folder of your choice.
 # usage (on a display, e.g. under xvfb-run): bench/startup.sh BIN_DIR DATABASE_DIR [RUNS]
 #   BIN_DIR: the build's bin folder (bellwig and its resources); DATABASE_DIR: the seven table files
-#   (bench_open generates them). Works on copies in a temporary folder; needs xdotool.
+#   (bench_open generates them). Works on copies in a temporary folder. The time is taken by
+#   bench_mapwatch (built beside the benchmarks), which watches the X server for the window's map.
 BIN=$1; DB=$2; RUNS=${3:-5}
+WATCH=$(dirname "$(realpath "$BIN")")/bench/bench_mapwatch
+[ -x "$WATCH" ] || { echo "build bench_mapwatch first ($WATCH)" >&2; exit 2; }
 APP=$(mktemp -d /tmp/bellwig-startup-XXXXXX)
 mkdir -p "$APP/resources/config" "$APP/resources/backup"
 cp "$BIN/bellwig" "$APP/"
@@ -12,13 +15,7 @@ for d in bitmaps help locale; do ln -s "$(realpath "$BIN/resources/$d")" "$APP/r
 cp -r "$DB" "$APP/resources/database"
 printf '[Application]\nLanguage=ru_RU\nAutoUpdate=0\nLastUpdate=%s\n' "$(date +%F)" > "$APP/resources/config/config"
 one() {
-    start=$(date +%s%N)
-    "$APP/bellwig" >/dev/null 2>&1 &
-    pid=$!
-    xdotool search --sync --onlyvisible --name "." >/dev/null 2>&1
-    end=$(date +%s%N)
-    echo $(( (end - start) / 1000000 ))
-    sleep 0.5; kill $pid; wait $pid 2>/dev/null
+    "$WATCH" "$APP/bellwig" 2>/dev/null
 }
 # Makes today's archive, which the program writes behind its window: waits until it is in place.
 prime() {
@@ -36,4 +33,11 @@ for kind in first normal; do
     done
     echo "$kind start to the mapped main window (ms):$times"
 done
+# The toolkit's own floor: an empty frame linked as the program is.
+EMPTY=$(dirname "$WATCH")/bench_emptyframe
+if [ -x "$EMPTY" ]; then
+    times=""
+    for i in $(seq "$RUNS"); do times="$times $("$WATCH" "$EMPTY" 2>/dev/null)"; done
+    echo "an empty toolkit frame, for comparison (ms):$times"
+fi
 rm -rf "$APP"

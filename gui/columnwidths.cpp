@@ -45,6 +45,8 @@ int ShownColumnWidth(const wxWindow* owner, const wxString& heading, int option)
 
 int StoredColumnWidth(const wxWindow* owner, const wxString& heading, int option, int shown)
 {
+    if (shown <= 0) // a view not laid out yet reports its columns 0 wide
+        return COptions::GetInt(option);
     return IsDefaultWidth(option) && shown == ShownColumnWidth(owner, heading, option) ? COptions::GetInt(option)
                                                                                        : shown;
 }

@@ -12,7 +12,8 @@ class wxWindow;
 int HeadingWidth(const wxWindow* owner, const wxString& heading);
 // The width to show a column headed `heading` whose width is stored under `option`.
 int ShownColumnWidth(const wxWindow* owner, const wxString& heading, int option);
-// The width to store for that column now shown at `shown`.
+// The width to store for that column now shown at `shown`; a column not laid out yet (0 wide) keeps
+// its stored width.
 int StoredColumnWidth(const wxWindow* owner, const wxString& heading, int option, int shown);
 
 // The same for column `column` of a report list.

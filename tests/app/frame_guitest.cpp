@@ -3,6 +3,7 @@
 #include "tests/app/app_fixture.h"
 
 #include "app/helpcontroller.h"
+#include "core/options.h"
 #include "datamodels/treemodel.h"
 #include "dialogs/aboutdialog.h"
 #include "pages/treepage.h"
@@ -278,6 +279,8 @@ TEST_F(FrameTest, OnlyTheVisiblePageIsReloadedByATabChangeOrTheSettings)
 {
     Build()->Show();
     auto model = [this](int page) { return static_cast<CTreePage*>(m_frame->GetPage(page))->GetModel(); };
+    model(appFrame::PAGE_ACCOUNTS); // both pages built before the records come
+    model(appFrame::PAGE_BILLS);
     auto addAccount = []
     {
         TAccount* account = NewAccount(false);
@@ -304,6 +307,42 @@ TEST_F(FrameTest, OnlyTheVisiblePageIsReloadedByATabChangeOrTheSettings)
 
     m_frame->GetNotebook()->SetSelection(appFrame::PAGE_BILLS);
     EXPECT_TRUE(model(appFrame::PAGE_BILLS)->FindItem(billUid).IsOk());
+}
+
+// A page is built when its tab is first shown, with the layout stored at that moment; a page never
+// shown leaves its stored layout as it was.
+TEST_F(FrameTest, APageIsBuiltWhenItsTabIsFirstShown)
+{
+    Build()->Show();
+    wxNotebook* book = m_frame->GetNotebook();
+    ASSERT_EQ(book->GetPageCount(), static_cast<size_t>(appFrame::PAGE_COUNT));
+    EXPECT_EQ(book->GetPage(appFrame::PAGE_JOURNAL)->GetChildren().size(), 1u);
+    for (int page = appFrame::PAGE_ACCOUNTS; page < appFrame::PAGE_COUNT; ++page)
+        EXPECT_TRUE(book->GetPage(page)->GetChildren().empty()) << page;
+
+    COptions::SetInt(OPT_PAGE_ACCOUNT_COLUMN_NAME, 333);
+    COptions::SetInt(OPT_PAGE_BILL_COLUMN_NAME, 321);
+    book->SetSelection(appFrame::PAGE_ACCOUNTS);
+    wxWindow* tab = book->GetPage(appFrame::PAGE_ACCOUNTS);
+    ASSERT_EQ(tab->GetChildren().size(), 1u);
+    auto* accounts = dynamic_cast<CTreePage*>(m_frame->GetPage(appFrame::PAGE_ACCOUNTS));
+    ASSERT_NE(accounts, nullptr);
+    EXPECT_EQ(tab->GetChildren().front(), accounts);
+    EXPECT_EQ(accounts->GetSize(), tab->GetClientSize());
+    // The toolkit reports a column's width once the view is laid out.
+    for (int i = 0; i < 100 && accounts->GetView()->GetColumn(0)->GetWidth() == 0; ++i)
+        wxYield();
+    EXPECT_EQ(accounts->GetView()->GetColumn(0)->GetWidth(), 333);
+
+    EXPECT_TRUE(m_frame->SaveLayout());
+    EXPECT_EQ(COptions::GetInt(OPT_PAGE_ACCOUNT_COLUMN_NAME), 333);
+    EXPECT_EQ(COptions::GetInt(OPT_PAGE_BILL_COLUMN_NAME), 321);
+    EXPECT_TRUE(book->GetPage(appFrame::PAGE_BILLS)->GetChildren().empty());
+
+    // A page built but not laid out yet keeps its stored widths.
+    m_frame->GetPage(appFrame::PAGE_BILLS);
+    EXPECT_TRUE(m_frame->SaveLayout());
+    EXPECT_EQ(COptions::GetInt(OPT_PAGE_BILL_COLUMN_NAME), 321);
 }
 
 TEST_F(AppTest, TheHelpBookIsInstalledOpensAtItsIndexAndClosesWithTheWindow)

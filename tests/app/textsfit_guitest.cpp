@@ -73,6 +73,11 @@ TEST_P(TextsFit, BalanceHeadersShowTheirWholeLabels)
 
 TEST_P(TextsFit, ColumnHeadingsFitAndDefaultWidthsStayStored)
 {
+    // Every page built and laid out, as when each has been shown.
+    for (int page = 0; page < appFrame::PAGE_COUNT; ++page)
+        Frame()->GetPage(page);
+    for (int i = 0; i < 20; ++i)
+        wxYield();
     int lists = 0;
     for (int page = 0; page < appFrame::PAGE_COUNT; ++page)
     {
