@@ -39,8 +39,8 @@
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
-#include <wx/wupdlock.h>
 #include <wx/statusbr.h>
+#include <wx/wupdlock.h>
 
 namespace
 {
@@ -240,16 +240,26 @@ CPage* appFrame::CreatePage(int index)
     const wxWindowID id = ID_PAGES[index];
     switch (index)
     {
-    case PAGE_JOURNAL: return new CPageJurnal(parent, id);
-    case PAGE_ACCOUNTS: return new CAccountPage(parent, id);
-    case PAGE_BILLS: return new CBillPage(parent, id);
-    case PAGE_MONEY: return new CPageMoney(parent, id);
-    case PAGE_DEBTS: return new CPageDebt(parent, id);
-    case PAGE_EVENTS: return new CPageEvent(parent, id);
-    case PAGE_REPORTS: return new CPageReport(parent, id);
-    case PAGE_ANALYSIS: return new CPageAnalyze(parent, id);
-    case PAGE_BUDGET: return new CBudgetPage(parent, id);
-    default: return new CPage(parent, id);
+        case PAGE_JOURNAL:
+            return new CPageJurnal(parent, id);
+        case PAGE_ACCOUNTS:
+            return new CAccountPage(parent, id);
+        case PAGE_BILLS:
+            return new CBillPage(parent, id);
+        case PAGE_MONEY:
+            return new CPageMoney(parent, id);
+        case PAGE_DEBTS:
+            return new CPageDebt(parent, id);
+        case PAGE_EVENTS:
+            return new CPageEvent(parent, id);
+        case PAGE_REPORTS:
+            return new CPageReport(parent, id);
+        case PAGE_ANALYSIS:
+            return new CPageAnalyze(parent, id);
+        case PAGE_BUDGET:
+            return new CBudgetPage(parent, id);
+        default:
+            return new CPage(parent, id);
     }
 }
 

@@ -6,7 +6,8 @@
 // A page is built when it is first wanted (its tab shown, or GetPage), the journal page at once.
 // The constructor loads the view set of the settings and restores the window rectangle; a page's
 // layout is restored when it is built. The destructor saves them back (the pages built, then the
-// view set), while every page and control still exists. The pages are driven only through the CPage protocol (pages/page.h).
+// view set), while every page and control still exists. The pages are driven only through the CPage
+// protocol (pages/page.h).
 //
 // The database commands of "Сервис" / "База данных" (backup, restore, clearing, restart) live in
 // dbcommands.cpp. Before the database is closed or replaced every page drops its data
@@ -49,8 +50,8 @@ public:
 
     // Window rectangle from the settings, then the layout of every page built. Always true.
     bool RestoreLayout();
-    // Window rectangle into the settings, the layout of every page built, then the view set to the file. True
-    // when the file was written.
+    // Window rectangle into the settings, the layout of every page built, then the view set to the
+    // file. True when the file was written.
     bool SaveLayout();
     // Refreshes the journal page; the start-up step that comes after the main window is shown.
     void CheckDueEvents();

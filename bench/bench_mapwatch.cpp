@@ -4,8 +4,8 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,8 +67,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the program ended without a window\n");
         return 1;
     }
-    std::printf("%lld\n",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(end - start).count()));
+    std::printf("%lld\n", static_cast<long long>(
+                              std::chrono::duration_cast<std::chrono::milliseconds>(end - start).count()));
     std::fflush(stdout);
     usleep(500000);
     kill(child, SIGTERM);
