@@ -334,6 +334,7 @@ void appMain::ShutDown()
 bool appMain::SetLanguage(int language)
 {
     wxLogNull quiet;
+    if (m_locale) // a trial first, so that a language that cannot load keeps the one in force
     {
         wxLocale trial;
         if (!InitLocale(trial, language))
