@@ -191,22 +191,24 @@ void CAutoBackupRunner::Stop()
     if (!IsRunning())
         return;
     m_stop = true;
-    m_thread.join();
-    m_timer.Stop();
-    SetTableWaitHandler(nullptr);
-    RemoveGauge();
+    Join();
 }
 
 void CAutoBackupRunner::Finish()
 {
     if (!IsRunning())
         return;
+    Join();
+    m_failed = !m_ok;
+    ShowFailure();
+}
+
+void CAutoBackupRunner::Join()
+{
     m_thread.join();
     m_timer.Stop();
     SetTableWaitHandler(nullptr);
     RemoveGauge();
-    m_failed = !m_ok;
-    ShowFailure();
 }
 
 void CAutoBackupRunner::ShowFailure()

@@ -66,6 +66,8 @@ private:
     void RemoveGauge();
     // Joins the worker and shows its result.
     void Finish();
+    // Joins the worker, then takes down the timer, the wait handler and the progress bar.
+    void Join();
 
     std::thread m_thread;
     std::atomic<int> m_percent{0};

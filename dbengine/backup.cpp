@@ -59,9 +59,6 @@
 
 namespace
 {
-const char* const kTableNames[] = {"account.table", "bill.table",  "budget.table",   "event.table",
-                                   "family.table",  "money.table", "operation.table"};
-const int kTableCount = 7;
 // The largest table file a restore accepts: far beyond any household, small enough that a damaged
 // archive cannot fill the disk.
 const wxFileOffset kMaxTableBytes = wxFileOffset(1) << 31;
@@ -303,7 +300,7 @@ bool AddEntry(wxZipOutputStream& zip, const CArchiveSink& sink, const wxString& 
 // The table files to back up: the seven first (each must exist), then any other "*.table" of the folder.
 bool ListTableFiles(const wxString& folder, wxArrayString& names)
 {
-    for (const char* table : kTableNames)
+    for (const char* table : kTableFileNames)
     {
         if (!wxFileName::FileExists(folder + table))
             return false;
@@ -366,16 +363,6 @@ struct TableCopy
     bool hadLive = false;
 };
 
-int TableIndex(const wxString& entryName)
-{
-    for (int i = 0; i < kTableCount; ++i)
-    {
-        if (entryName == kTableNames[i])
-            return i;
-    }
-    return -1;
-}
-
 bool HasComment(const wxString& path)
 {
     wxFileInputStream in(path);
@@ -427,20 +414,20 @@ bool ExtractTables(const wxString& path, const wxString& folder, TempFiles& temp
     if (!in.IsOk())
         return false;
     wxZipInputStream zip(in, wxConvUTF8);
-    bool seen[kTableCount] = {};
+    bool seen[TABLE_COUNT] = {};
     for (;;)
     {
         std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
         if (!entry)
             break;
-        const int index = TableIndex(entry->GetName(wxPATH_UNIX));
+        const int index = FindTableId(entry->GetName(wxPATH_UNIX));
         if (index < 0)
             continue;
         if (seen[index])
             return false;
         seen[index] = true;
         wxFile file;
-        tables[index].copy = temps.Create(folder + L"." + kTableNames[index] + L".restore-", file);
+        tables[index].copy = temps.Create(folder + L"." + kTableFileNames[index] + L".restore-", file);
         if (tables[index].copy.empty() || !CopyEntry(zip, *entry, file))
             return false;
     }
@@ -478,7 +465,7 @@ bool IsTableCopy(const wxString& path)
 // Step 4, first half: the live files linked aside. False (links removed) when one cannot be linked.
 bool LinkOldFiles(TableCopy* tables)
 {
-    for (int i = 0; i < kTableCount; ++i)
+    for (int i = 0; i < TABLE_COUNT; ++i)
     {
         TableCopy& table = tables[i];
         RemoveQuietly(table.old);
@@ -510,14 +497,14 @@ void RollBack(TableCopy* tables, int count)
 bool SwapAndReopen(TableCopy* tables, TempFiles& temps, const wxString& folder)
 {
     int swapped = 0;
-    for (; swapped < kTableCount; ++swapped)
+    for (; swapped < TABLE_COUNT; ++swapped)
     {
         if (!RenameOver(tables[swapped].copy, tables[swapped].live))
             break;
         temps.Release(tables[swapped].copy);
     }
     SyncFolder(folder);
-    if (swapped == kTableCount && OpenDatabase())
+    if (swapped == TABLE_COUNT && OpenDatabase())
         return true;
     CloseDatabase();
     RollBack(tables, swapped);
@@ -581,13 +568,13 @@ bool VerifyBackupArchive(const wxString& path, const TBackupProgress& progress)
     const wxFileOffset length = in.GetLength();
     const auto goOn = [&] { return !progress || progress(std::min(in.TellI(), length), length); };
     wxZipInputStream zip(in, wxConvUTF8);
-    bool seen[kTableCount] = {};
+    bool seen[TABLE_COUNT] = {};
     for (;;)
     {
         std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
         if (!entry)
             break;
-        const int index = TableIndex(entry->GetName(wxPATH_UNIX));
+        const int index = FindTableId(entry->GetName(wxPATH_UNIX));
         if (index >= 0 && seen[index])
             return false;
         if (index >= 0)
@@ -608,10 +595,10 @@ bool RestoreDatabase(const wxString& path)
     if (!HasComment(path))
         return false;
     TempFiles temps;
-    TableCopy tables[kTableCount];
-    for (int i = 0; i < kTableCount; ++i)
+    TableCopy tables[TABLE_COUNT];
+    for (int i = 0; i < TABLE_COUNT; ++i)
     {
-        tables[i].live = folder + kTableNames[i];
+        tables[i].live = folder + kTableFileNames[i];
         tables[i].old = tables[i].live + L".restore-old";
     }
     if (!ExtractTables(path, folder, temps, tables))

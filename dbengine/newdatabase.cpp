@@ -1,5 +1,6 @@
 // A new database: built whole in a temporary folder, then moved into place.
 #include "dbengine/database.h"
+#include "dbengine/tablegate.h"
 
 #include "core/folders.h"
 
@@ -16,9 +17,6 @@
 
 namespace
 {
-const char* const kTableNames[] = {"account.table", "bill.table",  "budget.table",   "event.table",
-                                   "family.table",  "money.table", "operation.table"};
-
 void (*g_Hook)() = nullptr;
 
 std::string Bytes(const wxString& text)
@@ -73,7 +71,7 @@ bool MoveIntoPlace(const std::string& from, const std::string& to)
         SyncFolder(parent);
         return true;
     }
-    for (const char* name : kTableNames)
+    for (const char* name : kTableFileNames)
     {
         const std::string source = from + "/" + name;
         if (::link(source.c_str(), (to + "/" + name).c_str()) != 0)
@@ -104,7 +102,7 @@ bool CreateNewDatabase()
     bool ok = OpenDatabase() && CreateDefaultData();
     CloseDatabase();
     SetDatabaseDirOverride(wxString());
-    for (const char* name : kTableNames)
+    for (const char* name : kTableFileNames)
     {
         const int fd = ::open((folder + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
         ok = ok && fd >= 0 && ::fsync(fd) == 0;
@@ -116,7 +114,7 @@ bool CreateNewDatabase()
     ok = ok && MoveIntoPlace(folder, target);
     if (!ok)
     {
-        for (const char* name : kTableNames) // a move stopped part-way takes back what it placed
+        for (const char* name : kTableFileNames) // a move stopped part-way takes back what it placed
             if (::access((folder + "/" + name).c_str(), F_OK) != 0)
                 ::unlink((target + "/" + name).c_str());
     }

@@ -3,11 +3,12 @@
 #include <atomic>
 #include <mutex>
 
+const char* const kTableFileNames[TABLE_COUNT] = {"account.table",  "bill.table",   "budget.table",
+                                                  "event.table",    "family.table", "money.table",
+                                                  "operation.table"};
+
 namespace
 {
-const char* const kFileNames[TABLE_COUNT] = {"account.table", "bill.table",  "budget.table",   "event.table",
-                                             "family.table",  "money.table", "operation.table"};
-
 std::mutex& Gate(int id)
 {
     static std::mutex gates[TABLE_COUNT];
@@ -21,7 +22,7 @@ int FindTableId(const wxString& fileName)
 {
     for (int id = 0; id < TABLE_COUNT; ++id)
     {
-        if (fileName == kFileNames[id])
+        if (fileName == kTableFileNames[id])
             return id;
     }
     return -1;

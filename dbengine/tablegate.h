@@ -23,7 +23,9 @@ enum TTableId
     TABLE_COUNT
 };
 
-// The table of a bare file name ("operation.table"); -1 for any other name.
+// The bare file name of each table ("operation.table"), in TTableId order.
+extern const char* const kTableFileNames[TABLE_COUNT];
+// The table of a bare file name; -1 for any other name.
 int FindTableId(const wxString& fileName);
 
 // Called on the writer's thread with true before it waits for a gate held by a backup, and with

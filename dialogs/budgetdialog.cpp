@@ -65,16 +65,6 @@ void CBudgetDialog::BuildControls()
     SetSizer(main);
 }
 
-// A plan field is off where the article's type has no such side; its tooltip says so.
-void CBudgetDialog::EnableField(wxTextCtrl* field, bool enable, const wxString& reason)
-{
-    field->Enable(enable);
-    if (enable)
-        field->UnsetToolTip();
-    else
-        field->SetToolTip(reason);
-}
-
 bool CBudgetDialog::Edit(const TBill* bill, const wxString& caption, wxString& income, wxString& expense)
 {
     if (!bill)
@@ -83,8 +73,9 @@ bool CBudgetDialog::Edit(const TBill* bill, const wxString& caption, wxString& i
     m_period->SetLabelText(caption);
     m_income->ChangeValue(income);
     m_expense->ChangeValue(expense);
-    EnableField(m_income, (bill->TYPE & BILL_INCOME) != 0, _(L"У статьи не отмечен тип «Приход»"));
-    EnableField(m_expense, (bill->TYPE & BILL_EXPENSE) != 0, _(L"У статьи не отмечен тип «Расход»"));
+    // A plan field is off where the article's type has no such side; its tooltip says so.
+    EnableWithReason(m_income, (bill->TYPE & BILL_INCOME) != 0, _(L"У статьи не отмечен тип «Приход»"));
+    EnableWithReason(m_expense, (bill->TYPE & BILL_EXPENSE) != 0, _(L"У статьи не отмечен тип «Расход»"));
     Layout();
     GetSizer()->Fit(this);
     m_place.Apply();

@@ -28,8 +28,6 @@ private:
     // Each enabled field must hold a number (expense first); otherwise its message, the focus on it.
     bool CheckFields();
 
-    // Enables `field`, or disables it with `reason` as its tooltip.
-    static void EnableField(wxTextCtrl* field, bool enable, const wxString& reason);
     void OnOK(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
 

@@ -3,6 +3,7 @@
 #include "core/apptexts.h"
 #include "dbengine/database.h"
 #include "gui/avatar.h"
+#include "gui/pagetools.h"
 #include "library/md5.h"
 
 #include <wx/bitmap.h>
@@ -151,12 +152,7 @@ void CDialogLogon::ShowUser()
     }
     m_picture->SetBitmap(AvatarBitmap(*user));
     m_name->SetLabelText(user->NAME);
-    const bool protectedUser = HasPassword(*user);
-    m_password->Enable(protectedUser);
-    if (protectedUser)
-        m_password->UnsetToolTip();
-    else
-        m_password->SetToolTip(_(L"Этот пользователь входит без пароля"));
+    EnableWithReason(m_password, HasPassword(*user), _(L"Этот пользователь входит без пароля"));
 }
 
 int CDialogLogon::TryLogon()

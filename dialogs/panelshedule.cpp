@@ -179,8 +179,7 @@ void CPanelShedule::BuildNavigator(wxSizer* sizer)
     m_monthButton = new wxButton(this, wxID_ANY, wxGetTranslation(kMonthNames[0]), wxDefaultPosition,
                                  wxDefaultSize, 0, wxDefaultValidator, "month");
     // The month's name only shows where the arrows are; a click on it has nothing to do.
-    m_monthButton->Disable();
-    m_monthButton->SetToolTip(_(L"Месяц выбирается стрелками"));
+    EnableWithReason(m_monthButton, false, _(L"Месяц выбирается стрелками"));
     m_nextButton = MakeToolButton(this, ID_NEXT, "next", ">");
     m_nextButton->SetName("next");
     m_prevButton->Disable(); // January first

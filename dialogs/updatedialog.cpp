@@ -8,6 +8,7 @@
 #include "core/updatecheck.h"
 #include "gui/bitmaps.h"
 #include "gui/browser.h"
+#include "gui/pagetools.h"
 
 #include <wx/button.h>
 #include <wx/dcclient.h>
@@ -148,9 +149,7 @@ wxWindow* TUpdateDialog::MakeStartPanel(bool configured)
     sizer->AddStretchSpacer();
     AddLine(panel, sizer);
     wxButton* check = Button(panel, ID_CHECK, _(L"Проверить обновление"), "check");
-    check->Enable(configured);
-    if (!configured)
-        check->SetToolTip(_(L"Сервер обновлений не задан в настройках программы"));
+    EnableWithReason(check, configured, _(L"Сервер обновлений не задан в настройках программы"));
     AddButtons(panel, sizer, Button(panel, wxID_CANCEL, _(L"Отмена"), "cancel"), check);
     panel->SetSizer(sizer);
     return panel;

@@ -45,9 +45,17 @@ bool DisableTool(wxWindow* parent, wxWindowID id, const wxString& reason)
     wxWindow* button = parent->FindWindow(id);
     if (!button)
         return false;
-    button->Disable();
-    button->SetToolTip(reason);
+    EnableWithReason(button, false, reason);
     return true;
+}
+
+void EnableWithReason(wxWindow* control, bool enable, const wxString& reason)
+{
+    control->Enable(enable);
+    if (enable)
+        control->UnsetToolTip();
+    else
+        control->SetToolTip(reason);
 }
 
 wxStdDialogButtonSizer* MakeOkCancelRow(wxWindow* parent)

@@ -29,6 +29,8 @@ wxSizer* MakeToolRow(wxWindow* parent, std::initializer_list<TTool> tools);
 // Switches the tool-row button `id` of `parent` off, its tooltip telling the user why. False when the
 // parent has no such button.
 bool DisableTool(wxWindow* parent, wxWindowID id, const wxString& reason);
+// Enables `control`, or disables it with `reason` as its tooltip; switched on again, it loses the tooltip.
+void EnableWithReason(wxWindow* control, bool enable, const wxString& reason);
 
 // The OK and Cancel buttons of a dialog, in the platform's order. The parent owns the buttons.
 wxStdDialogButtonSizer* MakeOkCancelRow(wxWindow* parent);

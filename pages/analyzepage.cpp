@@ -221,12 +221,8 @@ void CPageAnalyze::ShowRowsOfKind()
         wxCheckBox* box = wxDynamicCast(FindWindow(*kOptions[i].id), wxCheckBox);
         if (box)
         {
-            const bool used = (kOptions[i].kinds & (1 << kind)) != 0;
-            box->Enable(used);
-            if (used)
-                box->UnsetToolTip();
-            else
-                box->SetToolTip(_(L"Не используется для этого типа анализа"));
+            EnableWithReason(box, (kOptions[i].kinds & (1 << kind)) != 0,
+                             _(L"Не используется для этого типа анализа"));
             box->Refresh();
         }
     }

@@ -97,9 +97,9 @@ public:
     // Adds a record (a group when isGroup) under the selected group, the group of the selected
     // member, or the root row when nothing is selected.
     void AddItem(bool isGroup);
-    // Edits the selected row (never the root row).
     // True for a row other than the root; otherwise the status bar says why nothing happens.
     bool CanChange(const wxDataViewItem& item);
+    // Edits the selected row (never the root row).
     void EditItem();
     // Deletes the selected row after the usage check and the question (never the root row).
     void DeleteItem();

@@ -1,4 +1,5 @@
-// Saving a report as an HTML file, so that a failure never leaves a damaged or half-written file.
+// Saving a report as an HTML file, so that a failure never leaves a damaged or half-written file
+// (core/textfile.h; its test seam makes the write fail).
 //
 // Order of writes: the text goes into a new temporary file in the target's folder; the temporary file is
 // flushed to disk and closed; only when all of that succeeded is it renamed over the target, which
@@ -12,6 +13,3 @@
 // Writes `html` as UTF-8 without a byte-order mark to `path`, replacing an existing file (whose access
 // rights the new one takes). False, with `path` untouched and no temporary file left, when any step fails.
 bool SaveReportFile(const wxString& path, const wxString& html);
-
-// Test seam: while set, the write step of SaveReportFile fails as a full disk does.
-void SetReportWriteFailureForTesting(bool fail);

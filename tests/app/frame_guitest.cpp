@@ -1,6 +1,7 @@
 // The main window on its own: menus, the restore submenu of the archives found, the layout taken
 // from the settings, the About box and the help book.
 #include "tests/app/app_fixture.h"
+#include "tests/support/print_preview.h"
 
 #include "app/helpcontroller.h"
 #include "core/options.h"
@@ -206,13 +207,7 @@ TEST_F(FrameTest, PrintShowsThePreviewOfTheVisiblePage)
         wxMenuItem* print = m_frame->GetMenuBar()->GetMenu(0)->FindItemByPosition(0);
         wxCommandEvent command(wxEVT_MENU, print->GetId());
         m_frame->GetEventHandler()->ProcessEvent(command);
-        wxPreviewFrame* preview = nullptr;
-        for (int i = 0; i < 50 && !preview; ++i)
-        {
-            wxYield();
-            for (wxWindow* window : wxTopLevelWindows)
-                preview = preview ? preview : dynamic_cast<wxPreviewFrame*>(window);
-        }
+        wxPreviewFrame* preview = WaitForPreviewFrame();
         ASSERT_NE(preview, nullptr);
         preview->Close(true);
         wxYield();

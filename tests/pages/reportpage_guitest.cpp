@@ -3,10 +3,12 @@
 // before replacing a file, a failed save, the print preview.
 #include "pages/reportpage.h"
 
+#include "core/textfile.h"
 #include "reports/buildreport.h"
 #include "reports/reportfile.h"
 #include "tests/support/jurnal_fixture.h"
 #include "tests/support/modal_script.h"
+#include "tests/support/print_preview.h"
 
 #include <wx/choice.h>
 #include <wx/datectrl.h>
@@ -93,7 +95,7 @@ protected:
     }
     void TearDown() override
     {
-        SetReportWriteFailureForTesting(false);
+        SetTextFileWriteFailureForTesting(false);
         JurnalDbTest::TearDown();
     }
 
@@ -235,7 +237,7 @@ TEST_F(ReportPageTest, SavingOverAFileAsksFirstAndAFailureKeepsTheOldOne)
     };
     for (const Case& c : cases)
     {
-        SetReportWriteFailureForTesting(c.failWrite);
+        SetTextFileWriteFailureForTesting(c.failWrite);
         ModalScript script;
         script.ThenFile(path).Then(c.answer);
         if (c.failWrite)
@@ -271,13 +273,7 @@ TEST_F(ReportPageTest, CancellingTheFileDialogWritesNothing)
 TEST_F(ReportPageTest, PrintOpensThePreview)
 {
     Press(wxID_PRINT);
-    wxPreviewFrame* preview = nullptr;
-    for (int i = 0; i < 50 && !preview; ++i)
-    {
-        wxYield();
-        for (wxWindow* window : wxTopLevelWindows)
-            preview = preview ? preview : dynamic_cast<wxPreviewFrame*>(window);
-    }
+    wxPreviewFrame* preview = WaitForPreviewFrame();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(StatusText(), L"Просмотр отчета");
     preview->Close(true);

@@ -6,6 +6,7 @@
 #include "dialogs/billdialog.h"
 #include "pages/accountspage.h"
 #include "pages/billspage.h"
+#include "tests/support/print_preview.h"
 #include "tests/support/tree_fixture.h"
 
 #include <wx/dataobj.h>
@@ -425,13 +426,7 @@ TEST_F(TreePageTest, PrintoutListsEveryRowWithNamesEscaped)
     ShowFrame();
     wxCommandEvent print(wxEVT_BUTTON, wxID_PRINT);
     page->GetEventHandler()->ProcessEvent(print);
-    wxPreviewFrame* preview = nullptr;
-    for (int i = 0; i < 50 && !preview; ++i)
-    {
-        wxYield();
-        for (wxWindow* window : wxTopLevelWindows)
-            preview = preview ? preview : dynamic_cast<wxPreviewFrame*>(window);
-    }
+    wxPreviewFrame* preview = WaitForPreviewFrame();
     ASSERT_NE(preview, nullptr);
     preview->Close(true);
     wxYield();

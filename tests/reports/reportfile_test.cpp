@@ -1,6 +1,7 @@
 // Saving a report file: the whole text or nothing, the old file kept on a failure.
 #include "reports/reportfile.h"
 
+#include "core/textfile.h"
 #include "tests/dbengine/facade_fixture.h"
 
 #include <sys/stat.h>
@@ -10,7 +11,7 @@ namespace
 class ReportFileTest : public testing::Test
 {
 protected:
-    void TearDown() override { SetReportWriteFailureForTesting(false); }
+    void TearDown() override { SetTextFileWriteFailureForTesting(false); }
 
     wxString Path(const char* name) const { return wxString::FromUTF8(m_Dir.File(name).c_str()); }
     std::vector<std::string> Files() const
@@ -47,12 +48,12 @@ TEST_F(ReportFileTest, AFailureKeepsTheOldFileAndLeavesNothingBehind)
 {
     const wxString path = Path("report.html");
     ASSERT_TRUE(WriteBytes(path, {'o', 'l', 'd'}));
-    SetReportWriteFailureForTesting(true);
+    SetTextFileWriteFailureForTesting(true);
     EXPECT_FALSE(SaveReportFile(path, "new"));
     EXPECT_EQ(Text(ReadBytes(path)), "old");
     EXPECT_EQ(Files(), std::vector<std::string>{"report.html"});
 
-    SetReportWriteFailureForTesting(false);
+    SetTextFileWriteFailureForTesting(false);
     EXPECT_FALSE(SaveReportFile(Path("missing/report.html"), "new"));
     EXPECT_EQ(Files(), std::vector<std::string>{"report.html"});
 }

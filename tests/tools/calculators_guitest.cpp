@@ -3,6 +3,7 @@
 // (through a scripted file dialog) and the print preview.
 #include "tests/dialogs/dialog_driver.h"
 #include "tests/support/modal_script.h"
+#include "tests/support/print_preview.h"
 #include "tests/support/tempdir.h"
 #include "tools/creditcalc.h"
 #include "tools/depositcalc.h"
@@ -289,13 +290,7 @@ TEST_F(CalculatorTest, PrintOpensThePreview)
     Type(&calc, "sum", "1000");
     wxCommandEvent print(wxEVT_BUTTON, wxID_PRINT);
     calc.GetEventHandler()->ProcessEvent(print);
-    wxPreviewFrame* preview = nullptr;
-    for (int i = 0; i < 50 && !preview; ++i)
-    {
-        wxYield();
-        for (wxWindow* window : wxTopLevelWindows)
-            preview = preview ? preview : dynamic_cast<wxPreviewFrame*>(window);
-    }
+    wxPreviewFrame* preview = WaitForPreviewFrame();
     ASSERT_NE(preview, nullptr);
     preview->Close(true);
     wxYield();
@@ -372,13 +367,7 @@ TEST_F(CalculatorTest, WideScheduleFitsThePrintedPage)
     SetTerm(&calc, 12);
     wxCommandEvent print(wxEVT_BUTTON, wxID_PRINT);
     calc.GetEventHandler()->ProcessEvent(print);
-    wxPreviewFrame* preview = nullptr;
-    for (int i = 0; i < 50 && !preview; ++i)
-    {
-        wxYield();
-        for (wxWindow* window : wxTopLevelWindows)
-            preview = preview ? preview : dynamic_cast<wxPreviewFrame*>(window);
-    }
+    wxPreviewFrame* preview = WaitForPreviewFrame();
     ASSERT_NE(preview, nullptr);
     for (int i = 0; i < 10; ++i)
         wxYield();

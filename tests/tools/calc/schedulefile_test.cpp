@@ -1,6 +1,7 @@
 // Saving a schedule file: the whole text or nothing, the old file kept on a failure.
 #include "tools/calc/schedulefile.h"
 
+#include "core/textfile.h"
 #include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace
 class ScheduleFileTest : public testing::Test
 {
 protected:
-    void TearDown() override { SetScheduleWriteFailureForTesting(false); }
+    void TearDown() override { SetTextFileWriteFailureForTesting(false); }
 
     wxString Path(const char* name) const { return wxString::FromUTF8(m_Dir.File(name).c_str()); }
     std::set<std::string> Files() const
@@ -58,13 +59,13 @@ TEST_F(ScheduleFileTest, WritesUtf8AndReplacesAnOldFileKeepingItsRights)
 TEST_F(ScheduleFileTest, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind)
 {
     Write("schedule.html", "old schedule");
-    SetScheduleWriteFailureForTesting(true);
+    SetTextFileWriteFailureForTesting(true);
     EXPECT_FALSE(SaveScheduleFile(Path("schedule.html"), "new schedule"));
     EXPECT_FALSE(SaveScheduleFile(Path("other.html"), "new schedule"));
     EXPECT_EQ(Read("schedule.html"), "old schedule");
     EXPECT_EQ(Files(), std::set<std::string>{"schedule.html"});
 
-    SetScheduleWriteFailureForTesting(false);
+    SetTextFileWriteFailureForTesting(false);
     EXPECT_FALSE(SaveScheduleFile(Path("missing/schedule.html"), "new schedule"));
     EXPECT_EQ(Files(), std::set<std::string>{"schedule.html"});
 }
