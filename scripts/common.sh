@@ -1,7 +1,7 @@
 # Shared by run.sh and test.sh: the packages, the system locales and the virtual display.
 # Source it; it defines functions only.
 
-BELLWIG_PACKAGES="build-essential cmake libwxgtk3.2-dev libgtest-dev xvfb xauth x11-apps xdotool imagemagick
+BELLWIG_PACKAGES="build-essential cmake libwxgtk3.2-dev libgtest-dev xvfb xauth x11-apps x11-utils openbox xdotool imagemagick
 gettext locales wx3.2-i18n ccache fonts-dejavu-core tango-icon-theme unzip python3 clang-14 libclang-rt-14-dev libsqlite3-dev"
 BELLWIG_LOCALES="de_DE fr_FR en_GB es_ES ru_RU"
 
