@@ -1,6 +1,7 @@
 #include "analysis/analyze.h"
 
 #include "core/clock.h"
+#include "core/days.h"
 #include "dbengine/database.h"
 
 #include <wx/intl.h>
@@ -64,17 +65,6 @@ wxString Title(int kind, int uid)
     return Named(uid < 0 ? title.group : title.record, name);
 }
 
-wxDateTime DayStart(const wxDateTime& date)
-{
-    wxDateTime day = date.IsValid() ? date : GetNow();
-    return day.ResetTime();
-}
-
-wxDateTime DayEnd(const wxDateTime& dayStart)
-{
-    return dayStart + wxDateSpan::Day() - wxTimeSpan::Milliseconds(1);
-}
-
 struct TPeriod
 {
     wxDateTime start, end;
@@ -104,7 +94,7 @@ void JournalDays(wxDateTime& first, wxDateTime& last)
 TPeriod MakePeriod(const wxDateTime& date, int period)
 {
     TPeriod p;
-    p.start = DayStart(date);
+    p.start = DayStart(date.IsValid() ? date : GetNow());
     p.end = DayEnd(p.start);
     wxDateTime first, last;
     JournalDays(first, last);
@@ -129,7 +119,7 @@ TPeriod MakePeriod(const wxDateTime& date, int period)
         break;
     case ANALYZE_PERIOD_WEEK:
         p.start -= wxDateSpan::Days(6);
-        p.text = wxString::Format(_(L"за неделю с %s по %s"), p.start.Format("%d.%m.%Y"), p.end.Format("%d.%m.%Y"));
+        p.text = wxString::Format(_(L"за неделю с %s по %s"), FormatDay(p.start), FormatDay(p.end));
         break;
     default:
         break;

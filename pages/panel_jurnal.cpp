@@ -1,6 +1,7 @@
 #include "pages/panel_jurnal.h"
 
 #include "core/clock.h"
+#include "core/days.h"
 #include "core/exchange.h"
 #include "core/moneyutils.h"
 #include "core/options.h"
@@ -284,7 +285,7 @@ wxString CPanelJurnal::GetCellText(long row, long column) const
     switch (column)
     {
         case 1:
-            return op->DATE.IsValid() ? op->DATE.Format("%d.%m.%Y") : wxString();
+            return FormatDay(op->DATE);
         case 2:
             return op->TYPE > 0 ? BillPath(op->SOURCE) : AccountPath(op->SOURCE);
         case 3:

@@ -1,6 +1,7 @@
 #include "reports/buildreport.h"
 
 #include "core/clock.h"
+#include "core/days.h"
 #include "dbengine/database.h"
 #include "reports/accountturnover.h"
 #include "reports/billturnover.h"
@@ -10,24 +11,10 @@
 
 namespace
 {
-// 23:59:59.999 of the day of `day` (also on a day of 23 or 25 hours); invalid stays invalid.
-wxDateTime EndOfDay(const wxDateTime& day)
-{
-    if (!day.IsValid())
-        return day;
-    wxDateTime end = day;
-    end.ResetTime();
-    end += wxDateSpan::Day();
-    end.ResetTime();
-    return end - wxTimeSpan::Milliseconds(1);
-}
-
 wxDateTime Day(int day, wxDateTime::Month month, int year)
 {
     return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), month, year);
 }
-
-const char* const kDayFormat = "%d.%m.%Y";
 } // namespace
 
 TReportPeriod GetReportPeriod(const wxDateTime& date, int period)
@@ -41,17 +28,17 @@ TReportPeriod GetReportPeriod(const wxDateTime& date, int period)
     {
         case REPORT_PERIOD_ALL:
             result.from = GetFirstOperationDate();
-            result.to = EndOfDay(GetLastOperationDate());
+            result.to = DayEnd(GetLastOperationDate());
             result.caption = _(L"за весь период");
             break;
         case REPORT_PERIOD_YEAR:
             result.from = Day(1, wxDateTime::Jan, year);
-            result.to = EndOfDay(Day(31, wxDateTime::Dec, year));
+            result.to = DayEnd(Day(31, wxDateTime::Dec, year));
             result.caption = wxString::Format(_(L"за %s год"), day.Format("%Y"));
             break;
         case REPORT_PERIOD_MONTH:
             result.from = Day(1, month, year);
-            result.to = EndOfDay(Day(wxDateTime::GetNumberOfDays(month, year), month, year));
+            result.to = DayEnd(Day(wxDateTime::GetNumberOfDays(month, year), month, year));
             result.caption = wxString::Format(_(L"за %s %s года"), day.Format("%B"), day.Format("%Y"));
             break;
         case REPORT_PERIOD_WEEK:
@@ -62,13 +49,13 @@ TReportPeriod GetReportPeriod(const wxDateTime& date, int period)
             wxDateTime sunday = monday + wxDateSpan::Days(6);
             sunday.ResetTime();
             result.from = monday;
-            result.to = EndOfDay(sunday);
+            result.to = DayEnd(sunday);
             result.caption = wxString::Format(_(L"за неделю с %s по %s"), monday.Format(kDayFormat),
                                               sunday.Format(kDayFormat));
             break;
         }
         case REPORT_PERIOD_DAY:
-            result.to = EndOfDay(day);
+            result.to = DayEnd(day);
             result.caption = wxString::Format(_(L"за %s"), day.Format(kDayFormat));
             break;
         default:

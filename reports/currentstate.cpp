@@ -1,6 +1,7 @@
 #include "reports/currentstate.h"
 
 #include "core/clock.h"
+#include "core/days.h"
 #include "core/htmltext.h"
 #include "core/moneyutils.h"
 #include "dbengine/database.h"
@@ -103,7 +104,7 @@ wxString ReportCurrentState(wxDateTime date, int expand)
     // The heading's message begins with a Latin T, the title's with a Cyrillic one.
     return ReportHead(_(L"Текущее положение дел")) +
            "<table border='0'><tr><td align='center' colspan='2' nowrap><font size='+2'>" +
-           EscapeHtml(_(L"Tекущее положение дел")) + "<br>" + date.Format("%d.%m.%Y") + "</font></td></tr>" +
+           EscapeHtml(_(L"Tекущее положение дел")) + "<br>" + FormatDay(date) + "</font></td></tr>" +
            kSpacerRow + SectionHeader(_(L"Счета"), _(L"Остаток")) + JoinRows(rows) + kSpacerRow +
            SectionHeader(_(L"Должники"), _(L"Сумма")) + debtors.Html() + kSpacerRow +
            SectionHeader(_(L"Кредиторы"), _(L"Сумма")) + creditors.Html() + ReportTail();

@@ -1,6 +1,7 @@
 #include "dbengine/tables/filter.h"
 
 #include "core/clock.h"
+#include "core/days.h"
 #include "dbengine/dstable/dstable_text.h"
 #include "dbengine/tables/accounttable.h"
 #include "dbengine/tables/billtable.h"
@@ -17,16 +18,6 @@ locale_t CaseLocale()
 {
     static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
     return locale;
-}
-
-wxDateTime DayStart(const wxDateTime& day)
-{
-    return wxDateTime(day.GetDay(), day.GetMonth(), day.GetYear());
-}
-
-wxDateTime DayEnd(const wxDateTime& day)
-{
-    return wxDateTime(day.GetDay(), day.GetMonth(), day.GetYear(), 23, 59, 59, 999);
 }
 
 // Appends the upper-cased characters of valid UTF-8 bytes, as Fold does for the decoded text.
