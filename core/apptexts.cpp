@@ -5,9 +5,9 @@
 
 namespace
 {
-const int kVersionMajor = 3;
-const int kVersionMinor = 1;
-const int kVersionRelease = 4;
+const int kVersionMajor = BELLWIG_VERSION_MAJOR;
+const int kVersionMinor = BELLWIG_VERSION_MINOR;
+const int kVersionRelease = BELLWIG_VERSION_PATCH;
 const int kBuildNumber = 219;
 } // namespace
 

@@ -6,7 +6,7 @@
 
 // The translation of the program's name (the name itself when there is no translation).
 wxString GetAppTitle();
-// "3.1.4".
+// The project's version, "3.1.4".
 wxString GetVersionString();
 // 219.
 int GetBuildNumber();

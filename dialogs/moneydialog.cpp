@@ -46,15 +46,15 @@ void TMoneyDialog::BuildControls()
     };
     m_name = new wxTextCtrl(this, ID_NAME, wxEmptyString, wxDefaultPosition, wxSize(200, -1), 0,
                             wxDefaultValidator, "name");
-    m_name->SetMaxLength(32);
+    m_name->SetMaxLength(MONEY_NAME_WIDTH);
     addRow(_(L"Наименование"), m_name);
     m_code = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                             wxDefaultValidator, "code");
-    m_code->SetMaxLength(3);
+    m_code->SetMaxLength(MONEY_CODE_WIDTH);
     addRow(_(L"Обозначение"), m_code);
     m_format = new wxTextCtrl(this, wxID_ANY, "#.##", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                               "format");
-    m_format->SetMaxLength(32);
+    m_format->SetMaxLength(MONEY_FORMAT_WIDTH);
     addRow(_(L"Формат вывода"), m_format);
 
     m_rateBox = new wxStaticBoxSizer(wxVERTICAL, this, _(L"Курс обмена"));

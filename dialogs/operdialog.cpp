@@ -179,7 +179,7 @@ void COperDialog::BuildControls()
     m_grid->Add(new wxStaticText(this, wxID_ANY, _(L"Примечание")), 0, labelFlags);
     m_note = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                             wxDefaultValidator, "note");
-    m_note->SetMaxLength(640);
+    m_note->SetMaxLength(OPERATION_COMMENTS_WIDTH);
     m_grid->Add(m_note, 0, wxEXPAND);
 
     m_grid->Add(new wxStaticText(this, wxID_ANY, wxEmptyString));

@@ -51,7 +51,7 @@ CPanelEvent::CPanelEvent(wxWindow* parent, wxWindowID id)
     };
     m_name = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                             wxDefaultValidator, "name");
-    m_name->SetMaxLength(64);
+    m_name->SetMaxLength(EVENT_NAME_WIDTH);
     addRow(_(L"Название"), m_name);
     m_kind = new wxChoice(this, ID_KIND, wxDefaultPosition, wxDefaultSize, GetOperKindTexts(), 0,
                           wxDefaultValidator, "kind");

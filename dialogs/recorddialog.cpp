@@ -1,5 +1,6 @@
 #include "dialogs/recorddialog.h"
 
+#include "dbengine/tables/treetable.h"
 #include "gui/combotree.h"
 #include "gui/pagetools.h"
 #include "gui/statustext.h"
@@ -39,7 +40,7 @@ void CTreeRecordDialog::BuildGridWithCommonRows(int kind, int mask)
     m_grid->Add(new wxStaticText(this, wxID_ANY, _(L"Наименование")), 0, labelFlags);
     m_name = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(150, -1), 0,
                             wxDefaultValidator, "name");
-    m_name->SetMaxLength(48);
+    m_name->SetMaxLength(TREE_NAME_WIDTH);
     m_grid->Add(m_name, 0, wxEXPAND);
 
     m_grid->Add(new wxStaticText(this, wxID_ANY, _(L"Цвет")), 0, labelFlags);

@@ -45,6 +45,7 @@ CUserDialog::CUserDialog(wxWindow* parent, wxWindowID, const wxPoint&, const wxS
     const int label = wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL;
     m_name = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                             wxDefaultValidator, "name");
+    m_name->SetMaxLength(USER_NAME_WIDTH);
     const wxString roles[] = {_(L"Глава семьи"), _(L"Член семьи")};
     m_role = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 2, roles, 0, wxDefaultValidator,
                           "role");

@@ -5,7 +5,6 @@
 namespace
 {
 const wchar_t kFileName[] = L"account.table";
-const int kNameWidth = 48;
 } // namespace
 
 CAccountTable::CAccountTable() : Base(kFileName) {}
@@ -25,7 +24,7 @@ TAccount* CAccountTable::Add(int32_t group, const wxString& name, bool isGroup)
 bool CAccountTable::UpgradeColumns()
 {
     return EnsureField(L"UID", FT_INT) && EnsureField(L"GROUP", FT_INT) &&
-           EnsureField(L"NAME", FT_TEXT, kNameWidth) && EnsureField(L"MONEY", FT_INT) &&
+           EnsureField(L"NAME", FT_TEXT, TREE_NAME_WIDTH) && EnsureField(L"MONEY", FT_INT) &&
            EnsureField(L"CREDIT", FT_MONEY) && EnsureColourColumn() && DropObsoleteField(L"OWNER") &&
            EnsureEnableColumn();
 }

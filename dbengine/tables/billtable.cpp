@@ -5,7 +5,6 @@
 namespace
 {
 const wchar_t kFileName[] = L"bill.table";
-const int kNameWidth = 48;
 } // namespace
 
 CBillTable::CBillTable() : Base(kFileName) {}
@@ -26,7 +25,7 @@ TBill* CBillTable::Add(int32_t group, const wxString& name, int32_t type, bool i
 bool CBillTable::UpgradeColumns()
 {
     return EnsureField(L"UID", FT_INT) && EnsureField(L"TYPE", FT_INT) && EnsureField(L"GROUP", FT_INT) &&
-           EnsureField(L"NAME", FT_TEXT, kNameWidth) && EnsureField(L"CREDIT", FT_MONEY) &&
+           EnsureField(L"NAME", FT_TEXT, TREE_NAME_WIDTH) && EnsureField(L"CREDIT", FT_MONEY) &&
            EnsureField(L"DEBET", FT_MONEY) && EnsureColourColumn() && EnsureEnableColumn();
 }
 

@@ -8,7 +8,6 @@
 namespace
 {
 const wchar_t kFileName[] = L"event.table";
-const int kMaskBytes = 48;
 
 // Hundredths held as a double, back to int64: cut toward zero, NaN as 0, clamped to the range.
 int64_t HundredthsOf(double value)
@@ -41,9 +40,9 @@ TEvent* CEventTable::New()
 
 bool CEventTable::UpgradeColumns()
 {
-    return EnsureField(L"UID", FT_INT) && EnsureField(L"NAME", FT_TEXT, 64) && EnsureField(L"TYPE", FT_INT) &&
+    return EnsureField(L"UID", FT_INT) && EnsureField(L"NAME", FT_TEXT, EVENT_NAME_WIDTH) && EnsureField(L"TYPE", FT_INT) &&
            EnsureField(L"SOURCE", FT_INT) && EnsureField(L"DEST", FT_INT) && EnsureField(L"SUMM", FT_MONEY) &&
-           EnsureField(L"PERIOD", FT_BYTES, 1) && EnsureField(L"MASK", FT_BYTES, kMaskBytes) &&
+           EnsureField(L"PERIOD", FT_BYTES, 1) && EnsureField(L"MASK", FT_BYTES, EVENT_MASK_BYTES) &&
            EnsureField(L"CONDITION", FT_BYTES, 1) && EnsureField(L"COND0", FT_INT) &&
            EnsureField(L"COND1", FT_DATE) && EnsureField(L"COND2", FT_DATE) &&
            EnsureField(L"COND3", FT_MONEY) && EnsureField(L"LAST", FT_DATE) &&
@@ -88,7 +87,7 @@ void CEventTable::ReadRecord(TEvent& record) const
     record.DEST = m_Table.GetInt(m_ColDest);
     record.SUMM = m_Table.GetMoney(m_ColSumm);
     m_Table.GetBytes(m_ColPeriod, &record.PERIOD, 1);
-    unsigned char mask[kMaskBytes];
+    unsigned char mask[EVENT_MASK_BYTES];
     m_Table.GetBytes(m_ColMask, mask, sizeof mask);
     for (int i = 0; i < 12; ++i)
     {
@@ -108,7 +107,7 @@ void CEventTable::ReadRecord(TEvent& record) const
 
 bool CEventTable::WriteRecord(const TEvent& record)
 {
-    unsigned char mask[kMaskBytes];
+    unsigned char mask[EVENT_MASK_BYTES];
     for (int i = 0; i < 12; ++i)
     {
         const uint32_t v = static_cast<uint32_t>(record.MASK[i]);

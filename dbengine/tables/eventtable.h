@@ -8,6 +8,10 @@
 
 #include <wx/datetime.h>
 
+// Width in characters of NAME, and in bytes of MASK.
+const int EVENT_NAME_WIDTH = 64;
+const int EVENT_MASK_BYTES = 48;
+
 // Schedule letters of TEvent::PERIOD.
 enum
 {

@@ -11,7 +11,7 @@ const int kMaxUsers = 32;
 
 bool IsHexDigest(const wxString& text)
 {
-    return text.length() == 32 && text.find_first_not_of(L"0123456789abcdefABCDEF") == wxString::npos;
+    return text.length() == USER_PASSWD_WIDTH && text.find_first_not_of(L"0123456789abcdefABCDEF") == wxString::npos;
 }
 
 // An older PASS value as a PASSWD digest: a digest as it stands (in the upper case GetMD5Hash gives),
@@ -62,10 +62,10 @@ TUser* CFamilyTable::New()
 
 bool CFamilyTable::UpgradeColumns()
 {
-    if (!EnsureField(L"UID", FT_INT) || !EnsureField(L"NAME", FT_TEXT, 48) || !CarryOldPasswords())
+    if (!EnsureField(L"UID", FT_INT) || !EnsureField(L"NAME", FT_TEXT, USER_NAME_WIDTH) || !CarryOldPasswords())
         return false;
     bool added = false;
-    if (!EnsureField(L"PASSWD", FT_TEXT, 32, &added))
+    if (!EnsureField(L"PASSWD", FT_TEXT, USER_PASSWD_WIDTH, &added))
         return false;
     if (added)
     {
@@ -84,7 +84,7 @@ bool CFamilyTable::CarryOldPasswords()
     if (!m_Table.HasField(L"PASS"))
         return true;
     bool added = false;
-    if (!EnsureField(L"PASSWD", FT_TEXT, 32, &added))
+    if (!EnsureField(L"PASSWD", FT_TEXT, USER_PASSWD_WIDTH, &added))
         return false;
     if (added)
     {

@@ -13,6 +13,10 @@ enum
     ROLE_HEAD = 2,   // "Глава семьи"
 };
 
+// Widths in characters of NAME and PASSWD (the password's MD5 digest in hexadecimal).
+const int USER_NAME_WIDTH = 48;
+const int USER_PASSWD_WIDTH = 32;
+
 // Size of the picture area: one flag byte (not 0 when a PNG image follows) and the image.
 const int USER_AVATAR_SIZE = 10240;
 

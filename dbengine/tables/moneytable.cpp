@@ -39,14 +39,14 @@ TMoney* CMoneyTable::New()
 
 bool CMoneyTable::UpgradeColumns()
 {
-    if (!EnsureField(L"UID", FT_INT) || !EnsureField(L"NAME", FT_TEXT, 32) ||
-        !EnsureField(L"CODE", FT_TEXT, 3) || !EnsureField(L"EXCHA", FT_DOUBLE) ||
+    if (!EnsureField(L"UID", FT_INT) || !EnsureField(L"NAME", FT_TEXT, MONEY_NAME_WIDTH) ||
+        !EnsureField(L"CODE", FT_TEXT, MONEY_CODE_WIDTH) || !EnsureField(L"EXCHA", FT_DOUBLE) ||
         !EnsureField(L"EXCHB", FT_DOUBLE))
         return false;
     if (m_Table.HasField(L"FORMAT") && !m_Table.DeleteField(L"FORMAT"))
         return false;
     bool added = false;
-    if (!EnsureField(L"FORMATSTR", FT_TEXT, 32, &added))
+    if (!EnsureField(L"FORMATSTR", FT_TEXT, MONEY_FORMAT_WIDTH, &added))
         return false;
     if (added)
     {

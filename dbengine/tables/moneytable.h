@@ -6,6 +6,11 @@
 
 #include "dbengine/tables/tablebase.h"
 
+// Widths in characters of NAME, CODE and FORMATSTR.
+const int MONEY_NAME_WIDTH = 32;
+const int MONEY_CODE_WIDTH = 3;
+const int MONEY_FORMAT_WIDTH = 32;
+
 struct TMoney
 {
     int32_t UID = 0; // 0 the base currency

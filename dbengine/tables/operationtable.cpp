@@ -9,7 +9,6 @@
 namespace
 {
 const wchar_t kFileName[] = L"operation.table";
-const int kCommentsWidth = 640;
 const size_t kCommentBlockBytes = 256 * 1024; // far above the 2560 bytes of one comment
 } // namespace
 
@@ -203,7 +202,7 @@ bool COperationTable::UpgradeColumns()
     if (!EnsureField(L"UID", FT_INT) || !EnsureField(L"TYPE", FT_INT) || !EnsureField(L"DATE", FT_DATE) ||
         !EnsureField(L"SOURCE", FT_INT) || !EnsureField(L"DEST", FT_INT) ||
         !EnsureField(L"SRCSUM", FT_MONEY) || !EnsureField(L"DSTSUM", FT_MONEY) ||
-        !EnsureField(L"COMMENTS", FT_TEXT, kCommentsWidth))
+        !EnsureField(L"COMMENTS", FT_TEXT, OPERATION_COMMENTS_WIDTH))
         return false;
     // A file with both older names ends with the NOTE texts: the second copy overwrites the first.
     if (!CarryComments(L"REMARK") || !CarryComments(L"NOTE"))

@@ -18,6 +18,9 @@
 #include <memory>
 #include <vector>
 
+// Width in characters of COMMENTS.
+const int OPERATION_COMMENTS_WIDTH = 640;
+
 // Kinds of operation (TOperation::TYPE, also TEvent::TYPE). A positive kind has an article as source and
 // an account as destination, a negative kind the reverse, a transfer two accounts.
 enum

@@ -14,6 +14,9 @@
 #include <climits>
 #include <cstdlib>
 
+// Width in characters of NAME, the one text column of every tree table.
+const int TREE_NAME_WIDTH = 48;
+
 // A pseudo-random colour 0x00BBGGRR for a new row.
 inline wxUint32 NewRowColour()
 {

@@ -5,7 +5,7 @@
 
 TEST(AppTexts, VersionBuildAndSystem)
 {
-    EXPECT_EQ(GetVersionString(), "3.1.4");
+    EXPECT_EQ(GetVersionString(), BELLWIG_PROJECT_VERSION);
     EXPECT_EQ(GetBuildNumber(), 219);
     EXPECT_EQ(GetOSName(), "Linux");
     // Without a catalog the title is the message id itself.

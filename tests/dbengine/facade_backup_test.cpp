@@ -57,7 +57,7 @@ TEST_F(BackupTest, ArchiveOfTheDefaultDatabaseHoldsTheSevenFilesAndTheComment)
     for (size_t at = 0, end; (end = output.find('\n', at)) != std::string::npos; at = end + 1)
         lines.push_back(output.substr(at, end - at));
     ASSERT_EQ(lines.size(), 8u) << output;
-    EXPECT_EQ(lines[0], "bellwig 3.1.4 linux");
+    EXPECT_EQ(lines[0], "bellwig " BELLWIG_PROJECT_VERSION " linux");
     const char* tables[] = {"account.table", "bill.table",  "budget.table",   "event.table",
                             "family.table",  "money.table", "operation.table"};
     for (size_t i = 0; i < 7; ++i)

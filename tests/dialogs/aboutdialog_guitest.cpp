@@ -37,7 +37,7 @@ TEST(AboutDialog, ShowsTheLogoTheNameAndTheVersionAndClosesWithOk)
     EXPECT_EQ(about->GetTitle(), wxString::FromUTF8("О программе"));
     auto* version = dynamic_cast<wxStaticText*>(about->FindWindow("version"));
     ASSERT_NE(version, nullptr);
-    EXPECT_EQ(version->GetLabel(), wxString::FromUTF8("версия 3.1.4 для Linux"));
+    EXPECT_EQ(version->GetLabel(), wxString::FromUTF8("версия " BELLWIG_PROJECT_VERSION " для Linux"));
     EXPECT_TRUE(version->GetFont().GetWeight() == wxFONTWEIGHT_BOLD);
 
     wxStaticBitmap* logo = nullptr;
