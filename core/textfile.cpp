@@ -1,34 +1,146 @@
 #include "core/textfile.h"
 
-#include <wx/file.h>
-#include <wx/filefn.h>
-#include <wx/filename.h>
-#include <wx/log.h>
-
-#include <cstdio>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
 bool g_FailWrites = false;
 
-bool WriteAll(wxFile& file, const wxString& text)
+const int kMaxLinks = 40; // as the kernel allows in one path
+const size_t kChunk = 64 * 1024;
+
+std::string Native(const wxString& path)
+{
+    const wxCharBuffer name = path.fn_str();
+    return name.data() ? std::string(name.data()) : std::string();
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// `path` followed through its links; empty for a loop.
+std::string FollowLinks(std::string path)
+{
+    for (int hop = 0; hop < kMaxLinks; ++hop)
+    {
+        struct stat info;
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        std::vector<char> target(PATH_MAX + 1);
+        const ssize_t length = ::readlink(path.c_str(), target.data(), PATH_MAX);
+        if (length <= 0)
+            return std::string();
+        const std::string next(target.data(), static_cast<size_t>(length));
+        path = next[0] == '/' ? next : FolderOf(path) + "/" + next;
+    }
+    return std::string();
+}
+
+bool WriteAll(int fd, const char* data, size_t size)
 {
     if (g_FailWrites)
         return false;
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    return utf8.length() == 0 || file.Write(utf8.data(), utf8.length()) == utf8.length();
+    while (size > 0)
+    {
+        const ssize_t written = ::write(fd, data, size < kChunk ? size : kChunk);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
 }
 
-// The rights of the file being replaced, or those a new file gets under the process umask.
-mode_t TargetMode(const wxString& path)
+// The file at `fd` holds exactly the `size` bytes at `data`.
+bool ReadsBackAs(int fd, const char* data, size_t size)
 {
-    struct stat info;
-    if (::stat(path.fn_str(), &info) == 0)
-        return info.st_mode & 07777;
+    std::vector<char> buffer(kChunk);
+    off_t at = 0;
+    for (;;)
+    {
+        const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return static_cast<size_t>(at) == size;
+        if (static_cast<size_t>(at) + static_cast<size_t>(got) > size ||
+            std::memcmp(buffer.data(), data + at, static_cast<size_t>(got)) != 0)
+            return false;
+        at += got;
+    }
+}
+
+// The umask the process started with, the user's: start-up narrows the process umask for the
+// program's own files, while the documents the user saves follow the user's.
+mode_t StartUmask()
+{
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return 0666 & ~mask;
+    return mask;
+}
+const mode_t g_UserUmask = StartUmask();
+
+// A new private file "<target>.XXXXXX" opened for reading and writing; -1 when none can be made.
+int CreateTemporary(const std::string& target, std::string* name)
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device seed;
+    std::mt19937 random(seed());
+    std::uniform_int_distribution<size_t> pick(0, sizeof(kLetters) - 2);
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        std::string candidate = target + ".";
+        for (int i = 0; i < 6; ++i)
+            candidate += kLetters[pick(random)];
+        const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+        {
+            *name = candidate;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+// The temporary file gets the rights of the file it replaces, or those a new file gets under the
+// user's umask.
+bool TakeRights(int fd, const struct stat* old)
+{
+    return ::fchmod(fd, old ? old->st_mode & 07777 : 0666 & ~g_UserUmask) == 0;
+}
+
+// A device or pipe cannot be replaced: the bytes go into it as it stands.
+bool WriteInPlace(const std::string& path, const char* data, size_t size)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = WriteAll(fd, data, size);
+    return ::close(fd) == 0 && written;
+}
+
+bool Writable(const std::string& path, const struct stat& info)
+{
+    return (info.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
 }
 } // namespace
 
@@ -37,27 +149,33 @@ void SetTextFileWriteFailureForTesting(bool fail)
     g_FailWrites = fail;
 }
 
-bool ReplaceTextFile(const wxString& path, const wxString& text)
+bool ReplaceFileBytes(const wxString& path, const void* data, size_t size)
 {
-    wxLogNull quiet;
-    wxFile file;
-    const wxString temp = wxFileName::CreateTempFileName(path + ".", &file);
-    if (temp.empty())
+    const std::string target = FollowLinks(Native(path));
+    if (target.empty())
         return false;
-    const bool written = WriteAll(file, text) && file.Flush() && file.Close() &&
-                         ::chmod(temp.fn_str(), TargetMode(path)) == 0 &&
-                         ::rename(temp.fn_str(), path.fn_str()) == 0;
-    if (!written)
-    {
-        file.Close();
-        wxRemoveFile(temp);
-    }
-    return written;
+    struct stat old;
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && (S_ISDIR(old.st_mode) || !Writable(target, old)))
+        return false;
+    const char* bytes = static_cast<const char*>(data);
+    if (exists && !S_ISREG(old.st_mode))
+        return WriteInPlace(target, bytes, size);
+    std::string temp;
+    const int fd = CreateTemporary(target, &temp);
+    if (fd < 0)
+        return false;
+    bool ok = TakeRights(fd, exists ? &old : nullptr) && WriteAll(fd, bytes, size) && ::fsync(fd) == 0 &&
+              ReadsBackAs(fd, bytes, size);
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok)
+        ::unlink(temp.c_str());
+    return ok;
 }
 
-bool WriteTextInPlace(const wxString& path, const wxString& text)
+bool ReplaceTextFile(const wxString& path, const wxString& text)
 {
-    wxLogNull quiet;
-    wxFile file;
-    return file.Open(path, wxFile::write) && WriteAll(file, text) && file.Close();
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return ReplaceFileBytes(path, utf8.data(), utf8.length());
 }

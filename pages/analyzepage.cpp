@@ -6,6 +6,7 @@
 #include "dbengine/database.h"
 #include "gui/combotree.h"
 #include "gui/pagetools.h"
+#include "gui/savepath.h"
 #include "gui/statustext.h"
 #include "library/chart/chart.h"
 #include "pages/analyzechart.h"
@@ -14,7 +15,6 @@
 #include <wx/choice.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
-#include <wx/filedlg.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/statbox.h>
@@ -300,17 +300,15 @@ void CPageAnalyze::ReleaseData()
 
 void CPageAnalyze::OnSave(wxCommandEvent&)
 {
-    ShowStatusText(this, _(L"Сохранение анализа"));
-    wxFileDialog dialog(this, _(L"Сохранение анализа"), wxEmptyString, wxEmptyString,
-                        _(L"Рисунок PNG (*.png)|*.png|Рисунок JPEG (*.jpg)|*.jpg|Рисунок BMP (*.bmp)|*.bmp"),
-                        wxFD_SAVE, wxDefaultPosition, wxDefaultSize, "filedlg");
-    dialog.Centre(wxBOTH);
-    if (dialog.ShowModal() != wxID_OK)
+    const wxString title = _(L"Сохранение анализа");
+    ShowStatusText(this, title);
+    const wxString path =
+        ChooseSavePath(this, title, _(L"Рисунок PNG (*.png)|*.png|Рисунок JPEG (*.jpg)|*.jpg|Рисунок BMP (*.bmp)|*.bmp"));
+    if (path.empty())
     {
         ShowStatusText(this, wxString());
         return;
     }
-    const wxString path = dialog.GetPath();
     if (m_chart->SaveToFile(path))
         ShowStatusText(this, _(L"Анализ сохранён"));
     else

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/options.h"
 #include "gui/pagetools.h"
+#include "gui/savepath.h"
 #include "gui/statustext.h"
 #include "reports/buildreport.h"
 #include "reports/reportfile.h"
@@ -10,8 +11,6 @@
 #include <wx/choice.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
-#include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/html/htmlwin.h>
 #include <wx/html/htmprint.h>
 #include <wx/msgdlg.h>
@@ -182,15 +181,8 @@ void CPageReport::OnSave(wxCommandEvent&)
 {
     const wxString title = _(L"Сохранение отчёта");
     ShowStatusText(this, title);
-    wxFileDialog dialog(this, title, wxEmptyString, wxEmptyString, _(L"Веб-страница (*.html)|*.html"),
-                        wxFD_SAVE, wxDefaultPosition, wxDefaultSize, "filedlg");
-    dialog.Centre();
-    if (dialog.ShowModal() != wxID_OK)
-        return;
-    const wxString path = dialog.GetPath();
-    if (wxFileName::Exists(path) &&
-        wxMessageBox(wxString::Format(_(L"Файл «%s» уже существует. Заменить его?"), path), title,
-                     wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
+    const wxString path = ChooseSavePath(this, title, _(L"Веб-страница (*.html)|*.html"));
+    if (path.empty())
         return;
     if (!SaveReportFile(path, BuildCurrentReport()))
     {

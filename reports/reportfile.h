@@ -1,10 +1,7 @@
-// Saving a report as an HTML file, so that a failure never leaves a damaged or half-written file
-// (core/textfile.h; its test seam makes the write fail).
-//
-// Order of writes: the text goes into a new temporary file in the target's folder; the temporary file is
-// flushed to disk and closed; only when all of that succeeded is it renamed over the target, which
-// replaces the old file in one step. A crash or a failure before the rename leaves the old file as it was
-// (a crash may leave the temporary file "<name>.XXXXXX" beside it); after the rename the new one is whole.
+// Saving a report as an HTML file, as every file the user saves is (core/textfile.h; its test seam
+// makes the write fail): through a temporary file beside the target, read back and renamed over it, so
+// that a failure or a crash never leaves a damaged or half-written file; a link keeps pointing at the
+// saved file.
 #pragma once
 
 #include <wx/string.h>

@@ -2,6 +2,7 @@
 
 #include "core/htmltext.h"
 #include "gui/pagetools.h"
+#include "gui/savepath.h"
 
 #include "core/moneyutils.h"
 #include "gui/bitmaps.h"
@@ -12,7 +13,6 @@
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/filedlg.h>
 #include <wx/html/htmlwin.h>
 #include <wx/html/htmprint.h>
 #include <wx/msgdlg.h>
@@ -144,25 +144,25 @@ bool CCalcDialog::AcceptNumber(wxTextCtrl* field, double* value)
 
 void CCalcDialog::Recalculate()
 {
-    m_html->SetPage(BuildSchedule());
+    const wxString schedule = BuildSchedule();
+    m_html->SetPage(schedule);
+    EnableWithReason(FindWindow(wxID_SAVE), !schedule.empty(), _(L"Нет расчёта для сохранения"));
 }
 
 bool CCalcDialog::SaveSchedule(const wxString& path) const
 {
-    return SaveScheduleFile(path, BuildSchedule());
+    const wxString schedule = BuildSchedule();
+    return !schedule.empty() && SaveScheduleFile(path, schedule);
 }
 
 void CCalcDialog::OnSave(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, _(L"Сохранение результатов"), wxEmptyString, wxEmptyString,
-                        _(L"Веб-страница (*.html)|*.html"), wxFD_SAVE, wxDefaultPosition, wxDefaultSize,
-                        "filedlg");
-    dialog.Centre();
-    if (dialog.ShowModal() != wxID_OK)
-        return;
-    if (!SaveSchedule(dialog.GetPath()))
-        wxMessageBox(_(L"Не удалось сохранить результаты"), _(L"Сохранение результатов"), wxOK | wxICON_ERROR,
-                     this);
+    if (BuildSchedule().empty())
+        return; // the command is off while there is nothing to save
+    const wxString title = _(L"Сохранение результатов");
+    const wxString path = ChooseSavePath(this, title, _(L"Веб-страница (*.html)|*.html"));
+    if (!path.empty() && !SaveSchedule(path))
+        wxMessageBox(_(L"Не удалось сохранить результаты"), title, wxOK | wxICON_ERROR, this);
 }
 
 wxHtmlEasyPrinting* CCalcDialog::GetPrinting()

@@ -39,10 +39,12 @@ public:
 
     // The complete HTML document of the schedule of the current inputs; empty when they allow none.
     virtual wxString BuildSchedule() const = 0;
-    // Puts BuildSchedule() into the HTML view.
+    // Puts BuildSchedule() into the HTML view; the Save button is on only while there is a schedule
+    // (off, its tooltip says why).
     void Recalculate();
     // Writes BuildSchedule() to `path` as UTF-8 without a byte-order mark, replacing the file only by
-    // a complete one (SaveScheduleFile). False when that fails.
+    // a complete one (SaveScheduleFile). False when that fails, and false with `path` untouched when
+    // there is no schedule.
     bool SaveSchedule(const wxString& path) const;
 
 protected:

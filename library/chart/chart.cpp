@@ -15,9 +15,9 @@ bool RunPrinter(wxWindow* parent, wxPrintout* printout)
     return printer.Print(parent, printout, true);
 }
 
-bool SaveImage(const wxImage& image, const wxString& path, wxBitmapType type)
+bool SaveImage(const wxImage& image, wxOutputStream& out, wxBitmapType type)
 {
-    return image.SaveFile(path, type);
+    return image.SaveFile(out, type);
 }
 
 CChart::PrintRunner g_printRunner = RunPrinter;

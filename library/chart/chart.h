@@ -18,6 +18,7 @@
 #include <wx/bitmap.h>
 #include <wx/image.h>
 #include <wx/panel.h>
+#include <wx/stream.h>
 
 class wxPrintout;
 
@@ -55,16 +56,17 @@ public:
     // Prints through the toolkit's printer with its print dialog.
     void Print();
     // Writes the back buffer to `name` as PNG, JPEG or BMP by the name's extension (any format the
-    // application registered). Unknown extensions and a missing buffer are refused; the picture goes to
-    // a temporary file beside the target, is read back, and only then renamed over it. False when
-    // nothing was written; no message is shown.
+    // application registered). Unknown extensions and a missing buffer are refused; the picture is
+    // checked, then replaces the file as every saved file does (chartfile.h). False when nothing was
+    // written; no message is shown.
     bool SaveToFile(const wxString& name);
 
     // Seams for tests: how Print runs a printout (the default shows the print dialog and prints), and
-    // how a picture file is written (the default is wxImage::SaveFile). Null restores the default.
+    // how a picture is encoded (the default is wxImage::SaveFile into the stream). Null restores the
+    // default.
     using PrintRunner = bool (*)(wxWindow* parent, wxPrintout* printout);
     static void SetPrintRunnerForTesting(PrintRunner runner);
-    using ImageWriter = bool (*)(const wxImage& image, const wxString& path, wxBitmapType type);
+    using ImageWriter = bool (*)(const wxImage& image, wxOutputStream& out, wxBitmapType type);
     static void SetImageWriterForTesting(ImageWriter writer);
 
 private:

@@ -1,8 +1,10 @@
 #include "library/chart/chartfile.h"
 
-#include <wx/filefn.h>
+#include "core/textfile.h"
+
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 wxBitmapType ChartImageType(const wxString& path)
 {
@@ -18,22 +20,14 @@ bool WriteChartImage(const wxImage& image, const wxString& path, wxBitmapType ty
     wxLogNull quiet;
     if (!image.IsOk() || type == wxBITMAP_TYPE_INVALID || writer == nullptr)
         return false;
-    const wxFileName target(path);
-    const wxString temp = wxFileName::CreateTempFileName(target.GetPathWithSep() + ".chart");
-    if (temp.empty())
+    wxMemoryOutputStream encoded;
+    if (!writer(image, encoded, type) || !encoded.IsOk())
         return false;
-    bool ok = writer(image, temp, type);
-    if (ok)
-    {
-        wxImage check;
-        ok = check.LoadFile(temp, type) && check.GetWidth() == image.GetWidth() &&
-             check.GetHeight() == image.GetHeight();
-    }
-    // The temporary file is private to its owner; the picture is for anyone to read.
-    ok = ok && wxFileName(temp).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_GROUP_READ |
-                                               wxPOSIX_OTHERS_READ);
-    ok = ok && wxRenameFile(temp, path, true);
-    if (!ok)
-        wxRemoveFile(temp);
-    return ok;
+    const size_t size = encoded.GetLength();
+    const void* data = encoded.GetOutputStreamBuffer()->GetBufferStart();
+    wxMemoryInputStream in(data, size);
+    wxImage check;
+    if (!check.LoadFile(in, type) || check.GetSize() != image.GetSize())
+        return false;
+    return ReplaceFileBytes(path, data, size);
 }

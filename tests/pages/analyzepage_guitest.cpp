@@ -8,6 +8,7 @@
 #include "gui/combotree.h"
 #include "library/chart/chart.h"
 #include "library/chart/chartprintout.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/jurnal_fixture.h"
 #include "tests/support/modal_script.h"
 
@@ -20,6 +21,7 @@
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <vector>
@@ -287,7 +289,6 @@ TEST_F(AnalyzePageTest, SavesAPictureOfTheChartOrSaysWhyNot)
         wxString path;
     } refused[] = {
         {"unknown extension", wxString::FromUTF8(m_dir.File("chart.xyz").c_str())},
-        {"no extension", wxString::FromUTF8(m_dir.File("chart").c_str())},
     };
     for (const Case& c : refused)
     {
@@ -305,6 +306,52 @@ TEST_F(AnalyzePageTest, SavesAPictureOfTheChartOrSaysWhyNot)
         Press(wxID_SAVE);
     }
     EXPECT_EQ(StatusText(), wxString());
+}
+
+TEST_F(AnalyzePageTest, ANameWithoutExtensionGetsTheChosenFormatAndAnOldFileIsAskedFor)
+{
+    const wxString typed = wxString::FromUTF8(m_dir.File("chart").c_str());
+    const wxString jpeg = typed + ".jpg";
+    const auto save = [&](int answer)
+    {
+        ModalScript script;
+        script.ThenFile(typed, 1); // "Рисунок JPEG (*.jpg)"
+        if (answer != wxID_NONE)
+            script.Then(answer);
+        Press(wxID_SAVE);
+        return script.GetShown();
+    };
+    ASSERT_EQ(save(wxID_NONE).size(), 1u); // a new file: no question
+    EXPECT_EQ(StatusText(), L"Анализ сохранён");
+    EXPECT_FALSE(wxFileName::Exists(typed));
+    const std::vector<unsigned char> magic = {0xFF, 0xD8, 0xFF};
+    auto bytes = FileBytes(jpeg);
+    ASSERT_GT(bytes.size(), magic.size());
+    EXPECT_TRUE(std::equal(magic.begin(), magic.end(), bytes.begin()));
+
+    std::ofstream(jpeg.utf8_str().data(), std::ios::binary) << "old picture";
+    const auto shown = save(wxID_NO);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].kind, "message");
+    EXPECT_NE(shown[1].text.Find(jpeg), wxNOT_FOUND);
+    EXPECT_TRUE(shown[1].style & wxICON_QUESTION);
+    EXPECT_EQ(StatusText(), wxString());
+    bytes = FileBytes(jpeg);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "old picture");
+
+    // A full disk is told and leaves the old file; with room the answer Yes replaces it.
+    {
+        FullDiskAfter full(8192);
+        save(wxID_YES);
+    }
+    EXPECT_EQ(StatusText(), L"Не удалось сохранить" + jpeg);
+    bytes = FileBytes(jpeg);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "old picture");
+    save(wxID_YES);
+    EXPECT_EQ(StatusText(), L"Анализ сохранён");
+    bytes = FileBytes(jpeg);
+    ASSERT_GT(bytes.size(), 8192u);
+    EXPECT_TRUE(std::equal(magic.begin(), magic.end(), bytes.begin()));
 }
 
 TEST_F(AnalyzePageTest, PrintsThroughTheChart)

@@ -14,12 +14,14 @@
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/file.h>
+#include <wx/filename.h>
 #include <wx/html/htmlpars.h>
 #include <wx/html/htmlwin.h>
 #include <wx/print.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -260,6 +262,45 @@ TEST_F(ReportPageTest, SavingOverAFileAsksFirstAndAFailureKeepsTheOldOne)
             EXPECT_EQ(wxString::FromUTF8(FileText(path).c_str()), m_page->BuildCurrentReport());
         EXPECT_EQ(StatusText(), c.status);
     }
+}
+
+TEST_F(ReportPageTest, ANameWithoutExtensionGetsHtmlAndALinkStays)
+{
+    const wxString typed = Temp("report-category");
+    const wxString saved = Temp("report-category.html");
+    {
+        ModalScript script; // a new file: no question
+        script.ThenFile(typed);
+        Press(wxID_SAVE);
+        EXPECT_EQ(script.GetShown().size(), 1u);
+    }
+    EXPECT_EQ(StatusText(), L"Отчёт успешно сохранён");
+    EXPECT_FALSE(wxFileName::Exists(typed));
+    EXPECT_EQ(wxString::FromUTF8(FileText(saved).c_str()), m_page->BuildCurrentReport());
+    {
+        ModalScript script; // the same name again: the file with the extension is there
+        script.ThenFile(typed).Then(wxID_NO);
+        Press(wxID_SAVE);
+        ASSERT_EQ(script.GetShown().size(), 2u);
+        EXPECT_NE(script.GetShown()[1].text.Find(saved), wxNOT_FOUND);
+    }
+
+    // Onto a link, typed without its extension: asked, then the target replaced and the link kept.
+    const wxString target = Temp("target.html");
+    {
+        wxFile old(target, wxFile::write);
+        old.Write("old");
+    }
+    ASSERT_EQ(::symlink("target.html", m_dir.File("link.html").c_str()), 0);
+    {
+        ModalScript script;
+        script.ThenFile(Temp("link")).Then(wxID_YES);
+        Press(wxID_SAVE);
+        EXPECT_EQ(script.GetShown().size(), 2u);
+    }
+    EXPECT_EQ(StatusText(), L"Отчёт успешно сохранён");
+    EXPECT_TRUE(wxFileName::Exists(Temp("link.html"), wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW));
+    EXPECT_EQ(wxString::FromUTF8(FileText(target).c_str()), m_page->BuildCurrentReport());
 }
 
 TEST_F(ReportPageTest, CancellingTheFileDialogWritesNothing)

@@ -41,20 +41,23 @@ public:
         m_answers.push_back(std::move(answer));
         return *this;
     }
-    // Shorthands: a fixed result; a file dialog that returns `path` (the native dialog takes its
-    // selection from the event loop, which is run until it has it).
+    // Shorthands: a fixed result; a file dialog that returns `path` typed with the filter `filter`
+    // chosen (-1 leaves the dialog's own; the native dialog takes its selection from the event loop,
+    // which is run until it has it).
     ModalScript& Then(int result)
     {
         return Then([result](wxDialog*) { return result; });
     }
-    ModalScript& ThenFile(const wxString& path)
+    ModalScript& ThenFile(const wxString& path, int filter = -1)
     {
         return Then(
-            [path](wxDialog* dialog)
+            [path, filter](wxDialog* dialog)
             {
                 auto* file = dynamic_cast<wxFileDialog*>(dialog);
                 if (!file)
                     return static_cast<int>(wxID_CANCEL);
+                if (filter >= 0)
+                    file->SetFilterIndex(filter);
                 // GTK's chooser takes the path asynchronously, slowly on a loaded machine: wait up to
                 // 10 s, handing the path over again now and then.
                 for (int i = 0; i < 2000 && file->GetPath() != path; ++i)

@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 #include <wx/checkbox.h>
 #include <wx/ffile.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/infobar.h>
 #include <wx/stattext.h>
@@ -254,17 +256,15 @@ TEST_F(CalculatorTest, SaveWritesTheScheduleAsUtf8AndReportsFailures)
     EXPECT_EQ(ReadFile(path), calc.BuildSchedule());
     EXPECT_NE(ReadFile(path).Find(Utf8("Расчет стоимости кредита")), wxNOT_FOUND);
 
-    // Cancel writes nothing; an empty schedule replaces the file with an empty one.
+    // Cancel writes nothing.
+    const wxString saved = ReadFile(path);
     {
         ModalScript script;
         script.Then(wxID_CANCEL);
-        Type(&calc, "sum", "0");
         wxCommandEvent save(wxEVT_BUTTON, wxID_SAVE);
         calc.GetEventHandler()->ProcessEvent(save);
     }
-    EXPECT_FALSE(ReadFile(path).empty());
-    EXPECT_TRUE(calc.SaveSchedule(wxString::FromUTF8(path)));
-    EXPECT_TRUE(ReadFile(path).empty());
+    EXPECT_EQ(ReadFile(path), saved);
 
     // A file that cannot be opened, and one whose write fails after it was opened: false, and the
     // save command shows the error message instead of passing the failure off as saved.
@@ -274,14 +274,92 @@ TEST_F(CalculatorTest, SaveWritesTheScheduleAsUtf8AndReportsFailures)
         return;
     EXPECT_FALSE(calc.SaveSchedule("/dev/full"));
     ModalScript script;
-    script.Then(SaveAs("/dev/full")).Then(wxID_OK);
+    script.Then(SaveAs("/dev/full")).Then(wxID_YES).Then(wxID_OK);
     wxCommandEvent save(wxEVT_BUTTON, wxID_SAVE);
     calc.GetEventHandler()->ProcessEvent(save);
-    ASSERT_EQ(script.GetShown().size(), 2u);
-    EXPECT_EQ(script.GetShown()[1].kind, "message");
-    EXPECT_EQ(script.GetShown()[1].text, Utf8("Не удалось сохранить результаты"));
-    EXPECT_EQ(script.GetShown()[1].caption, Utf8("Сохранение результатов"));
-    EXPECT_TRUE(script.GetShown()[1].style & wxICON_ERROR);
+    ASSERT_EQ(script.GetShown().size(), 3u);
+    EXPECT_EQ(script.GetShown()[2].kind, "message");
+    EXPECT_EQ(script.GetShown()[2].text, Utf8("Не удалось сохранить результаты"));
+    EXPECT_EQ(script.GetShown()[2].caption, Utf8("Сохранение результатов"));
+    EXPECT_TRUE(script.GetShown()[2].style & wxICON_ERROR);
+}
+
+TEST_F(CalculatorTest, WithoutAScheduleSaveIsOffAndTouchesNoFile)
+{
+    TempDir dir;
+    const std::string path = dir.File("schedule.html");
+    {
+        wxFFile old(path, "wb");
+        old.Write(wxString("old schedule"));
+    }
+    for (bool credit : {true, false})
+    {
+        SCOPED_TRACE(credit ? "credit" : "deposit");
+        std::unique_ptr<CCalcDialog> calc;
+        if (credit)
+            calc = std::make_unique<CCreditCalc>(nullptr, wxID_ANY);
+        else
+            calc = std::make_unique<CDepositCalc>(nullptr, wxID_ANY);
+        Type(calc.get(), "sum", "0");
+        ASSERT_TRUE(calc->BuildSchedule().empty());
+        wxWindow* button = calc->FindWindow(wxID_SAVE);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->IsEnabled());
+        EXPECT_EQ(button->GetToolTipText(), Utf8("Нет расчёта для сохранения"));
+        {
+            ModalScript script; // no file dialog, no message
+            wxCommandEvent save(wxEVT_BUTTON, wxID_SAVE);
+            calc->GetEventHandler()->ProcessEvent(save);
+            EXPECT_TRUE(script.GetShown().empty());
+        }
+        EXPECT_FALSE(calc->SaveSchedule(wxString::FromUTF8(path)));
+        EXPECT_EQ(ReadFile(path), "old schedule");
+
+        Type(calc.get(), "sum", "100000");
+        Type(calc.get(), "rate", "12");
+        EXPECT_TRUE(button->IsEnabled());
+        EXPECT_EQ(button->GetToolTipText(), wxString());
+    }
+}
+
+TEST_F(CalculatorTest, SaveAddsHtmlAsksBeforeReplacingAndKeepsALink)
+{
+    TempDir dir;
+    CDepositCalc calc(nullptr, wxID_ANY);
+    Type(&calc, "sum", "100000");
+    Type(&calc, "rate", "12");
+    const auto save = [&](const std::string& typed, int answer)
+    {
+        ModalScript script;
+        script.Then(SaveAs(wxString::FromUTF8(typed)));
+        if (answer != wxID_NONE)
+            script.Then(answer);
+        wxCommandEvent event(wxEVT_BUTTON, wxID_SAVE);
+        calc.GetEventHandler()->ProcessEvent(event);
+        return script.GetShown();
+    };
+    const std::string saved = dir.File("schedule.html");
+    ASSERT_EQ(save(dir.File("schedule"), wxID_NONE).size(), 1u); // a new file: no question
+    EXPECT_FALSE(wxFileExists(dir.File("schedule")));
+    EXPECT_EQ(ReadFile(saved), calc.BuildSchedule());
+
+    {
+        wxFFile old(saved, "wb");
+        old.Write(wxString("old schedule"));
+    }
+    const auto shown = save(dir.File("schedule"), wxID_NO);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].kind, "message");
+    EXPECT_EQ(shown[1].text, wxString::Format(Utf8("Файл «%s» уже существует. Заменить его?"), Utf8(saved.c_str())));
+    EXPECT_EQ(shown[1].caption, Utf8("Сохранение результатов"));
+    EXPECT_TRUE(shown[1].style & wxICON_QUESTION);
+    EXPECT_TRUE(shown[1].style & wxNO_DEFAULT);
+    EXPECT_EQ(ReadFile(saved), "old schedule");
+
+    ASSERT_EQ(::symlink("schedule.html", dir.File("link.html").c_str()), 0);
+    EXPECT_EQ(save(dir.File("link.html"), wxID_YES).size(), 2u);
+    EXPECT_TRUE(wxFileName::Exists(dir.File("link.html"), wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW));
+    EXPECT_EQ(ReadFile(saved), calc.BuildSchedule());
 }
 
 TEST_F(CalculatorTest, PrintOpensThePreview)

@@ -1,10 +1,6 @@
-// Saving a calculator's schedule as an HTML file, so that a failure never leaves a damaged file in
-// place of the old one.
-//
-// Order of writes: a new file or an existing regular file gets the text through a temporary file in
-// the target's folder, flushed and closed, then renamed over the target in one step (it takes the old
-// file's access rights). Anything else already at the path (a device, a pipe) cannot be replaced and
-// is written in place (core/textfile.h; its test seam makes the write fail).
+// Saving a calculator's schedule as an HTML file, as every file the user saves is (core/textfile.h):
+// a failure never leaves a damaged file in place of the old one, a link keeps pointing at the saved
+// file, a device or pipe is written into as it stands.
 #pragma once
 
 #include <wx/string.h>

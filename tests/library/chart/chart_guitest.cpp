@@ -3,21 +3,32 @@
 // saving through a temporary file.
 #include "library/chart/chart.h"
 #include "library/chart/chartprintout.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/dir.h>
-#include <wx/ffile.h>
 #include <wx/frame.h>
 
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
 {
+// The umask this test program started with, read before any test narrows it.
+const mode_t kStartUmask = []
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}();
+
 CChartItem Item(const wxString& label, double v1, double v2 = 0, const wxColour& colour = wxColour())
 {
     CChartItem item;
@@ -499,20 +510,22 @@ TEST_F(ChartTest, FailedSaveLeavesTheOldFileAndNoTemporary)
         CChart::ImageWriter writer;
         wxString path;
     } cases[] = {
-        {"the write fails halfway",
-         [](const wxImage&, const wxString& p, wxBitmapType)
+        {"the encoder fails halfway",
+         [](const wxImage&, wxOutputStream& out, wxBitmapType)
          {
-             wxFFile f(p, "wb");
-             f.Write("\x89PNG", 4);
+             out.Write("\x89PNG", 4);
              return false;
          },
          path},
-        {"the write claims success but leaves garbage",
-         [](const wxImage&, const wxString& p, wxBitmapType)
+        {"the encoder claims success but gives garbage",
+         [](const wxImage&, wxOutputStream& out, wxBitmapType)
          {
-             wxFFile f(p, "wb");
-             return f.Write("garbage", 7) == 7;
+             out.Write("garbage", 7);
+             return out.IsOk();
          },
+         path},
+        {"the encoder gives a picture of another size",
+         [](const wxImage&, wxOutputStream& out, wxBitmapType type) { return wxImage(3, 2).SaveFile(out, type); },
          path},
         {"unknown extension", nullptr, wxString::FromUTF8(dir.File("old.xyz").c_str())},
         {"no extension", nullptr, wxString::FromUTF8(dir.File("old").c_str())},
@@ -527,6 +540,67 @@ TEST_F(ChartTest, FailedSaveLeavesTheOldFileAndNoTemporary)
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "old picture");
         EXPECT_EQ(FilesIn(dir.Path()), 1u);
     }
+}
+
+TEST_F(ChartTest, AFullDiskLeavesTheOldPictureInEveryFormat)
+{
+    TempDir dir;
+    Fill({Item("a", 100), Item("b", 300), Item("c", 200)}, CHART_ONE_SERIES);
+    m_Chart->SetSize(640, 480);
+    m_Chart->Redraw();
+    size_t files = 0;
+    for (const char* name : {"chart.png", "chart.jpg", "chart.bmp"})
+    {
+        const std::string target = dir.File(name);
+        const wxString path = wxString::FromUTF8(target.c_str());
+        ASSERT_TRUE(m_Chart->SaveToFile(path));
+        const size_t whole = FileBytes(target).size();
+        std::ofstream(target, std::ios::binary) << "old picture";
+        ++files;
+        for (rlim_t room : {rlim_t(0), rlim_t(100), rlim_t(4096), rlim_t(8192), rlim_t(whole / 2), rlim_t(whole - 1)})
+        {
+            if (room >= whole)
+                continue;
+            SCOPED_TRACE(std::string(name) + " room " + std::to_string(room) + " of " + std::to_string(whole));
+            bool saved = true;
+            {
+                FullDiskAfter full(room);
+                saved = m_Chart->SaveToFile(path);
+            }
+            EXPECT_FALSE(saved);
+            const auto bytes = FileBytes(target);
+            EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) == "old picture") << bytes.size() << " bytes";
+            EXPECT_EQ(FilesIn(dir.Path()), files) << "no temporary file left";
+        }
+    }
+}
+
+TEST_F(ChartTest, APictureIsSavedThroughALinkUnderTheUsersUmask)
+{
+    TempDir dir;
+    Fill({Item("a", 100)}, CHART_ONE_SERIES);
+    m_Chart->Redraw();
+    const std::string target = dir.File("target.png");
+    std::ofstream(target, std::ios::binary) << "old picture";
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    ASSERT_EQ(::symlink("target.png", dir.File("link.png").c_str()), 0);
+    const mode_t previous = ::umask(077); // as the program narrows it for its own files
+    const bool throughLink = m_Chart->SaveToFile(wxString::FromUTF8(dir.File("link.png").c_str()));
+    const bool fresh = m_Chart->SaveToFile(wxString::FromUTF8(dir.File("new.png").c_str()));
+    ::umask(previous);
+    ASSERT_TRUE(throughLink);
+    ASSERT_TRUE(fresh);
+    struct stat info = {};
+    ASSERT_EQ(::lstat(dir.File("link.png").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    const auto bytes = FileBytes(target);
+    ASSERT_GT(bytes.size(), 4u);
+    EXPECT_EQ(bytes[1], 'P'); // a PNG now
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    ASSERT_EQ(::stat(dir.File("new.png").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666u & ~kStartUmask);
+    EXPECT_EQ(FilesIn(dir.Path()), 3u);
 }
 
 TEST(ChartTitleTest, ALineWiderThanTheAreaBreaksAtSpaces)
