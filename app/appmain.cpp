@@ -19,6 +19,7 @@
 #include "dbengine/dstable/dstable.h"
 #include "dialogs/logondialog.h"
 #include "dialogs/updatedialog.h"
+#include "gui/settingsmessage.h"
 #include "library/md5.h"
 
 #include <wx/choicdlg.h>
@@ -150,6 +151,7 @@ bool appMain::StartUp(const wxArrayString& args)
     if (command == START_USAGE || command == START_ERROR)
         return false;
     RemoveLeftoverFiles(GetResourcesDir(), GetDatabaseDir(), GetBackupDir()); // under the lock
+    COptions::RecoverLeftovers();
     if (command == START_RESTORE && !RestoreFromBackup())
         return false;
     if (!OpenOrCreateDatabase())
@@ -314,7 +316,7 @@ void appMain::ShutDown()
 {
     delete m_autoBackup;
     m_autoBackup = nullptr;
-    COptions::Destroy();
+    SaveSettings();
     delete m_locale;
     m_locale = nullptr;
     DeleteHelpController();
@@ -329,6 +331,16 @@ void appMain::ShutDown()
         m_restart = false;
         StartProcess(GetRestartArguments());
     }
+}
+
+// Only the copy that holds the folder's lock writes the settings file: a refused copy would put back
+// what it read over what the running one has stored since.
+void appMain::SaveSettings()
+{
+    if (!m_instance || !m_instance->IsLocked())
+        COptions::Discard();
+    else if (!COptions::Destroy())
+        ShowSettingsNotWritten(nullptr, GetAppTitle());
 }
 
 bool appMain::SetLanguage(int language)

@@ -45,7 +45,8 @@ public:
     bool StartUp(const wxArrayString& args);
 
     // Shut-down, in this order: stops a running automatic backup (its worker joined, no archive left
-    // half made), destroys the settings object (saving the application set), deletes
+    // half made), destroys the settings object (saving the application set when this copy holds the
+    // folder's lock, a failure told in a message box; a copy without the lock writes nothing), deletes
     // the locale, the help controller and the printing object, releases the single-instance lock,
     // then starts the program again when a restart was asked for. Harmless when run again.
     void ShutDown();
@@ -87,6 +88,7 @@ private:
     static void OfferUpdateAndDueEvents(appFrame* frame);
     bool ChooseLanguage();
     bool LockResourcesFolder();
+    void SaveSettings();
     bool OpenOrCreateDatabase();
     bool RestoreMissingTables(const wxArrayString& missing);
 

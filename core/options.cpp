@@ -1,17 +1,25 @@
 #include "core/options.h"
 
 #include "core/folders.h"
+#include "core/textfile.h"
 
 #include <wx/config.h>
 #include <wx/convauto.h>
 #include <wx/datetime.h>
 #include <wx/debug.h>
+#include <wx/dir.h>
+#include <wx/ffile.h>
 #include <wx/fileconf.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/sstream.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -231,9 +239,87 @@ void LoadEntry(wxFileConfig& config, int i)
         entry.value = ClampToRange(i, number);
 }
 
+bool Exists(const wxString& path)
+{
+    struct stat st;
+    return ::lstat(path.fn_str(), &st) == 0;
+}
+
+// A temporary file that a killed save may have left beside the settings file: "<name>.XXXXXX" of the
+// safe write, "<name>XXXXXX" of the toolkit's own writer (which removed the file before its rename).
+bool IsLeftoverName(const wxString& name, const wxString& base)
+{
+    if (!name.StartsWith(base))
+        return false;
+    wxString rest = name.Mid(base.length());
+    if (rest.StartsWith("."))
+        rest = rest.Mid(1);
+    if (rest.length() != 6)
+        return false;
+    for (const wxUniChar c : rest)
+        if (!(c.IsAscii() && isalnum(static_cast<int>(c.GetValue()))))
+            return false;
+    return true;
+}
+
+struct Leftover
+{
+    wxString path;
+    time_t modified;
+};
+
+// The leftovers of the settings file `path` that are plain files, newest first.
+std::vector<Leftover> FindLeftovers(const wxString& path)
+{
+    std::vector<Leftover> found;
+    const wxFileName file(path);
+    wxDir dir(file.GetPath());
+    wxString name;
+    for (bool more = dir.IsOpened() && dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&name))
+    {
+        const wxString candidate = file.GetPathWithSep() + name;
+        struct stat st;
+        if (IsLeftoverName(name, file.GetFullName()) && ::lstat(candidate.fn_str(), &st) == 0 &&
+            S_ISREG(st.st_mode))
+            found.push_back({candidate, st.st_mtime});
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Leftover& a, const Leftover& b)
+              { return a.modified != b.modified ? a.modified > b.modified : a.path > b.path; });
+    return found;
+}
+
+// The whole text of a leftover that was written to its end (every line of the file ends with a line
+// break); false for one cut short or unreadable.
+bool ReadCompleteText(const wxString& path, wxString* text)
+{
+    wxFFile file(path, "rb");
+    return file.IsOpened() && file.ReadAll(text, wxConvUTF8) && !text->empty() && text->Last() == '\n';
+}
+
+// The newest complete leftover of the missing settings file `path`; empty when there is none.
+wxString FindCompleteLeftover(const wxString& path)
+{
+    wxString text;
+    for (const Leftover& leftover : FindLeftovers(path))
+        if (ReadCompleteText(leftover.path, &text))
+            return leftover.path;
+    return wxString();
+}
+
+// What a load reads: the settings file, or while it is missing the leftover that will take its place.
+wxString LoadSource(const wxString& path)
+{
+    if (Exists(path))
+        return path;
+    const wxString leftover = FindCompleteLeftover(path);
+    return leftover.empty() ? path : leftover;
+}
+
 void LoadSet(const wxString& path, const IndexSet& set)
 {
-    ConfigSession session(path);
+    ConfigSession session(LoadSource(path));
     for (const IndexRange& range : set)
     {
         for (int i = range.first; i <= range.last; ++i)
@@ -241,9 +327,15 @@ void LoadSet(const wxString& path, const IndexSet& set)
     }
 }
 
+// The file as a load reads it, with the set's keys rewritten, is made as text and put in place by the
+// safe write: the toolkit's own writer removes the old file before its rename and is left nothing to
+// write.
 bool SaveSet(const wxString& path, const IndexSet& set)
 {
-    ConfigSession session(path);
+    const wxString source = LoadSource(path);
+    if (Exists(source) && !wxFile::Access(source, wxFile::read))
+        return false; // the other set's keys could not be kept
+    ConfigSession session(source);
     wxFileConfig& config = session.Config();
     bool ok = true;
     for (const IndexRange& range : set)
@@ -259,14 +351,14 @@ bool SaveSet(const wxString& path, const IndexSet& set)
                 ok = config.Write(entry.key, static_cast<long>(entry.value)) && ok;
         }
     }
-    return config.Flush() && ok;
+    wxString text;
+    wxStringOutputStream out(&text, wxConvUTF8);
+    ok = config.Save(out, wxConvUTF8) && ok;
+    return ok && ReplaceTextFile(path, text, FILE_PRIVATE);
 }
 } // namespace
 
-COptions::~COptions()
-{
-    SaveAppSettings();
-}
+COptions::~COptions() = default;
 
 void COptions::Create()
 {
@@ -274,7 +366,14 @@ void COptions::Create()
     g_Instance = new COptions;
 }
 
-void COptions::Destroy()
+bool COptions::Destroy()
+{
+    const bool saved = !g_Instance || SaveAppSettings();
+    Discard();
+    return saved;
+}
+
+void COptions::Discard()
 {
     COptions* instance = g_Instance;
     g_Instance = nullptr;
@@ -352,8 +451,23 @@ bool COptions::SaveViewSettings()
 
 bool COptions::SaveAll()
 {
-    const bool app = SaveAppSettings();
-    return SaveViewSettings() && app;
+    IndexSet both = kAppSet;
+    both.insert(both.end(), kViewSet.begin(), kViewSet.end());
+    return SaveSet(GetConfigFile(), both);
+}
+
+void COptions::RecoverLeftovers()
+{
+    const wxString path = GetConfigFile();
+    wxString text;
+    const wxString taken = Exists(path) ? wxString() : FindCompleteLeftover(path);
+    if (!taken.empty() && ReadCompleteText(taken, &text))
+    {
+        if (!ReplaceTextFile(path, text, FILE_PRIVATE))
+            return; // kept for the next start
+    }
+    for (const Leftover& leftover : FindLeftovers(path))
+        wxRemoveFile(leftover.path);
 }
 
 void COptions::ResetToDefaults()

@@ -13,10 +13,17 @@
 // a whole number, keeps the entry's current value. Every integer read is clamped to its entry's valid
 // range (a journal period to 0 .. 4, a flag to 0 .. 1, a width to 0 .. 10000 pixels, the window's
 // size to 100 .. 10000), and a colour or day text that is not one keeps the current value, so a
-// hostile file is never saved back as it was. A save rewrites only the keys of its set and keeps
-// everything else in the file. The setters change memory only. A missing, unreadable or malformed
-// file leaves the values as they are; nothing is reported. A file the program creates is private to
-// the user (0600).
+// hostile file is never saved back as it was. The setters change memory only. A missing, unreadable
+// or malformed file leaves the values as they are; nothing is reported.
+//
+// A save rewrites only the keys of its set and keeps everything else in the file: the whole new text
+// replaces the file through ReplaceTextFile (core/textfile.h: a temporary file, flushed to the disk,
+// renamed over the old one), so a failure or a kill at any moment leaves the file as it was before
+// the save or as it is after it, whole. A failed save returns false and leaves no temporary file; an
+// existing file that cannot be read is not saved over. A file the program creates is private to the
+// user (0600). A kill may leave a temporary beside the file: while the file is missing, a load reads
+// the newest complete one (the toolkit's own writer removed the file before its rename), and
+// RecoverLeftovers makes it the file and removes the others.
 #pragma once
 
 #include <wx/string.h>
@@ -98,14 +105,16 @@ enum
 class COptions
 {
 public:
-    // Saves the application set.
     virtual ~COptions();
 
     // Deletes an existing instance first (which saves the application set), then makes the one
     // instance. The application object calls it when it is constructed.
     static void Create();
-    // Deletes the instance, saving the application set; harmless when there is none.
-    static void Destroy();
+    // Saves the application set, then deletes the instance; harmless when there is none. False when
+    // the save failed.
+    static bool Destroy();
+    // Deletes the instance without saving: for a copy of the program that does not own the file.
+    static void Discard();
     // The instance, or null.
     static COptions* Get();
 
@@ -127,8 +136,12 @@ public:
     static void LoadViewSettings();
     static bool SaveAppSettings();
     static bool SaveViewSettings();
-    // SaveAppSettings, then SaveViewSettings; false when either failed.
+    // Both sets in one replacement of the file (the two share it): both reach it or neither does.
     static bool SaveAll();
+
+    // At start-up, while no other copy can write the file: a missing file is replaced by the newest
+    // complete temporary a killed save left (the one a load read), and every other is removed.
+    static void RecoverLeftovers();
 
     // Test seam: every entry back to its default (the file is not touched).
     static void ResetToDefaults();

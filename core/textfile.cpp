@@ -13,6 +13,7 @@
 namespace
 {
 bool g_FailWrites = false;
+TextFileStepHook g_StepHook;
 
 const int kMaxLinks = 40; // as the kernel allows in one path
 const size_t kChunk = 64 * 1024;
@@ -47,6 +48,11 @@ std::string FollowLinks(std::string path)
         path = next[0] == '/' ? next : FolderOf(path) + "/" + next;
     }
     return std::string();
+}
+
+bool Step(TextFileStep step, const wxString& path)
+{
+    return !g_StepHook || g_StepHook(step, path);
 }
 
 bool WriteAll(int fd, const char* data, size_t size)
@@ -123,9 +129,10 @@ int CreateTemporary(const std::string& target, std::string* name)
 
 // The temporary file gets the rights of the file it replaces, or those a new file gets under the
 // user's umask.
-bool TakeRights(int fd, const struct stat* old)
+bool TakeRights(int fd, const struct stat* old, FileAccess access)
 {
-    return ::fchmod(fd, old ? old->st_mode & 07777 : 0666 & ~g_UserUmask) == 0;
+    const mode_t fresh = access == FILE_PRIVATE ? 0600 : 0666 & ~g_UserUmask;
+    return ::fchmod(fd, old ? old->st_mode & 07777 : fresh) == 0;
 }
 
 // A device or pipe cannot be replaced: the bytes go into it as it stands.
@@ -142,6 +149,16 @@ bool Writable(const std::string& path, const struct stat& info)
 {
     return (info.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
 }
+
+// Makes a finished rename last through a power cut; the file is already in place when this fails.
+void SyncFolder(const std::string& target)
+{
+    const int fd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
 } // namespace
 
 void SetTextFileWriteFailureForTesting(bool fail)
@@ -149,7 +166,12 @@ void SetTextFileWriteFailureForTesting(bool fail)
     g_FailWrites = fail;
 }
 
-bool ReplaceFileBytes(const wxString& path, const void* data, size_t size)
+void SetTextFileStepHookForTesting(TextFileStepHook hook)
+{
+    g_StepHook = std::move(hook);
+}
+
+bool ReplaceFileBytes(const wxString& path, const void* data, size_t size, FileAccess access)
 {
     const std::string target = FollowLinks(Native(path));
     if (target.empty())
@@ -160,22 +182,27 @@ bool ReplaceFileBytes(const wxString& path, const void* data, size_t size)
         return false;
     const char* bytes = static_cast<const char*>(data);
     if (exists && !S_ISREG(old.st_mode))
-        return WriteInPlace(target, bytes, size);
+        return Step(TEXT_FILE_WRITE, path) && WriteInPlace(target, bytes, size);
     std::string temp;
-    const int fd = CreateTemporary(target, &temp);
+    const int fd = Step(TEXT_FILE_CREATE, path) ? CreateTemporary(target, &temp) : -1;
     if (fd < 0)
         return false;
-    bool ok = TakeRights(fd, exists ? &old : nullptr) && WriteAll(fd, bytes, size) && ::fsync(fd) == 0 &&
-              ReadsBackAs(fd, bytes, size);
+    bool ok = Step(TEXT_FILE_WRITE, path) && WriteAll(fd, bytes, size) && Step(TEXT_FILE_SYNC, path) &&
+              ::fsync(fd) == 0 && ReadsBackAs(fd, bytes, size) && Step(TEXT_FILE_RIGHTS, path) &&
+              TakeRights(fd, exists ? &old : nullptr, access);
     ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    ok = ok && Step(TEXT_FILE_RENAME, path) && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok)
+    {
         ::unlink(temp.c_str());
-    return ok;
+        return false;
+    }
+    SyncFolder(target);
+    return true;
 }
 
-bool ReplaceTextFile(const wxString& path, const wxString& text)
+bool ReplaceTextFile(const wxString& path, const wxString& text, FileAccess access)
 {
     const wxScopedCharBuffer utf8 = text.utf8_str();
-    return ReplaceFileBytes(path, utf8.data(), utf8.length());
+    return ReplaceFileBytes(path, utf8.data(), utf8.length(), access);
 }

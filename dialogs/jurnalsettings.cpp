@@ -93,8 +93,17 @@ bool CJurnalSettings::LoadPage()
 bool CJurnalSettings::SavePage()
 {
     for (int row = 0; row < ROW_COUNT; ++row)
+    {
+        m_beforeSave[row] = COptions::GetString(kRows[row].option);
         COptions::SetString(kRows[row].option, m_colours[row].GetAsString(wxC2S_HTML_SYNTAX));
+    }
     return true;
+}
+
+void CJurnalSettings::UndoSave()
+{
+    for (int row = 0; row < ROW_COUNT; ++row)
+        COptions::SetString(kRows[row].option, m_beforeSave[row]);
 }
 
 void CJurnalSettings::SetColour(int row, const wxColour& colour)

@@ -25,6 +25,7 @@ public:
 
     bool LoadPage() override;
     bool SavePage() override;
+    void UndoSave() override;
 
     // The colour a row shows now.
     wxColour GetColour(int row) const { return m_colours[row]; }
@@ -40,6 +41,7 @@ private:
 
     wxTextCtrl* m_samples[ROW_COUNT] = {};
     wxColour m_colours[ROW_COUNT];
+    wxString m_beforeSave[ROW_COUNT]; // the settings' texts before the last save
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -40,6 +40,7 @@ bool CLangSettings::LoadPage()
 
 bool CLangSettings::SavePage()
 {
+    m_storedBeforeSave = COptions::GetString(OPT_APPLICATION_LANGUAGE);
     const int selected = m_list->GetSelection();
     const wxString code = selected == wxNOT_FOUND ? wxString() : GetLanguageCode(selected);
     if (code.empty())
@@ -60,4 +61,15 @@ bool CLangSettings::SavePage()
     }
     m_changed = GetAppLocaleName() != m_loadedLocale;
     return true;
+}
+
+void CLangSettings::UndoSave()
+{
+    COptions::SetString(OPT_APPLICATION_LANGUAGE, m_storedBeforeSave);
+    if (GetAppLocaleName() != m_loadedLocale)
+    {
+        const wxLanguageInfo* info = wxLocale::FindLanguageInfo(m_loadedLocale);
+        SetAppLanguage(info && !m_loadedLocale.empty() ? info->Language : int(wxLANGUAGE_DEFAULT));
+    }
+    m_changed = false;
 }

@@ -2,6 +2,7 @@
 // the program runs in selected. Saving applies the chosen language at once (SetAppLanguage) and
 // stores its code in OPT_APPLICATION_LANGUAGE; windows already built keep their texts, which the
 // page's notice tells. A language that cannot be applied is reported and clears the stored choice.
+// UndoSave puts the stored code and the loaded locale back.
 #pragma once
 
 #include "dialogs/prefspage.h"
@@ -15,6 +16,7 @@ public:
 
     bool LoadPage() override;
     bool SavePage() override;
+    void UndoSave() override;
 
     // True when the last SavePage put another locale in force than the one loaded.
     bool IsLanguageChanged() const { return m_changed; }
@@ -22,5 +24,6 @@ public:
 private:
     wxListBox* m_list = nullptr;
     wxString m_loadedLocale;
+    wxString m_storedBeforeSave;
     bool m_changed = false;
 };

@@ -19,3 +19,5 @@ bool CPrefsPage::SavePage()
 {
     return true;
 }
+
+void CPrefsPage::UndoSave() {}

@@ -5,8 +5,10 @@
 //   - ValidatePage: whether the page may be left or accepted; a page that refuses has already put the
 //     focus on the offending control and shown any message of its own;
 //   - SavePage: the controls back into the stored settings; false when something could not be
-//     stored, after the page has said so (the dialog then stays open on that page).
-// The base versions do nothing and return true.
+//     stored, after the page has said so (the dialog then stays open on that page);
+//   - UndoSave: puts back what the last successful SavePage stored, when a later step of the
+//     dialog's OK failed, so that its changes are kept all or none.
+// The base versions do nothing (and return true).
 #pragma once
 
 #include <wx/panel.h>
@@ -20,4 +22,5 @@ public:
     virtual bool LoadPage();
     virtual bool ValidatePage();
     virtual bool SavePage();
+    virtual void UndoSave();
 };

@@ -1,12 +1,12 @@
 #include "dialogs/settingsdialog.h"
 
-#include "core/folders.h"
 #include "core/options.h"
 #include "dialogs/jurnalsettings.h"
 #include "dialogs/langsettings.h"
 #include "dialogs/usersettings.h"
 #include "gui/bitmaps.h"
 #include "gui/pagetools.h"
+#include "gui/settingsmessage.h"
 
 #include <wx/imaglist.h>
 #include <wx/listbook.h>
@@ -94,22 +94,21 @@ void CSettingsDialog::OnOK(wxCommandEvent&)
 {
     if (CPrefsPage* shown = GetPage(m_book->GetSelection()); shown && !shown->ValidatePage())
         return;
-    for (int i = 0; i < PAGE_COUNT; ++i)
+    int saved = 0;
+    while (saved < PAGE_COUNT && GetPage(saved)->SavePage())
+        ++saved;
+    if (saved == PAGE_COUNT && COptions::SaveAll())
     {
-        if (!GetPage(i)->SavePage())
-        {
-            m_book->ChangeSelection(i);
-            return;
-        }
-    }
-    if (!COptions::SaveAll())
-    {
-        wxMessageBox(
-            wxString::Format(_(L"Не удалось записать файл настроек программы:\n%s"), GetConfigFile()),
-            GetTitle(), wxOK | wxICON_ERROR, this);
+        EndModal(wxID_OK);
         return;
     }
-    EndModal(wxID_OK);
+    // All or nothing: what the pages before the failure stored is put back, last first.
+    for (int i = saved; i-- > 0;)
+        GetPage(i)->UndoSave();
+    if (saved < PAGE_COUNT)
+        m_book->ChangeSelection(saved);
+    else
+        ShowSettingsNotWritten(this, GetTitle());
 }
 
 void CSettingsDialog::OnCancel(wxCommandEvent&)

@@ -4,9 +4,10 @@
 // Every page is loaded when the dialog is built. A page whose validation fails cannot be left, neither
 // for another page nor by OK. OK validates the page shown, saves the three pages in order and writes
 // the settings file; a page that cannot save, or a settings file that cannot be written, is reported
-// and keeps the dialog open. Cancel, the close box and Escape save nothing. The caller creates the
-// dialog for one run, refreshes what it shows when Execute returned true and offers a restart when
-// the language changed.
+// and keeps the dialog open, with whatever the pages had stored put back (the user record, the
+// settings in memory, the language): OK changes everything or nothing. Cancel, the close box and
+// Escape save nothing. The caller creates the dialog for one run, refreshes what it shows when
+// Execute returned true and offers a restart when the language changed.
 #pragma once
 
 #include <wx/dialog.h>

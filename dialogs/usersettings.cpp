@@ -75,6 +75,8 @@ CUserSettings::CUserSettings(wxWindow* parent, wxWindowID id) : CPrefsPage(paren
     LoadPage();
 }
 
+CUserSettings::~CUserSettings() = default;
+
 bool CUserSettings::LoadPage()
 {
     const TUser* user = GetCurrentUser();
@@ -127,12 +129,27 @@ bool CUserSettings::SavePage()
         else if (m_passwordEdited)
             user->PASSWD = GetMD5Hash(m_password->GetValue());
         if (SetUserAvatar(user, m_avatar->GetBitmapLabel()) && UpdateUser(user))
+        {
+            m_beforeSave = std::move(before);
             return true;
+        }
         *user = *before;
     }
     wxMessageBox(_(L"Не удалось сохранить данные пользователя"), _(L"Настройка программы"),
                  wxOK | wxICON_ERROR, this);
     return false;
+}
+
+void CUserSettings::UndoSave()
+{
+    TUser* user = GetCurrentUser();
+    if (!user || !m_beforeSave)
+        return;
+    *user = *m_beforeSave;
+    m_beforeSave.reset();
+    if (!UpdateUser(user))
+        wxMessageBox(_(L"Не удалось сохранить данные пользователя"), _(L"Настройка программы"),
+                     wxOK | wxICON_ERROR, this);
 }
 
 void CUserSettings::SetPasswords(const wxString& text)

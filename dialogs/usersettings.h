@@ -6,23 +6,28 @@
 // box removes the password (the digest of the empty text is stored). A name that is empty or
 // another user's keeps the user on the page; two different passwords, or a picture too large for
 // the avatar area, are said in a message box. A failed write is reported and leaves the record as
-// it was.
+// it was; UndoSave writes back the record as it was before the last save.
 #pragma once
 
 #include "dialogs/prefspage.h"
 
+#include <memory>
+
 class wxBitmapButton;
 class wxCheckBox;
 class wxTextCtrl;
+struct TUser;
 
 class CUserSettings : public CPrefsPage
 {
 public:
     CUserSettings(wxWindow* parent, wxWindowID id);
+    ~CUserSettings() override;
 
     bool LoadPage() override;
     bool ValidatePage() override;
     bool SavePage() override;
+    void UndoSave() override;
 
 private:
     void SetPasswords(const wxString& text);
@@ -38,6 +43,7 @@ private:
     wxTextCtrl* m_password = nullptr;
     wxTextCtrl* m_confirm = nullptr;
     bool m_passwordEdited = false;
+    std::unique_ptr<TUser> m_beforeSave; // the record before the last successful save
 
     wxDECLARE_EVENT_TABLE();
 };

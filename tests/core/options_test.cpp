@@ -2,15 +2,20 @@
 // load and save may touch.
 #include "core/folders.h"
 #include "core/options.h"
+#include "core/textfile.h"
 #include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 #include <wx/debug.h>
+#include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/textfile.h>
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -24,6 +29,7 @@ protected:
     }
     void TearDown() override
     {
+        SetTextFileStepHookForTesting(nullptr);
         COptions::Destroy();
         COptions::ResetToDefaults();
         SetResourcesDirForTesting(wxString());
@@ -48,8 +54,37 @@ protected:
         return text;
     }
 
+    wxString ConfigDir() const { return wxString::FromUTF8(m_dir.File("config")); }
+
+    // The names in the settings folder, sorted.
+    wxArrayString ConfigFolder() const
+    {
+        wxArrayString names;
+        wxDir dir(ConfigDir());
+        wxString name;
+        for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_DEFAULT); more; more = dir.GetNext(&name))
+            names.Add(name);
+        names.Sort();
+        return names;
+    }
+
+    void WriteFile(const char* name, const char* text, time_t modified) const
+    {
+        const wxString path = ConfigDir() + "/" + name;
+        wxFFile file(path, "w");
+        ASSERT_TRUE(file.IsOpened());
+        ASSERT_TRUE(file.Write(wxString::FromUTF8(text)));
+        file.Close();
+        const wxDateTime when(modified);
+        ASSERT_TRUE(wxFileName(path).SetTimes(&when, &when, nullptr));
+    }
+
     TempDir m_dir;
 };
+
+// A stored file of both sets and a foreign group, loaded, with a new language in memory.
+const char kStored[] = "[Application]\nLanguage=de_DE\nUpdateServer=http://h:8080\n"
+                       "[Page_Jurnal]\nColumn_Num=44\n[Other]\nkeep=me\n";
 
 struct ExpectedEntry
 {
@@ -348,4 +383,118 @@ TEST_F(OptionsTest, MisusedAccessorsChangeNothing)
     EXPECT_EQ(g_Asserts, 6);
     EXPECT_EQ(COptions::GetString(OPT_EMPTY + 1), "");
     EXPECT_EQ(COptions::GetInt(OPT_APPLICATION_WIDTH), 600);
+}
+
+// The settings file is replaced in one step: a kill at any step of a save leaves the old file whole,
+// at most with a temporary beside it that the next start removes. The new text reaches the disk before
+// the rename, and the old file is never removed first.
+TEST_F(OptionsTest, AKillAtAnyStepOfASaveLeavesTheOldFileWhole)
+{
+    WriteConfig(kStored);
+    const wxString before = ReadConfig();
+    COptions::LoadAppSettings();
+    COptions::LoadViewSettings();
+    COptions::SetString(OPT_APPLICATION_LANGUAGE, "fr_FR");
+    for (int kill = TEXT_FILE_CREATE; kill < TEXT_FILE_STEPS; ++kill)
+    {
+        SCOPED_TRACE(kill);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            SetTextFileStepHookForTesting(
+                [kill](TextFileStep step, const wxString&)
+                {
+                    if (step == kill)
+                        raise(SIGKILL);
+                    return true;
+                });
+            COptions::SaveAll();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save passed no such step";
+        EXPECT_EQ(ReadConfig(), before);
+        COptions::RecoverLeftovers();
+        EXPECT_EQ(ConfigFolder(), wxArrayString(1, "config"));
+        EXPECT_EQ(ReadConfig(), before);
+    }
+
+    std::vector<int> steps;
+    SetTextFileStepHookForTesting(
+        [&steps](TextFileStep step, const wxString&)
+        {
+            steps.push_back(step);
+            return true;
+        });
+    ASSERT_TRUE(COptions::SaveAll());
+    EXPECT_EQ(steps, (std::vector<int>{TEXT_FILE_CREATE, TEXT_FILE_WRITE, TEXT_FILE_SYNC, TEXT_FILE_RIGHTS,
+                                       TEXT_FILE_RENAME}));
+    const wxString after = ReadConfig();
+    for (const char* line :
+         {"Language=fr_FR\n", "UpdateServer=http://h:8080\n", "Column_Num=44\n", "keep=me\n"})
+        EXPECT_TRUE(after.Contains(line)) << line << after;
+    EXPECT_EQ(ConfigFolder(), wxArrayString(1, "config"));
+}
+
+// A save that fails at any step (a full disk, a file that may not be replaced) says so, leaves the
+// file as it was and no temporary beside it.
+TEST_F(OptionsTest, AFailedSaveLeavesTheOldFileAndNoTemporary)
+{
+    WriteConfig(kStored);
+    const wxString before = ReadConfig();
+    COptions::LoadAppSettings();
+    COptions::SetString(OPT_APPLICATION_LANGUAGE, "fr_FR");
+    COptions::SetInt(OPT_APPLICATION_WIDTH, 900);
+    for (int fail = TEXT_FILE_CREATE; fail < TEXT_FILE_STEPS; ++fail)
+    {
+        SCOPED_TRACE(fail);
+        SetTextFileStepHookForTesting([fail](TextFileStep step, const wxString&) { return step != fail; });
+        EXPECT_FALSE(COptions::SaveAppSettings());
+        EXPECT_FALSE(COptions::SaveViewSettings());
+        EXPECT_FALSE(COptions::SaveAll());
+        EXPECT_EQ(ReadConfig(), before);
+        EXPECT_EQ(ConfigFolder(), wxArrayString(1, "config"));
+    }
+    SetTextFileStepHookForTesting(nullptr);
+
+    // A folder where the file should be cannot be replaced.
+    ASSERT_TRUE(wxRemoveFile(ConfigPath()));
+    ASSERT_TRUE(wxMkdir(ConfigPath()));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(COptions::SaveAll());
+    EXPECT_EQ(ConfigFolder(), wxArrayString(1, "config"));
+    EXPECT_TRUE(wxDirExists(ConfigPath()));
+}
+
+// A kill between the toolkit writer's removal of the file and its rename left no settings file: the
+// newest temporary written to its end takes its place (read before the lock is held, made the file
+// under it), the others go, and files of other names stay.
+TEST_F(OptionsTest, AMissingFileIsTakenFromTheNewestCompleteLeftover)
+{
+    wxFileName::Mkdir(ConfigDir(), 0700, wxPATH_MKDIR_FULL);
+    WriteFile("configAb12Cd", kStored, 1700000000);
+    WriteFile("configXy34Zw", "[Application]\nLanguage=es_ES\n", 1600000000); // older
+    WriteFile("config.Qq9Rr8", "[Application]\nLangu", 1800000000);           // cut short
+    WriteFile("configuration", "mine\n", 1900000000);
+    COptions::LoadAppSettings();
+    EXPECT_EQ(COptions::GetString(OPT_APPLICATION_LANGUAGE), "de_DE");
+    EXPECT_EQ(COptions::GetString(OPT_APPLICATION_UPDATE_SERVER), "http://h:8080");
+
+    COptions::RecoverLeftovers();
+    wxArrayString expected;
+    expected.Add("config");
+    expected.Add("configuration");
+    EXPECT_EQ(ConfigFolder(), expected);
+    EXPECT_EQ(ReadConfig(), wxString::FromUTF8(kStored));
+    COptions::LoadViewSettings();
+    EXPECT_EQ(COptions::GetInt(OPT_PAGE_JURNAL_COLUMN_NUM), 44);
+
+    // With the file present, a leftover is never read and only removed.
+    WriteFile("config.Zz1Yy2", "[Application]\nLanguage=es_ES\n", 2000000000);
+    COptions::LoadAppSettings();
+    EXPECT_EQ(COptions::GetString(OPT_APPLICATION_LANGUAGE), "de_DE");
+    COptions::RecoverLeftovers();
+    EXPECT_EQ(ConfigFolder(), expected);
 }

@@ -1,7 +1,9 @@
 // The settings dialog and its three pages, driven through their controls over the default database
 // (user 1 logged on, "Пользователь", no password, no picture), with the language switch of the
 // fixture in place of the application's.
+#include "core/folders.h"
 #include "core/options.h"
+#include "core/textfile.h"
 #include "dialogs/jurnalsettings.h"
 #include "dialogs/settingsdialog.h"
 #include "gui/avatar.h"
@@ -9,6 +11,8 @@
 #include "tests/dialogs/settings_fixture.h"
 
 #include <wx/bmpbuttn.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
 #include <wx/listbook.h>
 #include <wx/listbox.h>
 
@@ -294,6 +298,55 @@ TEST_F(SettingsDialogTest, AFailedSaveIsReportedAndKeepsTheDialogOpen)
     EXPECT_TRUE(second.GetShown()[1].text.StartsWith(L"Не удалось записать файл настроек программы:"));
     EXPECT_TRUE(second.GetShown()[1].style & wxICON_ERROR);
     ASSERT_TRUE(wxRmdir(config));
+}
+
+// The settings file cannot be replaced (as when it is read-only): OK says so and puts back what the
+// pages had stored (the new password in the users' file, the colours and the language in memory, the
+// language in force), so that after Cancel nothing has changed, on disk or in memory.
+TEST_F(SettingsDialogTest, ASettingsFileThatCannotBeWrittenPutsEveryChangeBack)
+{
+    COptions::SetString(OPT_APPLICATION_LANGUAGE, "ru_RU");
+    const wxString colour = COptions::GetString(OPT_PAGE_JURNAL_PROFIT_FONT_COLOR);
+    ASSERT_TRUE(COptions::SaveAll());
+    const wxString config = ConfigText();
+    SetTextFileStepHookForTesting([](TextFileStep step, const wxString& path)
+                                  { return step != TEXT_FILE_RENAME || path != GetConfigFile(); });
+    FakeColourDialog::Answers() = {*wxCYAN};
+    ModalScript script;
+    script.Then(wxID_NONE).Then(wxID_OK);
+    EXPECT_FALSE(Run(
+        [](CSettingsDialog* d)
+        {
+            wxWindow* user = Page(d, CSettingsDialog::PAGE_USER);
+            Type(user, "name", "Anna");
+            Tick(user, "protect", true);
+            Type(user, "password", "secret");
+            Type(user, "confirm", "secret");
+            Click(Page(d, CSettingsDialog::PAGE_JURNAL)->FindWindow("colour0"));
+            Field<wxListBox>(Page(d, CSettingsDialog::PAGE_LANGUAGE), "languages")->SetSelection(0);
+            ClickButton(d, wxID_OK);
+            EXPECT_TRUE(d->IsModal());
+            ClickButton(d, wxID_CANCEL);
+        },
+        script));
+    SetTextFileStepHookForTesting(nullptr);
+    ASSERT_EQ(script.GetShown().size(), 2u);
+    EXPECT_TRUE(script.GetShown()[1].text.StartsWith(L"Не удалось записать файл настроек программы:"));
+    EXPECT_TRUE(script.GetShown()[1].text.EndsWith(L"В файле остались прежние настройки."));
+
+    EXPECT_EQ(ConfigText(), config);
+    wxArrayString files;
+    wxDir::GetAllFiles(wxFileName(GetConfigFile()).GetPath(), &files, wxEmptyString,
+                       wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_EQ(files.size(), 1u);
+    EXPECT_EQ(COptions::GetString(OPT_PAGE_JURNAL_PROFIT_FONT_COLOR), colour);
+    EXPECT_EQ(COptions::GetString(OPT_APPLICATION_LANGUAGE), "ru_RU");
+    EXPECT_EQ(FakeLanguages::Locale(), "ru_RU");
+    EXPECT_FALSE(m_languageChanged);
+    CloseDatabase();
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_EQ(GetCurrentUser()->NAME, wxString(L"Пользователь"));
+    EXPECT_EQ(GetCurrentUser()->PASSWD, kEmptyDigest);
 }
 
 TEST_F(SettingsDialogTest, LanguagePageAppliesTheChoiceOrSaysItCannot)
