@@ -7,6 +7,7 @@
 #include "gui/trees_gui.h"
 #include "tests/support/jurnal_fixture.h"
 #include "tests/support/keyboard.h"
+#include "tests/support/window_manager.h"
 
 #include <wx/choice.h>
 #include <wx/combo.h>
@@ -63,17 +64,25 @@ bool TabTo(wxWindow* dialog, const char* name, int limit = 12)
     return FocusedName(dialog, {name}) == name;
 }
 
-class KeyboardTest : public JurnalDbTest
+// On a display of its own under the window manager: keys go where the focus is, and no other test's
+// window may take it meanwhile.
+class KeysUnderWindowManager : public JurnalDbTest
 {
 protected:
     void SetUp() override
     {
+        SKIP_UNLESS_WINDOW_MANAGER();
         JurnalDbTest::SetUp();
         ShowFrame();
         m_cash = AddAccount(L"Кошелёк");
         m_card = AddAccount(L"Карта");
         m_food = AddBill(L"Еда", BILL_EXPENSE);
         m_friend = AddBill(L"Иванов", BILL_CREDIT | BILL_INCOME | BILL_EXPENSE);
+    }
+    void TearDown() override
+    {
+        if (m_frame) // not set up when skipped
+            JurnalDbTest::TearDown();
     }
 
     // The repayment of a lending of 5.00 from the wallet to the friend, as the operation editor hands it on.
@@ -106,7 +115,7 @@ protected:
     int m_cash = 0, m_card = 0, m_food = 0, m_friend = 0;
 };
 
-TEST_F(KeyboardTest, TabVisitsEveryFieldOfTheOperationEditorInOrder)
+TEST_F(KeysUnderWindowManager, TabVisitsEveryFieldOfTheOperationEditorInOrder)
 {
     const std::set<std::string> names = {"date", "kind", "source", "addSource", "dest", "addDest", "amount", "note"};
     std::vector<std::string> visited;
@@ -127,7 +136,7 @@ TEST_F(KeyboardTest, TabVisitsEveryFieldOfTheOperationEditorInOrder)
 }
 
 // Each way of opening a tree popup from the keyboard, then the arrows and Return, as a user picks a side.
-TEST_F(KeyboardTest, ATreePopupOpensMovesAndPicksFromTheKeyboard)
+TEST_F(KeysUnderWindowManager, ATreePopupOpensMovesAndPicksFromTheKeyboard)
 {
     struct Opening
     {
@@ -174,7 +183,7 @@ TEST_F(KeyboardTest, ATreePopupOpensMovesAndPicksFromTheKeyboard)
 }
 
 // Escape in an open popup closes the popup; what was typed stays, and a second Escape cancels.
-TEST_F(KeyboardTest, EscapeInAPopupClosesThePopupOnly)
+TEST_F(KeysUnderWindowManager, EscapeInAPopupClosesThePopupOnly)
 {
     bool popupClosed = false, stillOpen = false, cancelledAfter = false;
     wxString note, kind;
@@ -210,7 +219,7 @@ TEST_F(KeyboardTest, EscapeInAPopupClosesThePopupOnly)
     EXPECT_EQ(GetOperationCount(), 0);
 }
 
-TEST_F(KeyboardTest, EscapeInAPopupOfTheEventEditorKeepsTheEvent)
+TEST_F(KeysUnderWindowManager, EscapeInAPopupOfTheEventEditorKeepsTheEvent)
 {
     bool popupClosed = false, stillOpen = false;
     wxString name;
@@ -240,7 +249,7 @@ TEST_F(KeyboardTest, EscapeInAPopupOfTheEventEditorKeepsTheEvent)
 }
 
 // Return in a single-line field presses OK: the checks run first, and a passed check saves.
-TEST_F(KeyboardTest, ReturnInAFieldConfirmsAfterTheChecks)
+TEST_F(KeysUnderWindowManager, ReturnInAFieldConfirmsAfterTheChecks)
 {
     wxString refused;
     bool stayedOpen = false;
@@ -270,7 +279,7 @@ TEST_F(KeyboardTest, ReturnInAFieldConfirmsAfterTheChecks)
     EXPECT_EQ(op->DEST, m_food);
 }
 
-TEST_F(KeyboardTest, ReturnInTheEventNameConfirmsTheEventEditor)
+TEST_F(KeysUnderWindowManager, ReturnInTheEventNameConfirmsTheEventEditor)
 {
     auto* dialog = new CEventDialog(m_frame);
     Drive(dialog,
@@ -292,7 +301,7 @@ TEST_F(KeyboardTest, ReturnInTheEventNameConfirmsTheEventEditor)
 
 // A message about a field goes once the dialog changes, and goes with the dialog: the status bar
 // shows again what it showed before.
-TEST_F(KeyboardTest, AFieldsMessageStandsUntilTheDialogChangesOrCloses)
+TEST_F(KeysUnderWindowManager, AFieldsMessageStandsUntilTheDialogChangesOrCloses)
 {
     m_frame->SetStatusText(L"Операций: 0");
     wxString refused, afterPick, refusedAgain;
@@ -323,7 +332,7 @@ TEST_F(KeyboardTest, AFieldsMessageStandsUntilTheDialogChangesOrCloses)
 }
 
 // A separator picked from the open kind list is no choice; the arrows on the closed list step over it.
-TEST_F(KeyboardTest, TheKindListNeverStaysOnASeparator)
+TEST_F(KeysUnderWindowManager, TheKindListNeverStaysOnASeparator)
 {
     for (const bool eventEditor : {false, true})
     {

@@ -8,6 +8,7 @@
 #include "tests/dbengine/facade_fixture.h"
 #include "tests/support/budget_fixture.h"
 #include "tests/support/keyboard.h"
+#include "tests/support/window_manager.h"
 #include "tests/support/modal_script.h"
 
 #include <wx/choice.h>
@@ -247,8 +248,9 @@ TEST_F(BudgetPageTest, GroupsAndTheRootAreNotEdited)
 
 // The message about a group stands only while the group is the row: the arrow key to another row
 // brings the execution line back.
-TEST_F(BudgetPageTest, TheGroupMessageGivesWayToTheNextRow)
+TEST_F(BudgetPageTest, TheGroupMessageGivesWayToTheNextRowUnderWindowManager)
 {
+    SKIP_UNLESS_WINDOW_MANAGER();
     MakePage();
     const wxString execution = StatusText();
     EditRow(m_family);

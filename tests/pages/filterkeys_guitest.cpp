@@ -5,6 +5,7 @@
 #include "pages/page_jurnal.h"
 #include "tests/support/jurnal_fixture.h"
 #include "tests/support/keyboard.h"
+#include "tests/support/window_manager.h"
 
 #include <wx/combo.h>
 #include <wx/sizer.h>
@@ -13,9 +14,20 @@
 
 namespace
 {
-class FilterKeysTest : public JurnalDbTest
+class FilterKeysUnderWindowManager : public JurnalDbTest
 {
 protected:
+    void SetUp() override
+    {
+        SKIP_UNLESS_WINDOW_MANAGER();
+        JurnalDbTest::SetUp();
+    }
+    void TearDown() override
+    {
+        if (m_frame) // not set up when skipped
+            JurnalDbTest::TearDown();
+    }
+
     // `page` alone in the shown frame, filled.
     template <class Page> Page* Show()
     {
@@ -36,7 +48,7 @@ protected:
     wxWindow* m_page = nullptr;
 };
 
-TEST_F(FilterKeysTest, TheAccountPickerOfEachPageWorksFromTheKeyboard)
+TEST_F(FilterKeysUnderWindowManager, TheAccountPickerOfEachPageWorksFromTheKeyboard)
 {
     AddAccount(L"Кошелёк");
     struct Case
