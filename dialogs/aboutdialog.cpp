@@ -2,6 +2,7 @@
 
 #include "core/apptexts.h"
 #include "dialogs/aboutlogo_png.h"
+#include "gui/pagetools.h"
 
 #include <wx/bitmap.h>
 #include <wx/button.h>
@@ -94,7 +95,7 @@ CAboutDialog::CAboutDialog(wxWindow* parent, wxWindowID id)
     AddLabel(this, sizer, version, kVersionColour, 0, true)->SetName("version");
 
     auto* buttons = new wxStdDialogButtonSizer;
-    auto* ok = new wxButton(this, wxID_OK, _(L"ОК"));
+    wxButton* ok = MakeDialogButton(this, wxID_OK, _(L"ОК"));
     buttons->AddButton(ok);
     buttons->Realize();
     sizer->AddSpacer(8);

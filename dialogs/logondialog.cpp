@@ -97,8 +97,8 @@ CDialogLogon::CDialogLogon(wxWindow* parent, wxWindowID id, const wxPoint&, cons
     top->Add(m_inner, 1, wxEXPAND | wxALL, 8);
 
     auto* buttons = new wxStdDialogButtonSizer;
-    m_cancel = new wxButton(this, wxID_CANCEL, _(L"Отмена"));
-    m_ok = new wxButton(this, wxID_OK, _(L"ОК"));
+    m_cancel = MakeDialogButton(this, wxID_CANCEL, _(L"Отмена"));
+    m_ok = MakeDialogButton(this, wxID_OK, _(L"ОК"));
     buttons->AddButton(m_cancel);
     buttons->AddButton(m_ok);
     buttons->Realize();

@@ -7,6 +7,7 @@
 #include "dialogs/accountdialog.h"
 #include "dialogs/billdialog.h"
 #include "dialogs/eventdialog.h"
+#include "dialogs/kindchoice.h"
 #include "dialogs/operkinds.h"
 #include "gui/bitmaps.h"
 #include "gui/combotree.h"
@@ -128,9 +129,7 @@ void COperDialog::BuildControls()
     dateRow->Add(m_date, 0, wxALIGN_CENTER_VERTICAL);
     dateRow->AddSpacer(32);
     dateRow->Add(new wxStaticText(this, wxID_ANY, _(L"Операция")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    m_kind = new wxChoice(this, ID_KIND, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator,
-                          "kind");
-    m_kind->Append(GetOperKindTexts());
+    m_kind = new CKindChoice(this, ID_KIND, "kind");
     dateRow->Add(m_kind, 1, wxALIGN_CENTER_VERTICAL);
     m_grid->Add(dateRow, 0, wxEXPAND);
 

@@ -3,6 +3,7 @@
 #include "core/moneyutils.h"
 #include "dbengine/database.h"
 #include "dbengine/eventschedule.h"
+#include "dialogs/kindchoice.h"
 #include "dialogs/operkinds.h"
 #include "gui/combotree.h"
 #include "gui/statustext.h"
@@ -53,8 +54,7 @@ CPanelEvent::CPanelEvent(wxWindow* parent, wxWindowID id)
                             wxDefaultValidator, "name");
     m_name->SetMaxLength(EVENT_NAME_WIDTH);
     addRow(_(L"Название"), m_name);
-    m_kind = new wxChoice(this, ID_KIND, wxDefaultPosition, wxDefaultSize, GetOperKindTexts(), 0,
-                          wxDefaultValidator, "kind");
+    m_kind = new CKindChoice(this, ID_KIND, "kind");
     addRow(_(L"Операция"), m_kind);
     m_source = MakeSideCombo(this, ID_SOURCE, "source", m_sourceTree);
     addRow(_(L"Источник"), m_source);

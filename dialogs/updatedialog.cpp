@@ -87,7 +87,7 @@ void AddButtons(wxWindow* panel, wxSizer* sizer, wxButton* left, wxButton* right
 
 wxButton* Button(wxWindow* panel, wxWindowID id, const wxString& caption, const char* name)
 {
-    return new wxButton(panel, id, caption, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, name);
+    return MakeDialogButton(panel, id, caption, name);
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "dialogs/avatardialog.h"
 #include "gui/avatar.h"
 #include "gui/bitmaps.h"
+#include "gui/pagetools.h"
 #include "gui/statustext.h"
 #include "library/md5.h"
 
@@ -61,11 +62,7 @@ CUserDialog::CUserDialog(wxWindow* parent, wxWindowID, const wxPoint&, const wxS
     top->Add(row, 0, wxEXPAND);
     top->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
 
-    auto* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton(new wxButton(this, wxID_OK, _(L"ОК")));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, _(L"Отмена")));
-    buttons->Realize();
-    top->Add(buttons, 0, wxEXPAND | wxALL, 5);
+    top->Add(MakeOkCancelRow(this), 0, wxEXPAND | wxALL, 5);
     SetSizerAndFit(top);
     CentreOnParent();
 

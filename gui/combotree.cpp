@@ -33,6 +33,7 @@ wxBEGIN_EVENT_TABLE(CComboTree, wxTreeCtrl)
     EVT_TREE_SEL_CHANGED(ID_COMBOTREE, CComboTree::OnSelChanged)
     EVT_TREE_ITEM_COLLAPSING(ID_COMBOTREE, CComboTree::OnItemCollapsing)
     EVT_TREE_ITEM_ACTIVATED(ID_COMBOTREE, CComboTree::OnItemActivated)
+    EVT_CHAR_HOOK(CComboTree::OnComboCharHook)
 wxEND_EVENT_TABLE()
 
 CComboTree::CComboTree() : m_allowGroups(true) {}
@@ -50,6 +51,13 @@ bool CComboTree::Create(wxWindow* parent)
     images->Add(ListBitmap("list_open"));
     AssignImageList(images);
     m_allowGroups = true;
+    if (wxComboCtrl* combo = GetComboCtrl())
+    {
+        // The popup window is a child of the combo, and the toolkit keeps a window with a focusable
+        // child out of GTK's focus chain: the combo would never get the focus from Tab.
+        combo->SetCanFocus(true);
+        combo->Bind(wxEVT_CHAR_HOOK, &CComboTree::OnComboCharHook, this);
+    }
     return true;
 }
 
@@ -63,6 +71,54 @@ void CComboTree::SetStringValue(const wxString&) {}
 wxString CComboTree::GetStringValue() const
 {
     return m_chosenItem.IsOk() ? GetItemText(m_chosenItem) : wxString();
+}
+
+void CComboTree::OnComboKeyEvent(wxKeyEvent& event)
+{
+    wxComboCtrl* combo = GetComboCtrl();
+    if (combo && event.GetKeyCode() == WXK_SPACE && !event.HasAnyModifiers())
+    {
+        combo->Popup();
+        return;
+    }
+    event.Skip();
+}
+
+void CComboTree::OnPopup()
+{
+    if (!GetSelection().IsOk())
+        SelectQuietly(m_chosenItem.IsOk() ? m_chosenItem : GetRootItem());
+    if (GetSelection().IsOk())
+        EnsureVisible(GetSelection());
+    SetFocus();
+}
+
+void CComboTree::OnDismiss()
+{
+    if (GetSelection() != m_chosenItem)
+        SelectQuietly(m_chosenItem);
+}
+
+void CComboTree::SelectQuietly(const wxTreeItemId& item)
+{
+    m_quiet = true;
+    if (item.IsOk())
+        SelectItem(item);
+    else
+        ClearSelection();
+    m_quiet = false;
+}
+
+void CComboTree::OnComboCharHook(wxKeyEvent& event)
+{
+    wxComboCtrl* combo = GetComboCtrl();
+    if (combo && combo->IsPopupShown() && event.GetKeyCode() == WXK_ESCAPE)
+    {
+        // Consumed: going on, it would reach the dialog around the combo as its Cancel.
+        Dismiss();
+        return;
+    }
+    event.Skip();
 }
 
 void CComboTree::Populate(int kind, int mask, bool groupsOnly, bool enabledOnly)
@@ -168,7 +224,7 @@ void CComboTree::OnMouseMove(wxMouseEvent&)
 void CComboTree::OnSelChanged(wxTreeEvent& event)
 {
     const wxTreeItemId item = event.GetItem();
-    if (item.IsOk())
+    if (item.IsOk() && !m_quiet)
     {
         if (ItemHasChildren(item) && !IsExpanded(item))
             Expand(item);

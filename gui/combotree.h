@@ -6,6 +6,11 @@
 // that must get a record (not a group) set m_allowGroups to false and still treat a GetSelectedId
 // of 0 or less as "nothing chosen" (a refused group pick followed by Escape leaves the group chosen).
 //
+// Keyboard: the combo takes the focus in Tab order; Alt+Down, F4 and Space open the popup with the
+// focus on the chosen entry (else the root), the arrows move, Return picks as a double click does, and
+// Escape (or Alt+Up) closes the popup only, never the dialog around the combo. A popup closed without a
+// pick leaves the chosen entry selected, so GetSelectedId gives what the combo shows.
+//
 // Events: each accepted pick (double click or Enter on an entry) sends one wxEVT_COMBOBOX command
 // event whose id is the combo's id and whose object is the combo, through the combo's event
 // handler, while the popup is still open and before the combo's text changes; the handler reads
@@ -43,6 +48,10 @@ public:
     void SetStringValue(const wxString& value) override;
     // The text of the chosen entry; empty when none is chosen.
     wxString GetStringValue() const override;
+    // Space on the closed combo opens the popup.
+    void OnComboKeyEvent(wxKeyEvent& event) override;
+    void OnPopup() override;
+    void OnDismiss() override;
 
     // Refills the tree: kind COMBOTREE_ACCOUNTS through InitAccountTree, COMBOTREE_BILLS through
     // InitBillTree (mask, groupsOnly, enabledOnly passed on). Any other kind keeps the entries.
@@ -74,12 +83,17 @@ private:
     // An entry is a group when its normal image is not 0 (the root counts as a group).
     bool IsGroupItem(const wxTreeItemId& item) const;
 
+    // Selects `item` (none: nothing) without the opening or closing of groups a user's move does.
+    void SelectQuietly(const wxTreeItemId& item);
+
+    void OnComboCharHook(wxKeyEvent& event);
     void OnMouseMove(wxMouseEvent& event);
     void OnSelChanged(wxTreeEvent& event);
     void OnItemCollapsing(wxTreeEvent& event);
     void OnItemActivated(wxTreeEvent& event);
 
     wxTreeItemId m_chosenItem;
+    bool m_quiet = false; // a selection made by SelectQuietly
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -58,12 +58,24 @@ void EnableWithReason(wxWindow* control, bool enable, const wxString& reason)
         control->SetToolTip(reason);
 }
 
+wxButton* MakeDialogButton(wxWindow* parent, wxWindowID id, const wxString& label, const wxString& name)
+{
+    // Made under an identifier that is no stock one, so the label stays; the events, the button sizer
+    // and the dialog's Escape key see the real identifier, set at once.
+    auto* button = new wxButton(parent, wxID_HIGHEST + 1, label, wxDefaultPosition, wxDefaultSize, 0,
+                                wxDefaultValidator, name);
+    button->SetId(id);
+    return button;
+}
+
 wxStdDialogButtonSizer* MakeOkCancelRow(wxWindow* parent)
 {
     auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(parent, wxID_OK, _(L"ОК")));
-    buttons->AddButton(new wxButton(parent, wxID_CANCEL, _(L"Отмена")));
+    wxButton* ok = MakeDialogButton(parent, wxID_OK, _(L"ОК"));
+    buttons->AddButton(ok);
+    buttons->AddButton(MakeDialogButton(parent, wxID_CANCEL, _(L"Отмена")));
     buttons->Realize();
+    ok->SetDefault();
     return buttons;
 }
 

@@ -32,7 +32,14 @@ bool DisableTool(wxWindow* parent, wxWindowID id, const wxString& reason);
 // Enables `control`, or disables it with `reason` as its tooltip; switched on again, it loses the tooltip.
 void EnableWithReason(wxWindow* control, bool enable, const wxString& reason);
 
-// The OK and Cancel buttons of a dialog, in the platform's order. The parent owns the buttons.
+// A dialog button with the identifier `id` (wxID_OK, wxID_CANCEL, ...) that shows `label` as it is given.
+// GTK shows its own stock text instead when the label matches the toolkit's stock label for the
+// identifier (the Russian "Отмена" would read "Отменить"). The parent owns the button.
+wxButton* MakeDialogButton(wxWindow* parent, wxWindowID id, const wxString& label,
+                           const wxString& name = wxButtonNameStr);
+
+// The OK and Cancel buttons of a dialog, in the platform's order, OK the default button (Return in a
+// single-line field presses it). The parent owns the buttons.
 wxStdDialogButtonSizer* MakeOkCancelRow(wxWindow* parent);
 
 // The application registers the one printing object it owns; null unregisters it.

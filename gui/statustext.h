@@ -8,6 +8,10 @@
 // the program's pages and dialogs). When that ancestor is not a frame with a status bar, or
 // `window` is null, the application's top window is used instead; when that has no status bar
 // either, nothing happens.
+//
+// A message from inside a dialog is about the dialog's input: it stands until a control of that
+// dialog changes (text, choice, pick, date, tick, ...) or the dialog is hidden or destroyed, and then
+// the field shows again what it showed before the message.
 void ShowStatusText(wxWindow* window, const wxString& text);
 
 // The status bar's answer to a command on the selected row when no row is selected.

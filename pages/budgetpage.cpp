@@ -33,6 +33,7 @@ wxString Title(const wchar_t* side, const wchar_t* what)
 wxBEGIN_EVENT_TABLE(CBudgetPage, CPage)
     EVT_BUTTON(wxID_EDIT, CBudgetPage::OnEdit)
     EVT_DATAVIEW_ITEM_ACTIVATED(ID_VIEW, CBudgetPage::OnItemActivated)
+    EVT_DATAVIEW_SELECTION_CHANGED(ID_VIEW, CBudgetPage::OnSelectionChanged)
     EVT_SPINCTRL(ID_YEAR, CBudgetPage::OnYear)
     EVT_CHOICE(ID_PERIOD, CBudgetPage::OnPeriod)
 wxEND_EVENT_TABLE()
@@ -209,6 +210,14 @@ void CBudgetPage::OnEdit(wxCommandEvent&)
 void CBudgetPage::OnItemActivated(wxDataViewEvent&)
 {
     EditBudget();
+}
+
+// Another row: a message about the former one ("not for a group") gives way to the execution line.
+void CBudgetPage::OnSelectionChanged(wxDataViewEvent&)
+{
+    // Rows dropped or refilled behind another page change the selection too: the bar is that page's.
+    if (IsShownOnScreen() && m_model->GetNode(m_model->GetRoot()))
+        ShowExecution();
 }
 
 // A change of year or period computes the tree once; the status line follows it.

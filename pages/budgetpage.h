@@ -55,6 +55,7 @@ private:
 
     void OnEdit(wxCommandEvent& event);
     void OnItemActivated(wxDataViewEvent& event);
+    void OnSelectionChanged(wxDataViewEvent& event);
     void OnYear(wxSpinEvent& event);
     void OnPeriod(wxCommandEvent& event);
 

@@ -557,17 +557,19 @@ TEST_F(EventDialogTest, EachPageRefusesWhatItCannotStore)
         const int events = GetEventCount();
         int page = -1;
         bool open = false;
+        wxString message; // read while the editor is open: the message goes with it
         const bool stored = Run(c.edit ? FindEvent(impossibleUid) : nullptr,
                                 [&](EditorUser& u)
                                 {
                                     c.act(*this, u);
                                     u.Ok();
                                     page = u.Page();
+                                    message = StatusText();
                                 },
                                 nullptr, &open);
         EXPECT_FALSE(stored) << c.what;
         EXPECT_TRUE(open) << c.what;
-        EXPECT_EQ(StatusText(), c.message) << c.what;
+        EXPECT_EQ(message, c.message) << c.what;
         EXPECT_EQ(page, c.page) << c.what;
         EXPECT_EQ(GetEventCount(), events) << c.what;
     }
@@ -627,16 +629,18 @@ TEST_F(EventDialogTest, EditingRecomputesAndAFailedWriteStoresNothing)
     EXPECT_FALSE(Run(nullptr, [&](EditorUser& u) { FillExpense(u); }));
     bool open = false;
     SetAppendWriteFailuresForTesting(1);
+    wxString message;
     EXPECT_FALSE(Run(nullptr,
                      [&](EditorUser& u)
                      {
                          FillExpense(u);
                          u.Ok();
+                         message = StatusText();
                      },
                      nullptr, &open));
     SetAppendWriteFailuresForTesting(0);
     EXPECT_TRUE(open);
-    EXPECT_EQ(StatusText(), L"Не удалось сохранить событие");
+    EXPECT_EQ(message, L"Не удалось сохранить событие");
     EXPECT_EQ(GetEventCount(), 1);
 }
 

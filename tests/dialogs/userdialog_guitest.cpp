@@ -240,6 +240,7 @@ TEST_F(UserDialogTest, ChosenPictureIsStoredAndATooBigOneIsRefused)
         SCOPED_TRACE(uid);
         ModalScript refused;
         refused.Then(wxID_NONE).Then(wxID_OK);
+        wxString message; // read while the dialog is open: the message goes with it
         EXPECT_EQ(
             Run(
                 uid,
@@ -250,6 +251,7 @@ TEST_F(UserDialogTest, ChosenPictureIsStoredAndATooBigOneIsRefused)
                     dynamic_cast<wxBitmapButton*>(d->FindWindow("avatar"))->SetBitmapLabel(wxBitmap(noise));
                     ClickButton(d, wxID_OK);
                     EXPECT_TRUE(d->IsModal());
+                    message = StatusText();
                     ClickButton(d, wxID_CANCEL);
                 },
                 refused),
@@ -257,7 +259,7 @@ TEST_F(UserDialogTest, ChosenPictureIsStoredAndATooBigOneIsRefused)
         ASSERT_EQ(refused.GetShown().size(), 2u);
         EXPECT_EQ(refused.GetShown()[1].text,
                   wxString(L"Это изображение слишком велико для аватара.\nПожалуйста, выберите другое."));
-        EXPECT_EQ(StatusText(), wxString(L"Изображение слишком велико для аватара"));
+        EXPECT_EQ(message, wxString(L"Изображение слишком велико для аватара"));
     }
     EXPECT_EQ(GetUserCount(), 1);
     EXPECT_EQ(memcmp(FindUser(1)->AVATAR, before->AVATAR, USER_AVATAR_SIZE), 0);

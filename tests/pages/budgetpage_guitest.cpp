@@ -7,6 +7,8 @@
 #include "dialogs/budgetdialog.h"
 #include "tests/dbengine/facade_fixture.h"
 #include "tests/support/budget_fixture.h"
+#include "tests/support/keyboard.h"
+#include "tests/support/window_manager.h"
 #include "tests/support/modal_script.h"
 
 #include <wx/choice.h>
@@ -242,6 +244,23 @@ TEST_F(BudgetPageTest, GroupsAndTheRootAreNotEdited)
     m_page->EditBudget();
     EXPECT_TRUE(script.GetShown().empty());
     EXPECT_EQ(ReadBytes(BudgetFile()), before);
+}
+
+// The message about a group stands only while the group is the row: the arrow key to another row
+// brings the execution line back.
+TEST_F(BudgetPageTest, TheGroupMessageGivesWayToTheNextRowUnderWindowManager)
+{
+    SKIP_UNLESS_WINDOW_MANAGER();
+    MakePage();
+    const wxString execution = StatusText();
+    EditRow(m_family);
+    EXPECT_EQ(StatusText(), L"План задаётся для статьи, а не для группы");
+    ASSERT_TRUE(WaitForKeyboard(m_page->GetView()));
+    m_page->GetView()->SetFocus();
+    Settle();
+    PressKey(WXK_DOWN);
+    EXPECT_NE(m_page->GetView()->GetSelection(), Item(m_family));
+    EXPECT_EQ(StatusText(), execution);
 }
 
 TEST_F(BudgetPageTest, RefusedPlansAreReported)
