@@ -326,6 +326,12 @@ bool appFrame::SaveLayout()
     return COptions::SaveViewSettings();
 }
 
+void appFrame::FillJournal()
+{
+    GetPage(PAGE_JOURNAL)->RefreshData();
+    Update();
+}
+
 // One reminder per due event in table order; the index moves on past each one offered, so an event is
 // offered at most once, and events its action adds are reached in turn.
 void appFrame::CheckDueEvents()
