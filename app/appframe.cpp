@@ -395,7 +395,7 @@ void appFrame::OnCreditCalc(wxCommandEvent&)
 }
 
 // The visible page shows the new settings at once; a new language needs a restart for the windows
-// already built.
+// already built. The question asks it in the new language, caption and text alike.
 void appFrame::OnSettings(wxCommandEvent&)
 {
     CSettingsDialog dialog(this);
@@ -403,8 +403,8 @@ void appFrame::OnSettings(wxCommandEvent&)
         return;
     RefreshCurrentPage();
     if (dialog.IsLanguageChanged() &&
-        wxMessageBox(_(L"Язык программы изменён. Перезапустить программу сейчас?"), dialog.GetTitle(),
-                     wxYES_NO | wxICON_QUESTION, this) == wxYES)
+        wxMessageBox(_(L"Язык программы изменён. Перезапустить программу сейчас?"),
+                     CSettingsDialog::GetCaption(), wxYES_NO | wxICON_QUESTION, this) == wxYES)
         Restart();
 }
 
