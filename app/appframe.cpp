@@ -326,6 +326,12 @@ bool appFrame::SaveLayout()
     return COptions::SaveViewSettings();
 }
 
+void appFrame::FillJournal()
+{
+    GetPage(PAGE_JOURNAL)->RefreshData();
+    Update();
+}
+
 // One reminder per due event in table order; the index moves on past each one offered, so an event is
 // offered at most once, and events its action adds are reached in turn.
 void appFrame::CheckDueEvents()
@@ -389,7 +395,7 @@ void appFrame::OnCreditCalc(wxCommandEvent&)
 }
 
 // The visible page shows the new settings at once; a new language needs a restart for the windows
-// already built.
+// already built. The question asks it in the new language, caption and text alike.
 void appFrame::OnSettings(wxCommandEvent&)
 {
     CSettingsDialog dialog(this);
@@ -397,8 +403,8 @@ void appFrame::OnSettings(wxCommandEvent&)
         return;
     RefreshCurrentPage();
     if (dialog.IsLanguageChanged() &&
-        wxMessageBox(_(L"Язык программы изменён. Перезапустить программу сейчас?"), dialog.GetTitle(),
-                     wxYES_NO | wxICON_QUESTION, this) == wxYES)
+        wxMessageBox(_(L"Язык программы изменён. Перезапустить программу сейчас?"),
+                     CSettingsDialog::GetCaption(), wxYES_NO | wxICON_QUESTION, this) == wxYES)
         Restart();
 }
 

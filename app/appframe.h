@@ -53,7 +53,12 @@ public:
     // Window rectangle into the settings, the layout of every page built, then the view set to the
     // file. True when the file was written.
     bool SaveLayout();
-    // Refreshes the journal page; the start-up step that comes after the main window is shown.
+    // Fills the journal page (its list, filter boxes and balance panel) and paints the window: the
+    // first start-up step after the window is shown, so that no box of the later steps stands over an
+    // empty window.
+    void FillJournal();
+    // Offers every due scheduled payment, then refreshes the journal page; a start-up step after the
+    // main window is shown.
     void CheckDueEvents();
 
     wxNotebook* GetNotebook() const { return m_notebook; }

@@ -171,6 +171,7 @@ bool appMain::StartUp(const wxArrayString& args)
     // Once the main loop runs: the window is on the screen before the backup competes with it, and only
     // then does the update check's request wait without freezing the window.
     frame->CallAfter([frame] {
+        frame->FillJournal(); // before any box of the steps below
         wxGetApp().AutoBackup(frame);
         OfferUpdateAndDueEvents(frame);
     });

@@ -4,6 +4,8 @@
 
 #include <wx/dc.h>
 
+#include <algorithm>
+
 namespace
 {
 // Background top and bottom, upper bar part top and bottom, lower bar part top and bottom.
@@ -20,6 +22,10 @@ const TBarColours& ColoursOf(bool unfavourable)
                                  {255, 157, 157}, {255, 161, 161}, {255, 187, 187}};
     return unfavourable ? red : green;
 }
+
+// The cell keeps its own pale background on a selected row too, so its text stays dark: the
+// selection's text colour (white, say) would not show on it.
+const wxColour kTextColour(0, 0, 0);
 
 void Fill(wxDC& dc, const wxRect& rect, const wxColour& top, const wxColour& bottom)
 {
@@ -63,7 +69,18 @@ void CBudgetProgressRender::DrawBar(wxDC& dc, const wxRect& rect, const TExecCel
     Fill(dc, wxRect(rect.x, rect.y + upper, barWidth, rect.height - upper), colours.c5, colours.c6);
 }
 
-bool CBudgetProgressRender::Render(wxRect cell, wxDC* dc, int state)
+void CBudgetProgressRender::DrawLabel(wxDC& dc, const wxRect& rect, const TExecCell& cell)
+{
+    if (cell.empty || rect.width <= 0 || rect.height <= 0)
+        return;
+    wxDCTextColourChanger colour(dc, kTextColour);
+    const wxSize extent = dc.GetTextExtent(cell.shown);
+    // A text wider than the cell starts at its left edge and is cut at its right one.
+    const int x = rect.x + std::max(0, (rect.width - extent.x) / 2);
+    dc.DrawText(cell.shown, x, rect.y + (rect.height - extent.y) / 2);
+}
+
+bool CBudgetProgressRender::Render(wxRect cell, wxDC* dc, int)
 {
     const TExecCell exec = ParseExecText(m_text);
     if (exec.empty || !dc)
@@ -73,10 +90,6 @@ bool CBudgetProgressRender::Render(wxRect cell, wxDC* dc, int state)
         return true;
     wxDCClipper clip(*dc, cell);
     DrawBar(*dc, cell, exec);
-    const wxSize extent = dc->GetTextExtent(exec.shown);
-    // A text wider than the cell starts at its left edge and is cut at its right one.
-    wxRect text((cell.width - extent.x) / 2, (cell.height - extent.y) / 2, extent.x, extent.y);
-    text.Offset(cell.x, cell.y);
-    RenderText(exec.shown, 0, text.Intersect(cell), dc, state);
+    DrawLabel(*dc, cell, exec);
     return true;
 }

@@ -354,6 +354,9 @@ bool CPanelShedule::Validate()
     const wxString noDay = _(L"Должен быть выбран хотя бы один день");
     switch (m_period->GetSelection())
     {
+        case CHOICE_ONCE: // an earlier day would finish the event at once
+            return m_date->GetValue().GetDateOnly() >= GetNow().GetDateOnly() ||
+                   refuse(m_date, _(L"Дата разового платежа не может быть раньше сегодняшней"));
         case CHOICE_WEEK:
             return WeekMask() != 0 || refuse(m_weekday[0], noDay);
         case CHOICE_MONTH:

@@ -30,8 +30,8 @@ public:
 
     // From `event`, or "Один раз" on today for a new one (null).
     void Load(const TEvent* event);
-    // Refuses a weekly, monthly or yearly schedule without a day, and a yearly one whose days never
-    // occur (30 February ...), with a message in the status bar: false.
+    // Refuses a one-time date before today, a weekly, monthly or yearly schedule without a day, and a
+    // yearly one whose days never occur (30 February ...), with a message in the status bar: false.
     bool Validate() override;
     // PERIOD and all twelve MASK entries (the ones the period does not use become 0).
     void Store(TEvent* event) const;

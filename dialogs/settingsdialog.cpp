@@ -47,7 +47,7 @@ wxEND_EVENT_TABLE()
 // clang-format on
 
 CSettingsDialog::CSettingsDialog(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
-    : wxDialog(parent, wxID_ANY, _(L"Настройка программы"))
+    : wxDialog(parent, wxID_ANY, GetCaption())
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     m_book = new wxListbook(this, ID_LISTBOOK, wxDefaultPosition, wxDefaultSize, wxLB_LEFT);
@@ -72,6 +72,11 @@ CSettingsDialog::CSettingsDialog(wxWindow* parent, wxWindowID, const wxPoint&, c
     top->Add(MakeOkCancelRow(this), 0, wxEXPAND | wxALL, 6);
     SetSizerAndFit(top);
     CentreOnParent(wxBOTH);
+}
+
+wxString CSettingsDialog::GetCaption()
+{
+    return _(L"Настройка программы");
 }
 
 bool CSettingsDialog::Execute()

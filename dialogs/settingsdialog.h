@@ -34,6 +34,9 @@ public:
     CSettingsDialog(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
                     const wxSize& size = wxDefaultSize);
 
+    // The dialog's title in the language in force now: after a change of language, the new one.
+    static wxString GetCaption();
+
     // Runs the dialog modally; true when it ended with OK (everything then saved).
     bool Execute();
     // True when the OK put another interface language in force.

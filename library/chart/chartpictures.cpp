@@ -49,27 +49,34 @@ wxImage MakeStrip(const Ramp& ramp)
     return image;
 }
 
-wxImage MakeSphere()
+// The grey level of the shaded ball of diameter `size` at the pixel centre (x + 0.5, y + 0.5): darker
+// toward the lower right rim, lighter toward the upper left, with a soft highlight; at 300 pixels the
+// highlight is centred near (107, 53).
+int SphereLevel(int x, int y, int size)
 {
-    const int size = 300;
-    const double centre = (size - 1) / 2.0, radius = size / 2.0;
+    const double scale = size / 300.0, radius = size / 2.0;
+    const double dx = x + 0.5 - radius, dy = y + 0.5 - radius;
+    const double body = 34 - 30 * (dx + dy) / (2 * radius);
+    const double hx = (x + 0.5) / scale - 107.5, hy = (y + 0.5) / scale - 53.5;
+    const double glow = std::exp(-(hx * hx + hy * hy) / (2 * 28.0 * 28.0));
+    return std::clamp(static_cast<int>(body + (184 - body) * glow), 0, 254);
+}
+
+wxImage MakeShading(int size)
+{
     wxImage image(size, size);
+    image.SetRGB(wxRect(0, 0, size, size), 255, 255, 255);
+    image.InitAlpha();
+    unsigned char* alpha = image.GetAlpha();
+    const double radius = size / 2.0;
     for (int y = 0; y < size; ++y)
     {
-        for (int x = 0; x < size; ++x)
+        for (int x = 0; x < size; ++x, ++alpha)
         {
-            const double dx = x - centre, dy = y - centre;
-            if (dx * dx + dy * dy > radius * radius)
-            {
-                image.SetRGB(x, y, 255, 255, 255);
-                continue;
-            }
-            // Darker toward the lower right rim, lighter toward the upper left.
-            const double body = 34 - 30 * (dx + dy) / (2 * radius);
-            const double hx = x - 107, hy = y - 53;
-            const double glow = std::exp(-(hx * hx + hy * hy) / (2 * 28.0 * 28.0));
-            const int g = std::clamp(static_cast<int>(body + (184 - body) * glow), 0, 254);
-            image.SetRGB(x, y, g, g, g);
+            // The part of the pixel inside the ball, from its centre's distance to the rim.
+            const double d = std::hypot(x + 0.5 - radius, y + 0.5 - radius);
+            const double inside = std::clamp(radius - d + 0.5, 0.0, 1.0);
+            *alpha = static_cast<unsigned char>(SphereLevel(x, y, size) * inside);
         }
     }
     return image;
@@ -106,10 +113,14 @@ const wxImage& GetBarStrip(int series)
     return series >= 0 && series < 3 ? strips[series] : strips[0];
 }
 
-const wxImage& GetPieSphere()
+const wxImage& GetPieShading(int size)
 {
-    static const wxImage sphere = MakeSphere();
-    return sphere;
+    static wxImage shading; // the last size asked for: a chart redraws at one size mostly
+    if (size < 1)
+        size = 1;
+    if (!shading.IsOk() || shading.GetWidth() != size)
+        shading = MakeShading(size);
+    return shading;
 }
 
 const wxImage& GetLegendSwatch()

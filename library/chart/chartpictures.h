@@ -1,6 +1,6 @@
-// The pictures of the chart, made in code on first use: the three bar ramps (74 x 1), the shaded
-// ball of the pie (300 x 300, grey) and the legend's swatch (34 x 16, grey). And the blend that tints
-// a grey picture with a colour.
+// The pictures of the chart, made in code on first use: the three bar ramps (74 x 1), the shading of
+// the pie's ball and the legend's swatch (34 x 16, grey). And the blend that tints a grey picture
+// with a colour.
 #pragma once
 
 #include <wx/colour.h>
@@ -15,9 +15,11 @@ enum
 
 // A horizontal ramp that gives a bar the look of a lit cylinder. Any other series gives the green one.
 const wxImage& GetBarStrip(int series);
-// A dark ball touching the four edges on white corners, lighter toward the upper left, with a
-// highlight near (107, 53).
-const wxImage& GetPieSphere();
+// The shading of the pie's ball, `size` x `size` pixels (at least 1): white whose alpha is the grey
+// level of a dark ball touching the four edges, lighter toward the upper left with a highlight there,
+// times the part of each pixel inside the ball (a smooth rim; 0 in the corners). Laid over a slice
+// of colour c it gives ChartBlend(c, level). Valid until the next call with another size.
+const wxImage& GetPieShading(int size);
 // A small glossy grey bar with a black one-pixel border (the border takes the tint's full colour).
 const wxImage& GetLegendSwatch();
 

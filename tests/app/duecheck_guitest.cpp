@@ -1,28 +1,42 @@
 // The start-up check of due payments: one reminder per due event, one after the other, in table order,
-// then the journal shows what was executed.
+// then the journal shows what was executed; and the first box of the start-up steps after the main
+// window opens over the filled journal page.
 #include "tests/app/app_fixture.h"
 
 #include "dialogs/doeventdialog.h"
 #include "dialogs/operdialog.h"
+#include "dialogs/updatedialog.h"
 #include "pages/page_jurnal.h"
 #include "pages/panel_jurnal.h"
+#include "pages/panel_status.h"
+#include "tests/support/facade_records.h"
 
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/combo.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace
 {
 // The wallet and the first expense article of the default content.
-void AddDueEvent(const wxString& name, const wxDateTime& next)
+std::pair<int, int> WalletAndExpense()
 {
     int account = 0, bill = 0;
     for (int i = 0; i < GetAccountCount() && !account; ++i)
         account = GetAccount(i)->UID > 0 ? GetAccount(i)->UID : 0;
     for (int i = 0; i < GetBillCount() && !bill; ++i)
         bill = GetBill(i)->UID > 0 && (GetBill(i)->TYPE & BILL_EXPENSE) ? GetBill(i)->UID : 0;
+    return {account, bill};
+}
+
+void AddDueEvent(const wxString& name, const wxDateTime& next)
+{
+    const auto [account, bill] = WalletAndExpense();
     TEvent* event = NewEvent();
     ASSERT_NE(event, nullptr);
     event->NAME = name;
@@ -38,7 +52,86 @@ void AddDueEvent(const wxString& name, const wxDateTime& next)
     ASSERT_TRUE(UpdateEvent(event));
 }
 
+// What the journal page of the main window shows at the moment a box opens over it.
+struct TJournalSeen
+{
+    long rows = -1;
+    bool periodChosen = false;
+    wxString account, bill;
+    wxString headers[3];
+};
+
+TJournalSeen SeeJournal()
+{
+    TJournalSeen seen;
+    appFrame* frame = wxGetApp().GetFrame();
+    auto* journal = frame ? dynamic_cast<CPageJurnal*>(frame->GetPage(appFrame::PAGE_JOURNAL)) : nullptr;
+    if (!journal)
+        return seen;
+    seen.rows = journal->GetJurnal()->GetRowCount();
+    seen.periodChosen = journal->GetPeriodChoice()->GetSelection() != wxNOT_FOUND;
+    seen.account = journal->GetAccountCombo()->GetValue();
+    seen.bill = journal->GetBillCombo()->GetValue();
+    for (int i = 0; i < 3; ++i)
+        seen.headers[i] = journal->GetStatus()->GetHeader(i)->GetLabelText();
+    return seen;
+}
 } // namespace
+
+TEST_F(AppTest, TheFirstStartUpBoxOpensOverTheFilledJournal)
+{
+    MakeDatabase();
+    ASSERT_TRUE(OpenDatabase());
+    const auto [account, bill] = WalletAndExpense();
+    ASSERT_NE(AddTestOperation(OPER_EXPENSE, Now().GetDateOnly(), account, bill, 700, 700, L"Обед"), nullptr);
+    CloseDatabase();
+
+    struct Case
+    {
+        const char* what;
+        const char* config;
+        bool dueEvent;
+        const char* box;
+    } cases[] = {
+        {"the update offer", "[Application]\nLanguage=ru_RU\nLastUpdate=2024-02-23\nUpdateServer=http://127.0.0.1:1\n",
+         false, typeid(TUpdateDialog).name()},
+        {"a due payment", "[Application]\nLanguage=ru_RU\nLastUpdate=2024-03-09\n", true,
+         typeid(CDoEventDialog).name()},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (Frame())
+            Stop();
+        COptions::ResetToDefaults();
+        COptions::Create();
+        WriteConfig(c.config);
+        if (c.dueEvent)
+        {
+            ASSERT_TRUE(OpenDatabase());
+            AddDueEvent(L"Телефон", Now().GetDateOnly());
+            CloseDatabase();
+        }
+        TJournalSeen seen;
+        ModalScript script;
+        script.Then(
+            [&seen](wxDialog*)
+            {
+                seen = SeeJournal();
+                return static_cast<int>(wxID_CANCEL);
+            });
+        ASSERT_TRUE(Start());
+        ASSERT_EQ(script.GetShown().size(), 1u);
+        EXPECT_EQ(script.GetShown()[0].kind, c.box);
+        EXPECT_EQ(seen.rows, 1);
+        EXPECT_TRUE(seen.periodChosen);
+        EXPECT_FALSE(seen.account.empty());
+        EXPECT_FALSE(seen.bill.empty());
+        for (const wxString& header : seen.headers)
+            EXPECT_FALSE(header.empty());
+        EXPECT_TRUE(seen.headers[0].Contains(L"-7.00")) << seen.headers[0];
+    }
+}
 
 TEST_F(AppTest, TwoDueEventsAreOfferedInTurnThenTheJournalShowsThePayment)
 {

@@ -137,6 +137,9 @@ TEST_F(SettingsCommandTest, ANewLanguageOffersTheRestart)
         OpenSettings();
         ASSERT_EQ(script.GetShown().size(), 2u);
         EXPECT_EQ(script.GetShown()[1].style & wxICON_QUESTION, wxICON_QUESTION);
+        // Asked in the new language, caption and text alike.
+        EXPECT_EQ(script.GetShown()[1].caption, "Program settings");
+        EXPECT_EQ(script.GetShown()[1].text, "The program's language has been changed. Restart the program now?");
         EXPECT_EQ(wxGetApp().GetLocaleName(), "en_GB");
         CloseFrame();
         wxGetApp().ShutDown();

@@ -589,6 +589,56 @@ TEST_F(EventDialogTest, EachPageRefusesWhatItCannotStore)
     EXPECT_EQ(LastEvent()->NEXT, Day2026(5, 10));
 }
 
+TEST_F(EventDialogTest, AOneTimeDateBeforeTodayIsRefusedOnTheDate)
+{
+    // Today is Wednesday 18 March 2026, 10:00: an earlier day would finish the payment at once.
+    struct Case
+    {
+        const char* what;
+        wxDateTime date;
+        bool stored;
+    } cases[] = {
+        {"a year ago", Local(2025, 3, 18), false},
+        {"yesterday", Day2026(3, 17), false},
+        {"today", Day2026(3, 18), true},
+        {"tomorrow", Day2026(3, 19), true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const int events = GetEventCount();
+        int page = -1;
+        bool open = false, focusOnDate = false;
+        wxString message;
+        const bool stored = Run(nullptr,
+                                [&](EditorUser& u)
+                                {
+                                    m_frame->SetStatusText(wxString());
+                                    FillExpense(u, c.what);
+                                    u.SetDate("date", c.date);
+                                    u.Ok();
+                                    page = u.Page();
+                                    message = StatusText();
+                                    wxWindow* date = u.Find<wxDatePickerCtrl>("date");
+                                    for (wxWindow* w = wxWindow::FindFocus(); w && !focusOnDate; w = w->GetParent())
+                                        focusOnDate = w == date;
+                                },
+                                nullptr, &open);
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(open, !c.stored);
+        if (c.stored)
+        {
+            EXPECT_EQ(LastEvent()->NAME, c.what);
+            EXPECT_EQ(LastEvent()->NEXT, c.date);
+            continue;
+        }
+        EXPECT_EQ(GetEventCount(), events);
+        EXPECT_EQ(message, L"Дата разового платежа не может быть раньше сегодняшней");
+        EXPECT_EQ(page, 1);
+        EXPECT_TRUE(focusOnDate);
+    }
+}
+
 TEST_F(EventDialogTest, EditingRecomputesAndAFailedWriteStoresNothing)
 {
     ASSERT_TRUE(Run(nullptr,

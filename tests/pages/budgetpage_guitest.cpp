@@ -10,15 +10,52 @@
 #include "tests/support/keyboard.h"
 #include "tests/support/window_manager.h"
 #include "tests/support/modal_script.h"
+#include "tests/support/window_manager.h"
 
 #include <wx/choice.h>
 #include <wx/ffile.h>
+#include <wx/image.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
+#include <wx/stopwatch.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 namespace
 {
+// Lets the toolkit lay out and paint for `ms` milliseconds.
+void Settle(int ms)
+{
+    wxStopWatch watch;
+    while (watch.Time() < ms)
+    {
+        wxYield();
+        wxMilliSleep(10);
+    }
+}
+
+// The pixels of a rectangle of the screen, as the X server shows them.
+wxImage GrabScreen(const wxRect& rect, const wxString& file)
+{
+    wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d +repage png:%s", rect.width, rect.height,
+                               rect.x, rect.y, file),
+              wxEXEC_SYNC | wxEXEC_NOEVENTS);
+    wxImage image;
+    image.LoadFile(file, wxBITMAP_TYPE_PNG);
+    return image;
+}
+
+// Pixels dark in every channel: text, where the cell is all pale shades otherwise.
+int DarkPixels(const wxImage& image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            dark += image.GetRed(x, y) < 100 && image.GetGreen(x, y) < 100 && image.GetBlue(x, y) < 100;
+    return dark;
+}
+
 class BudgetPageTest : public BudgetDbTest
 {
 protected:
@@ -296,3 +333,36 @@ TEST_F(BudgetPageTest, RefusedPlansAreReported)
     }
 }
 } // namespace
+
+// A row clicked by the user is selected; its percentage keeps a dark text on the cell's pale bar, not
+// the selection's white.
+TEST_F(BudgetPageTest, TheSelectedRowsPercentageStaysReadableUnderWindowManager)
+{
+    SKIP_UNLESS_WINDOW_MANAGER();
+    MakePage();
+    wxDataViewCtrl* view = m_page->GetView();
+    view->Expand(Item(m_family));
+    m_frame->Raise();
+    Settle(500);
+    const wxDataViewItem salary = Item(m_salary);
+    const wxRect name = view->GetItemRect(salary, view->GetColumn(0));
+    const wxRect exec = view->GetItemRect(salary, view->GetColumn(CBudgetModel::COL_INCOME_EXEC));
+    ASSERT_GT(exec.width, 20);
+    ASSERT_EQ(Cell(m_salary, CBudgetModel::COL_INCOME_EXEC), Pct("-80.0%")); // a red bar under "80.0%"
+    // Inside the cell's one-pixel margin, where the renderer draws.
+    const wxRect onScreen = wxRect(view->ClientToScreen(exec.GetTopLeft()), exec.GetSize()).Deflate(2);
+    const wxString file = m_dir.File("cell.png");
+    const int unselected = DarkPixels(GrabScreen(onScreen, file));
+
+    wxUIActionSimulator user;
+    user.MouseMove(view->ClientToScreen(wxPoint(name.x + name.width / 2, name.y + name.height / 2)));
+    user.MouseClick();
+    for (int i = 0; i < 100 && view->GetSelection() != salary; ++i)
+        Settle(20);
+    ASSERT_EQ(view->GetSelection(), salary);
+    Settle(300);
+    const wxImage selected = GrabScreen(onScreen, file);
+    ASSERT_TRUE(selected.IsOk());
+    EXPECT_GT(unselected, 10);
+    EXPECT_GT(DarkPixels(selected), 10);
+}

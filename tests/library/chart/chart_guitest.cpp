@@ -11,6 +11,7 @@
 #include <wx/dir.h>
 #include <wx/frame.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -293,6 +294,65 @@ TEST_F(ChartTest, PieSortsItsSlicesAndTheLegendFollowsOnTheNextDraw)
         }
     }
     EXPECT_EQ(swatches, (std::vector<Hue>{Hue::Red, Hue::Green, Hue::Blue}));
+}
+
+namespace
+{
+// The non-white box of a pie drawn into `image` left of its legend, below its title.
+wxRect BallBounds(const wxImage& image, int legendLeft, int titleBottom)
+{
+    int left = image.GetWidth(), right = -1, top = image.GetHeight(), bottom = -1;
+    for (int y = titleBottom; y < image.GetHeight(); ++y)
+    {
+        for (int x = 0; x < legendLeft; ++x)
+        {
+            if (HueAt(image, x, y) != Hue::White)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < left ? wxRect() : wxRect(wxPoint(left, top), wxPoint(right, bottom));
+}
+} // namespace
+
+TEST_F(ChartTest, PieHasASmoothRimAndAMarginInsideThePlot)
+{
+    const wxColour red(220, 0, 0), blue(0, 0, 220);
+    Fill({Item("big", 5000, 0, red), Item("small", 2000, 0, blue)}, CHART_PIE);
+    const wxImage image = DrawAt(800, 600);
+    const wxRect ball = BallBounds(image, 600, 60);
+    ASSERT_GT(ball.width, 200);
+    EXPECT_NEAR(ball.width, ball.height, 2);
+    // Clear of the chart's bottom edge by more than the inner area's own 8 pixels.
+    EXPECT_GE(599 - ball.GetBottom(), 20);
+
+    // Along rays from the centre the rim passes through shades between the ball's colour just inside
+    // and the white outside: an edge without anti-aliasing jumps from one to the other.
+    const double cx = ball.x + ball.width / 2.0, cy = ball.y + ball.height / 2.0, r = ball.width / 2.0;
+    int smooth = 0;
+    const int rays = 360;
+    for (int i = 0; i < rays; ++i)
+    {
+        const double a = i * 6.2831853 / rays, c = std::cos(a), sn = std::sin(a);
+        auto lightness = [&](double t)
+        {
+            const int x = static_cast<int>(std::floor(cx + t * c)), y = static_cast<int>(std::floor(cy - t * sn));
+            return std::min({image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)});
+        };
+        const int inside = lightness(r - 4);
+        bool between = false;
+        for (double t = r - 3; t < r + 3 && !between; t += 0.25)
+        {
+            const int l = lightness(t);
+            between = l > inside + 20 && l < 245;
+        }
+        smooth += between;
+    }
+    EXPECT_GT(smooth, rays * 7 / 10);
 }
 
 TEST_F(ChartTest, PieSortIsSafeForEqualAndBrokenValues)
