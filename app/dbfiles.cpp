@@ -3,6 +3,7 @@
 #include "core/folders.h"
 #include "dbengine/database.h"
 #include "dbengine/dstable/dstable.h"
+#include "dbengine/tables/columncheck.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -57,6 +58,8 @@ wxString FindDamagedTableFile()
         if (!table.Open(path))
             return path;
         table.Close();
+        if (HasDamagedTableColumns(path))
+            return path;
     }
     return wxString();
 }

@@ -1,9 +1,11 @@
-// One HTTP GET through the toolkit's HTTP client (wxHTTP), bounded in time (the socket timeout for
-// each wait) and in size. Only a reply with the status 200 counts; redirects are not followed.
+// One HTTP/1.0 GET over the toolkit's socket client (wxSocketClient), bounded in time (one deadline for
+// the connection, the request and the whole reply, however the server sends it or stays silent) and in
+// size. Only a reply with the status 200 counts; redirects are not followed. The reply is read by the
+// program itself (httpreply.h): a server that closes the connection, at any point, ends the request.
 //
-// It runs on the calling (GUI) thread. While the main loop runs, the toolkit's socket waits run the
-// active event loop, so windows repaint and buttons answer, and AbortHttpGet from such a handler ends
-// the request at once; before the main loop runs the toolkit waits blocking.
+// It runs on the calling (GUI) thread. While an event loop runs there, the socket waits run it, so
+// windows repaint and buttons answer, and AbortHttpGet from such a handler ends the request at once;
+// elsewhere the waits block.
 #pragma once
 
 #include <wx/string.h>
@@ -23,7 +25,7 @@ struct THttpRequest
     wxString host;
     unsigned short port = 80;
     wxString path;           // from the leading "/", query included, already escaped
-    int timeoutSeconds = 10; // for each wait of the socket
+    int timeoutSeconds = 10; // for the whole request
     size_t maxBytes = 1024;  // the longest body accepted
 };
 

@@ -65,5 +65,5 @@ bool IsUpdateSiteAddress(const wxString& url);
 // Makes the installation identifier on the first request.
 wxString CheckForUpdate(const wxString& localeName);
 
-// Test seam: the socket timeout of CheckForUpdate in seconds; 0 restores the 10 seconds.
+// Test seam: the time CheckForUpdate waits for the whole request, in seconds; 0 restores the 10 seconds.
 void SetUpdateTimeoutForTesting(int seconds);

@@ -12,8 +12,8 @@
 // The file ends at data start + N * L: deleting shortens it.
 // Versions "a", "b" and "c" are rewritten as "d" by Open (see dstable_upgrade.cpp).
 //
-// Nothing read from a file is trusted: F and N must not be negative, F at most kMaxFields, every size
-// positive, the fixed types exactly their size (INT 4, DOUBLE 8, DATE 8, MONEY 8, BOOL 1), TEXT a multiple
+// Nothing read from a file is trusted: F and N must not be negative, F at most kMaxFields, every type one
+// of the codes below, every size positive, the fixed types exactly their size (INT 4, DOUBLE 8, DATE 8, MONEY 8, BOOL 1), TEXT a multiple
 // of 4, L (summed in 64 bits) at most kMaxRecordLength, the file must end exactly behind the N-th record,
 // and a table without columns holds no records. A file that breaks any of this does not open and is
 // left as it is. The lengths accepted besides are those a cut-short add or delete leaves: one whole

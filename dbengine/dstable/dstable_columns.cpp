@@ -35,15 +35,13 @@ void TDSTable::EncodeField(const TField& field, unsigned char* out)
 
 bool TDSTable::AddField(const wxString& name, int type, int size)
 {
-    if (!m_Opened || HasField(name))
+    if (!m_Opened || HasField(name) || !IsKnownType(type))
         return false;
     int64_t bytes = FixedSize(type);
     if (type == FT_TEXT)
         bytes = int64_t(size) * 4;
     else if (type == FT_BYTES)
         bytes = size;
-    else if (bytes == 0)
-        return false; // unknown type code
     const wxScopedCharBuffer utf8 = name.utf8_str();
     if (bytes <= 0 || m_RecordLength + bytes > kMaxRecordLength || m_FieldCount >= kMaxFields ||
         utf8.length() > size_t(kFieldNameLength))

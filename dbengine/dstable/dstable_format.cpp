@@ -22,9 +22,14 @@ int FixedSize(int type)
     }
 }
 
+bool IsKnownType(int type)
+{
+    return type >= FT_TEXT && type <= FT_BOOL;
+}
+
 bool IsValidFieldSize(int type, int64_t size, bool textInBytes)
 {
-    if (size <= 0 || size > TDSTable::kMaxRecordLength)
+    if (!IsKnownType(type) || size <= 0 || size > TDSTable::kMaxRecordLength)
         return false;
     const int fixed = FixedSize(type);
     if (fixed != 0)

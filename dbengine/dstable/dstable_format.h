@@ -70,8 +70,12 @@ inline void PutDouble(unsigned char* p, double value)
 // unknown codes).
 int FixedSize(int type);
 
-// True when a descriptor's size is acceptable for its type: positive, exact for the fixed types, and for
-// FT_TEXT a multiple of 4 when textInBytes (versions c and d) or any width otherwise (versions a and b).
+// True for the type codes FT_TEXT to FT_BOOL.
+bool IsKnownType(int type);
+
+// True when a descriptor's type is known and its size acceptable for it: positive, exact for the fixed
+// types, and for FT_TEXT a multiple of 4 when textInBytes (versions c and d) or any width otherwise
+// (versions a and b). A column of any other type code makes the header damaged.
 bool IsValidFieldSize(int type, int64_t size, bool textInBytes);
 
 // The key Locate compares: the column's first four bytes as int32, or its own bytes zero-extended when it

@@ -21,6 +21,11 @@ TAccount* CAccountTable::Add(int32_t group, const wxString& name, bool isGroup)
                   });
 }
 
+std::vector<wxString> CAccountTable::ObsoleteColumns()
+{
+    return {L"OWNER"};
+}
+
 bool CAccountTable::UpgradeColumns()
 {
     return EnsureField(L"UID", FT_INT) && EnsureField(L"GROUP", FT_INT) &&

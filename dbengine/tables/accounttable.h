@@ -44,6 +44,7 @@ public:
 
 private:
     bool UpgradeColumns();
+    static std::vector<wxString> ObsoleteColumns();
     void LookupColumns();
     static wxString RootName();
     void ReadRecord(TAccount& record) const;

@@ -31,6 +31,7 @@ public:
 
     using Base::GetCount;
     using Base::GetPath;
+    using Base::HasDamagedColumns;
     using Base::Load;
 
     // A copy of the plan at that position; out of range a plan with UID -1 and all other fields 0.

@@ -38,6 +38,11 @@ TEvent* CEventTable::New()
     return Insert(std::move(record));
 }
 
+std::vector<wxString> CEventTable::ObsoleteColumns()
+{
+    return {L"OWNER"};
+}
+
 bool CEventTable::UpgradeColumns()
 {
     return EnsureField(L"UID", FT_INT) && EnsureField(L"NAME", FT_TEXT, EVENT_NAME_WIDTH) && EnsureField(L"TYPE", FT_INT) &&

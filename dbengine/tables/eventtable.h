@@ -69,6 +69,7 @@ public:
 
 private:
     bool UpgradeColumns();
+    static std::vector<wxString> ObsoleteColumns();
     void LookupColumns();
     bool PrepareRows();
     void ReadRecord(TEvent& record) const;

@@ -60,6 +60,11 @@ TUser* CFamilyTable::New()
     return Insert(std::move(record));
 }
 
+std::vector<wxString> CFamilyTable::ObsoleteColumns()
+{
+    return {L"PASS"};
+}
+
 bool CFamilyTable::UpgradeColumns()
 {
     if (!EnsureField(L"UID", FT_INT) || !EnsureField(L"NAME", FT_TEXT, USER_NAME_WIDTH) || !CarryOldPasswords())

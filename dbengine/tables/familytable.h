@@ -54,6 +54,7 @@ public:
 
 private:
     bool UpgradeColumns();
+    static std::vector<wxString> ObsoleteColumns();
     bool CarryOldPasswords();
     void LookupColumns();
     bool PrepareRows();

@@ -37,6 +37,11 @@ TMoney* CMoneyTable::New()
     return Insert(std::move(record));
 }
 
+std::vector<wxString> CMoneyTable::ObsoleteColumns()
+{
+    return {L"FORMAT", L"EXCHANGE"};
+}
+
 bool CMoneyTable::UpgradeColumns()
 {
     if (!EnsureField(L"UID", FT_INT) || !EnsureField(L"NAME", FT_TEXT, MONEY_NAME_WIDTH) ||

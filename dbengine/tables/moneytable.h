@@ -45,6 +45,7 @@ public:
 
 private:
     bool UpgradeColumns();
+    static std::vector<wxString> ObsoleteColumns();
     bool CarryOldRates();
     void LookupColumns();
     bool PrepareRows();

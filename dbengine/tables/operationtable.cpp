@@ -197,6 +197,11 @@ const char* COperationTable::KeepComment(const char* bytes, size_t length)
     return kept;
 }
 
+std::vector<wxString> COperationTable::ObsoleteColumns()
+{
+    return {L"REMARK", L"NOTE", L"OWNER"};
+}
+
 bool COperationTable::UpgradeColumns()
 {
     if (!EnsureField(L"UID", FT_INT) || !EnsureField(L"TYPE", FT_INT) || !EnsureField(L"DATE", FT_DATE) ||

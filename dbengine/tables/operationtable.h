@@ -106,6 +106,7 @@ public:
 
 private:
     bool UpgradeColumns();
+    static std::vector<wxString> ObsoleteColumns();
     bool CarryComments(const wxString& oldName);
     void LookupColumns();
     void ReadRecord(TOperation& record);

@@ -4,6 +4,8 @@
 
 #include <wx/filename.h>
 
+#include <algorithm>
+
 namespace
 {
 int g_AppendWriteFailures = 0;
@@ -51,6 +53,23 @@ bool CTableFile::DropObsoleteField(const wxString& name)
     if (m_Table.HasField(name) && !m_Table.DeleteField(name) && !m_Table.IsOpened())
         return m_Table.Open(m_Path);
     return m_Table.IsOpened();
+}
+
+bool CTableFile::ColumnsFit(const std::vector<wxString>& needed, const std::vector<wxString>& obsolete) const
+{
+    auto listed = [](const std::vector<wxString>& names, const wxString& name)
+    { return std::find(names.begin(), names.end(), name) != names.end(); };
+    std::vector<wxString> seen;
+    bool unknown = false;
+    for (int i = 0; i < m_Table.GetFieldCount(); ++i)
+    {
+        const wxString name = m_Table.GetFieldName(static_cast<short>(i));
+        unknown = unknown || listed(seen, name) || (!listed(needed, name) && !listed(obsolete, name));
+        seen.push_back(name);
+    }
+    const bool missing = std::any_of(needed.begin(), needed.end(),
+                                     [&](const wxString& name) { return !m_Table.HasField(name); });
+    return !(unknown && missing);
 }
 
 int CTableFile::LocateUid(int32_t uid)

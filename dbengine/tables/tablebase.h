@@ -16,6 +16,10 @@
 // Failures (nothing throws, nothing is shown):
 //   - Load creates a file only where there is none. A file that exists but does not open (wrong magic,
 //     a header or a length the engine refuses) is left byte-identical and Load returns false.
+//   - A file that holds a column the table does not know (neither one it reads nor an obsolete one an
+//     upgrade drops, or a name twice) while a column it reads is missing has a damaged name, not an
+//     older schema: Load refuses it before any column change and it stays byte-identical. Missing
+//     columns alone are added; unknown columns alone are kept as they are.
 //   - Update and Delete of a UID that the file does not hold return false and write nothing.
 //   - A record appended whose following write fails is removed from the file again, so no zeroed
 //     record is left behind; the array is not touched.
@@ -73,8 +77,16 @@ protected:
     // Drops an obsolete column whose contents no longer matter. The table is open again afterwards, also
     // when the drop failed (the file then keeps the column); false only when it cannot be reopened.
     bool DropObsoleteField(const wxString& name);
-    // Column index by name; -1 when absent.
-    short FieldIndex(const wxString& name) const { return static_cast<short>(m_Table.FindField(name)); }
+    // Column index by name; -1 when absent. The name is noted while the needed columns are collected.
+    short FieldIndex(const wxString& name) const
+    {
+        if (m_Collected != nullptr)
+            m_Collected->push_back(name);
+        return static_cast<short>(m_Table.FindField(name));
+    }
+    // On the open table: false when it holds a column that is neither needed nor obsolete, or a name
+    // twice, while a needed one is missing (see the failures above).
+    bool ColumnsFit(const std::vector<wxString>& needed, const std::vector<wxString>& obsolete) const;
     // Runs fn() on every record of the open table from the first; false when a move or fn() fails.
     template <class Fn> bool ForEachRecord(Fn fn);
     // Runs set() on every record of the open table and writes each back; false when a step fails.
@@ -103,6 +115,7 @@ protected:
 
     TDSTable m_Table;
     short m_ColUid = -1; // set by each table's column lookup
+    mutable std::vector<wxString>* m_Collected = nullptr; // FieldIndex notes its names here when set
 
 private:
     bool WriteAfterAppend(bool written);
@@ -112,17 +125,22 @@ private:
 };
 
 // The record side: the owned, UID-sorted array and the operations of the pattern over it.
-// Derived supplies UpgradeColumns() -> bool, LookupColumns(), ReadRecord(Record&) (engine buffer into a
-// record) and WriteRecord(Record&) -> bool (record into the buffer), and may supply PrepareRows() -> bool,
-// OnRecordRemoved(Record*), OnRecordsCleared() and OnRecordsLoaded() (after a successful read of the file).
+// Derived supplies UpgradeColumns() -> bool, LookupColumns() (the columns it reads, each by FieldIndex),
+// ReadRecord(Record&) (engine buffer into a record) and WriteRecord(Record&) -> bool (record into the
+// buffer), and may supply ObsoleteColumns() (the older columns its upgrade carries or drops),
+// PrepareRows() -> bool, OnRecordRemoved(Record*), OnRecordsCleared() and OnRecordsLoaded() (after a
+// successful read of the file).
 template <class Derived, class Record, class Order = SignedUidOrder> class CTableBase : public CTableFile
 {
 public:
-    // Brings the file up to date and reads it: creates an absent file, opens it, Derived's
-    // UpgradeColumns() (columns to the current schema), LookupColumns(), PrepareRows() (rows every file
-    // must hold), then reads every record into a fresh array. False when any step fails; a file that
-    // exists but does not open is left as it was.
+    // Brings the file up to date and reads it: creates an absent file, opens it, checks its columns
+    // (HasDamagedColumns), Derived's UpgradeColumns() (columns to the current schema), LookupColumns(),
+    // PrepareRows() (rows every file must hold), then reads every record into a fresh array. False when
+    // any step fails; a file that exists but does not open, or whose columns are damaged, is left as it was.
     bool Load();
+    // True when the file opens but its columns are damaged (see the failures above); the file is
+    // opened and closed, and no column is changed.
+    bool HasDamagedColumns();
     int GetCount() const { return static_cast<int>(m_Items.size()); }
     // The record at that position of the array; null when index is not below the count.
     Record* GetItem(unsigned int index) const
@@ -152,6 +170,7 @@ protected:
     void OnRecordsCleared() {}
     void OnRecordsLoaded() {}
     bool PrepareRows() { return true; }
+    static std::vector<wxString> ObsoleteColumns() { return {}; }
 
     // Load's last step on the open table: reads every record into a fresh array (the UIDs go into the
     // engine's key index on the way), closes, sorts unless the file was in UID order already.
@@ -180,6 +199,8 @@ private:
 
     std::set<int32_t> m_Unsaved; // UIDs of InsertUnsaved records not yet in the file
     Derived& Self() { return static_cast<Derived&>(*this); }
+    // On the open table: ColumnsFit with the columns LookupColumns() reads.
+    bool ColumnsFitOpenTable();
     static bool UidLess(const TRecordPtr<Record>& a, const TRecordPtr<Record>& b)
     {
         return Order::Less(a->UID, b->UID);
@@ -243,12 +264,31 @@ template <class Derived, class Record, class Order> bool CTableBase<Derived, Rec
 {
     if (!OpenForLoad())
         return false;
-    if (!Self().UpgradeColumns())
+    if (!ColumnsFitOpenTable() || !Self().UpgradeColumns())
         return Abort();
     Self().LookupColumns();
     if (!Self().PrepareRows())
         return Abort();
     return ReadAll();
+}
+
+template <class Derived, class Record, class Order> bool CTableBase<Derived, Record, Order>::HasDamagedColumns()
+{
+    if (!m_Table.Open(GetPath()))
+        return false;
+    const bool damaged = !ColumnsFitOpenTable();
+    m_Table.Close();
+    return damaged;
+}
+
+template <class Derived, class Record, class Order>
+bool CTableBase<Derived, Record, Order>::ColumnsFitOpenTable()
+{
+    std::vector<wxString> needed;
+    m_Collected = &needed;
+    Self().LookupColumns();
+    m_Collected = nullptr;
+    return ColumnsFit(needed, Derived::ObsoleteColumns());
 }
 
 template <class Derived, class Record, class Order>

@@ -76,6 +76,53 @@ TEST_F(DbFilesTest, TheDamagedFileIsNamedAndLeftAsItWas)
     EXPECT_EQ(Snapshot(m_db), before);
 }
 
+namespace
+{
+// The descriptor of the column `column` in a table file's bytes (header 18 bytes, descriptors 36).
+size_t DescriptorOf(const std::string& bytes, const std::string& column)
+{
+    for (size_t at = 18; at + 36 <= bytes.size(); at += 36)
+        if (std::string(bytes.c_str() + at + 12) == column)
+            return at;
+    ADD_FAILURE() << "no column " << column;
+    return 0;
+}
+} // namespace
+
+TEST_F(DbFilesTest, AFileWithADamagedColumnNameOrTypeIsNamedAndLeftAsItWas)
+{
+    CloseDatabase();
+    struct Change
+    {
+        const char* file;
+        const char* column;
+        size_t byte;
+        char value;
+    } const changes[] = {
+        {"event.table", "NEXT", 12 + 3, 'X'},    // NEXX
+        {"family.table", "PASSWD", 12 + 5, 'X'}, // PASSWX
+        {"event.table", "TYPE", 0, 9},           // an unknown type
+        {"budget.table", "ARTICLE", 0, 9},
+    };
+    for (const Change& change : changes)
+    {
+        const wxString path = m_db + change.file;
+        const std::string original = ReadFile(path);
+        std::string bytes = original;
+        bytes[DescriptorOf(bytes, change.column) + change.byte] = change.value;
+        {
+            wxFFile file(path, "wb");
+            file.Write(bytes.data(), bytes.size());
+        }
+        const auto before = Snapshot(m_db);
+        EXPECT_FALSE(OpenDatabase()) << change.file << " " << change.column;
+        EXPECT_EQ(FindDamagedTableFile(), path) << change.column;
+        EXPECT_EQ(Snapshot(m_db), before) << change.file << " " << change.column;
+        wxFFile(path, "wb").Write(original.data(), original.size());
+    }
+    EXPECT_TRUE(OpenDatabase());
+}
+
 TEST_F(DbFilesTest, ClearingLeavesOnlyTheRootRowsAndNoOldFiles)
 {
     ASSERT_GT(GetAccountCount(), 1);

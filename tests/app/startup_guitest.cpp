@@ -267,6 +267,45 @@ TEST_F(AppTest, ADamagedTableEndsTheStartNamingItAndTouchingNothing)
     EXPECT_TRUE(ListBackupArchives(Res("backup")).empty());
 }
 
+// A changed byte in a column's name or type ends the start the same way, and nothing is rewritten.
+TEST_F(AppTest, ADamagedColumnNameOrTypeEndsTheStartNamingTheTable)
+{
+    WriteQuietConfig();
+    MakeDatabase();
+    struct Change
+    {
+        const char* file;
+        const char* column;
+        size_t byte;
+        char value;
+    } const changes[] = {{"event.table", "NEXT", 12 + 3, 'X'}, {"family.table", "PASSWD", 12 + 5, 'X'},
+                         {"budget.table", "ARTICLE", 0, 9}};
+    for (const Change& change : changes)
+    {
+        const wxString damaged = Res(wxString("database/") + change.file);
+        const std::string original = ReadFileBytes(damaged);
+        std::string bytes = original;
+        const size_t at = bytes.find(change.column, 18);
+        ASSERT_NE(at, std::string::npos);
+        bytes[at - 12 + change.byte] = change.value;
+        ASSERT_TRUE(WriteFileBytes(damaged, bytes));
+        const auto before = SnapshotTree(Res("database/"));
+
+        ModalScript script;
+        script.Then(wxID_OK);
+        EXPECT_FALSE(Start()) << change.column;
+        ASSERT_EQ(script.GetShown().size(), 1u) << change.column;
+        EXPECT_TRUE(script.GetShown()[0].text.Contains(damaged)) << script.GetShown()[0].text;
+        EXPECT_EQ(Frame(), nullptr);
+        EXPECT_EQ(SnapshotTree(Res("database/")), before) << change.column;
+        ASSERT_TRUE(WriteFileBytes(damaged, original));
+        Stop(); // as the next process would start
+        COptions::ResetToDefaults();
+        COptions::Create();
+        WriteQuietConfig();
+    }
+}
+
 TEST_F(AppTest, TwoStartsOnOneDayMakeOneArchiveAndEightArchivesArePrunedToSeven)
 {
     WriteQuietConfig();

@@ -268,6 +268,41 @@ TEST_F(UpdateCheckTest, SilentServerTimesOutAndRefusedConnectionFailsAtOnce)
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
 }
 
+// Every way a request can end without a reply gives no version within the timeout, after the request
+// was sent where the server took it.
+TEST_F(UpdateCheckTest, EveryUnansweredRequestEndsWithinTheTimeout)
+{
+    SetUpdateTimeoutForTesting(1);
+    const std::string reply = TestHttpServer::Reply(200, "version:3.1.220");
+    struct Case
+    {
+        const char* label;
+        TestHttpServer::Behaviour behaviour;
+        std::string reply;
+        size_t requests;
+    } const cases[] = {
+        {"closed at once", TestHttpServer::CLOSE, "", 0},
+        {"closed after the request", TestHttpServer::ANSWER, "", 1},
+        {"part of the status line", TestHttpServer::ANSWER, "HTTP/1.0 2", 1},
+        {"the head without its end", TestHttpServer::ANSWER, "HTTP/1.0 200 OK\r\nContent-Length: 15\r\n", 1},
+        {"silence", TestHttpServer::SILENT, "", 1},
+        {"a trickle of a whole answer", TestHttpServer::TRICKLE, reply, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        TestHttpServer server(c.behaviour, c.reply);
+        double seconds = 0;
+        EXPECT_EQ(Check(server, &seconds), "");
+        EXPECT_LT(seconds, 1.6);
+        EXPECT_EQ(server.Requests().size(), c.requests);
+    }
+    UseServer(wxString::Format("http://127.0.0.1:%u", TestHttpServer::FreePort()));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(CheckForUpdate("ru_RU"), "") << "refused";
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5);
+}
+
 TEST_F(UpdateCheckTest, WithoutAServerNothingIsSent)
 {
     TestHttpServer server(TestHttpServer::ANSWER, TestHttpServer::Reply(200, "version:3.1.220"));

@@ -11,6 +11,7 @@
 
 #include <wx/hyperlink.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 
 #include <chrono>
 
@@ -242,6 +243,91 @@ TEST_F(UpdateDialogTest, TheWindowAnswersWhileItWaitsAndClosingItDropsTheRequest
     EXPECT_TRUE(sawProgress);
     EXPECT_LT(seconds, 2.0);
     EXPECT_EQ(m_result, wxID_CANCEL);
+}
+
+// However the request ends without a reply, the error panel comes within the timeout; until then the
+// window repaints and answers, and "Прервать проверку" ends the check at once.
+TEST_F(UpdateDialogTest, EveryUnansweredRequestEndsInTheErrorPanelWhileTheWindowRepaints)
+{
+    SetUpdateTimeoutForTesting(2);
+    struct Case
+    {
+        const char* label;
+        TestHttpServer::Behaviour behaviour;
+        std::string reply;
+        bool waits; // the server keeps the request open until the timeout
+    } const cases[] = {
+        {"refused", TestHttpServer::CLOSE, "", false}, // a port where nothing listens
+        {"closed at once", TestHttpServer::CLOSE, "", false},
+        {"closed after the request", TestHttpServer::ANSWER, "", false},
+        {"part of the status line", TestHttpServer::ANSWER, "HTTP/1.0 2", false},
+        {"silence", TestHttpServer::SILENT, "", true},
+        {"a trickle", TestHttpServer::TRICKLE, TestHttpServer::Reply(200, "version:3.1.220"), true},
+    };
+    for (const Case& c : cases)
+    {
+        for (const bool abort : {false, true})
+        {
+            if (abort && !c.waits)
+                continue;
+            SCOPED_TRACE(std::string(c.label) + (abort ? ", aborted" : ""));
+            TestHttpServer server(c.behaviour, c.reply);
+            UseServer(std::string(c.label) == "refused"
+                          ? wxString::Format("http://127.0.0.1:%u", TestHttpServer::FreePort())
+                          : server.Address());
+            int ticks = 0, paints = 0;
+            TUpdateDialog::Panel shown = TUpdateDialog::PANEL_START;
+            double seconds = 0;
+            wxTimer timer;
+            wxTheApp->CallAfter(
+                [&]
+                {
+                    seconds = Run(
+                        [&](TUpdateDialog* d)
+                        {
+                            wxWindow* progress = d->FindWindow("progress");
+                            ASSERT_NE(progress, nullptr);
+                            progress->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& e)
+                                          {
+                                              ++paints;
+                                              e.Skip();
+                                          });
+                            timer.Bind(wxEVT_TIMER,
+                                       [&, d, progress](wxTimerEvent&)
+                                       {
+                                           ++ticks;
+                                           progress->Refresh();
+                                           if (abort && ticks == 5)
+                                               Click(d->FindWindow("abort"));
+                                       });
+                            timer.Start(100);
+                            Click(d->FindWindow("check"));
+                            timer.Stop();
+                            shown = d->GetShownPanel();
+                            if (!abort)
+                                d->Close();
+                        });
+                    wxTheApp->CallAfter([] { wxTheApp->ExitMainLoop(); });
+                });
+            wxTheApp->MainLoop();
+            if (abort)
+            {
+                EXPECT_EQ(shown, TUpdateDialog::PANEL_PROGRESS);
+                EXPECT_LT(seconds, 1.2);
+            }
+            else
+            {
+                EXPECT_EQ(shown, TUpdateDialog::PANEL_ERROR);
+                EXPECT_LT(seconds, c.waits ? 2.8 : 1.0);
+            }
+            if (c.waits)
+            {
+                EXPECT_GE(ticks, 4) << "the timer ran while the request waited";
+                EXPECT_GE(paints, 2) << "the progress panel repainted while the request waited";
+            }
+            EXPECT_EQ(m_result, wxID_CANCEL);
+        }
+    }
 }
 
 TEST_F(UpdateDialogTest, OnlyTheSitePagesOpenInTheBrowser)

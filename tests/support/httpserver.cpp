@@ -142,7 +142,11 @@ void TestHttpServer::Serve(int connection)
     size_t sent = 0;
     while (sent < m_reply.size())
     {
-        const ssize_t n = send(connection, m_reply.data() + sent, m_reply.size() - sent, MSG_NOSIGNAL);
+        pollfd stop = {m_stop[0], POLLIN, 0};
+        if (m_behaviour == TRICKLE && poll(&stop, 1, 100) != 0)
+            return; // the server stops
+        const size_t part = m_behaviour == TRICKLE ? 1 : m_reply.size() - sent;
+        const ssize_t n = send(connection, m_reply.data() + sent, part, MSG_NOSIGNAL);
         if (n <= 0)
             return; // the client closed
         sent += static_cast<size_t>(n);

@@ -18,7 +18,8 @@ public:
     {
         ANSWER, // after the request's head: the reply bytes, then the connection is closed
         SILENT, // reads the request and sends nothing until the server stops
-        CLOSE   // closes every connection at once
+        CLOSE,  // closes every connection at once
+        TRICKLE // as ANSWER, but one byte of the reply every 100 ms
     };
 
     explicit TestHttpServer(Behaviour behaviour, std::string reply = std::string());
