@@ -1,0 +1,145 @@
+// The seven tables loading at once: a failure anywhere leaves the files as loading them one after
+// another would (nothing written for the tables after the failed one), and a read failing in one of
+// the operations' slices fails the open with every table closed.
+#include "dbengine/dstable/dstable_parallel.h"
+#include "tests/dbengine/facade_fixture.h"
+
+namespace
+{
+
+const char* const kTables[] = {"family.table", "money.table",     "bill.table",  "account.table",
+                               "event.table",  "operation.table", "budget.table"};
+const size_t kTableCount = sizeof kTables / sizeof kTables[0];
+
+bool AllGlobalsNull()
+{
+    return g_FamilyTable == nullptr && g_MoneyTable == nullptr && g_BillTable == nullptr &&
+           g_AccountTable == nullptr && g_EventTable == nullptr && g_OperationTable == nullptr &&
+           g_BudgetTable == nullptr;
+}
+
+class ParallelOpenTest : public FacadeTest
+{
+protected:
+    void SetUp() override
+    {
+        dstable::SetWorkerCountForTesting(8);
+        FacadeTest::SetUp();
+    }
+    void TearDown() override
+    {
+        SetRecordReadFailureForTesting(0);
+        dstable::SetSliceMinimumForTesting(0);
+        dstable::SetWorkerCountForTesting(0);
+        TDSTable::TakeKeptOriginals();
+        FacadeTest::TearDown();
+    }
+};
+
+// Table k damaged, every other table's file removed: the tables before k are created (as a load one
+// after another creates them before it reaches k), those after it are not, and k stays as it was.
+TEST_F(ParallelOpenTest, ADamagedTableStopsTheWritesOfTheTablesAfterIt)
+{
+    const FileBytes garbage = {'N', 'O', 'T', 'A', 'T', 'A', 'B', 'L', 'E', '!', 1, 2, 3};
+    for (int workers : {1, 3, 8})
+    {
+        dstable::SetWorkerCountForTesting(workers);
+        for (size_t damaged = 0; damaged < kTableCount; ++damaged)
+        {
+            SCOPED_TRACE(testing::Message() << kTables[damaged] << ", " << workers << " threads");
+            CloseDatabase();
+            for (const char* table : kTables)
+                wxRemoveFile(DbPath(table));
+            ASSERT_TRUE(WriteBytes(DbPath(kTables[damaged]), garbage));
+
+            EXPECT_FALSE(OpenDatabase());
+            EXPECT_TRUE(AllGlobalsNull());
+            EXPECT_EQ(ReadBytes(DbPath(kTables[damaged])), garbage);
+            for (size_t other = 0; other < kTableCount; ++other)
+            {
+                if (other != damaged)
+                {
+                    EXPECT_EQ(wxFileExists(DbPath(kTables[other])), other < damaged) << kTables[other];
+                }
+            }
+
+            wxRemoveFile(DbPath(kTables[damaged]));
+            ASSERT_TRUE(OpenDatabase());
+        }
+    }
+}
+
+// A read failing in one slice of the journal: the open fails, no table is left open or set, nothing
+// changed in the folder; the next open succeeds with every operation.
+TEST_F(ParallelOpenTest, AFailedReadInOneWorkerFailsTheOpenCleanly)
+{
+    for (int i = 0; i < 300; ++i)
+        ASSERT_NE(AddOperation(OPER_EXPENSE, Local(2020, 1 + i % 12, 1 + i % 28), 1, 2, 100 + i, 100 + i,
+                               wxString::Format(L"comment %d", i)),
+                  nullptr);
+    CloseDatabase();
+    dstable::SetSliceMinimumForTesting(20);
+    const FolderBytes before = SnapshotFolder(GetDatabaseDir());
+    for (int failing : {1, 2, 3})
+    {
+        SCOPED_TRACE(failing);
+        SetRecordReadFailureForTesting(failing);
+        EXPECT_FALSE(OpenDatabase());
+        EXPECT_TRUE(AllGlobalsNull());
+        EXPECT_FALSE(IsDatabaseOpen());
+        SetRecordReadFailureForTesting(0);
+        EXPECT_EQ(SnapshotFolder(GetDatabaseDir()), before);
+    }
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_EQ(GetOperationCount(), 300);
+    EXPECT_EQ(FindOperation(299)->COMMENTS.Get(), L"comment 299");
+}
+
+// The same database opened with one thread and with many: every table the same.
+TEST_F(ParallelOpenTest, ManyThreadsOpenWhatOneOpens)
+{
+    AddAccount(L"Cash");
+    AddBill(L"Food", 1);
+    for (int i = 0; i < 120; ++i)
+        AddOperation(i % 3 - 1, Local(2021, 1 + i % 12, 1 + i % 27, i % 24), 1 + i % 2, 2, 10 * i, 10 * i,
+                     i % 4 ? wxString::Format(L"перевод %d", i) : wxString());
+    dstable::SetSliceMinimumForTesting(7);
+    auto journal = []
+    {
+        std::vector<std::wstring> rows;
+        for (int i = 0; i < GetOperationCount(); ++i)
+        {
+            const TOperation* op = GetOperation(i);
+            rows.push_back(wxString::Format(L"%d %d %lld %d %d %lld %lld %s %d", op->UID, op->TYPE,
+                                            static_cast<long long>(OperationMoment(*op)), op->SOURCE,
+                                            op->DEST, static_cast<long long>(op->SRCSUM),
+                                            static_cast<long long>(op->DSTSUM), op->COMMENTS.Get(), op->EVENT)
+                               .ToStdWstring());
+        }
+        return rows;
+    };
+    auto names = []
+    {
+        std::vector<std::wstring> rows;
+        for (int i = 0; i < GetAccountCount(); ++i)
+            rows.push_back(GetAccount(i)->NAME.ToStdWstring());
+        for (int i = 0; i < GetBillCount(); ++i)
+            rows.push_back(GetBill(i)->NAME.ToStdWstring());
+        for (int i = 0; i < GetMoneyCount(); ++i)
+            rows.push_back(GetMoney(i)->NAME.ToStdWstring());
+        for (int i = 0; i < GetUserCount(); ++i)
+            rows.push_back(GetUser(i)->NAME.ToStdWstring());
+        return rows;
+    };
+    dstable::SetWorkerCountForTesting(1);
+    ASSERT_TRUE(OpenDatabase());
+    const auto serialJournal = journal();
+    const auto serialNames = names();
+    dstable::SetWorkerCountForTesting(8);
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_EQ(journal(), serialJournal);
+    EXPECT_EQ(names(), serialNames);
+    EXPECT_EQ(GetOperationCount(), 120);
+}
+
+} // namespace
