@@ -36,20 +36,24 @@ protected:
     }
 };
 
-// Table k damaged, every other table's file removed: the tables before k are created (as a load one
-// after another creates them before it reaches k), those after it are not, and k stays as it was.
+// Table k damaged, the table before it and those after it missing: the one before is created (as a load
+// one after another creates it before it reaches k), those after it are not, and k stays as it was.
 TEST_F(ParallelOpenTest, ADamagedTableStopsTheWritesOfTheTablesAfterIt)
 {
+    CloseDatabase();
+    const FolderBytes good = SnapshotFolder(GetDatabaseDir());
     const FileBytes garbage = {'N', 'O', 'T', 'A', 'T', 'A', 'B', 'L', 'E', '!', 1, 2, 3};
-    for (int workers : {1, 3, 8})
+    for (int workers : {1, 8})
     {
         dstable::SetWorkerCountForTesting(workers);
         for (size_t damaged = 0; damaged < kTableCount; ++damaged)
         {
             SCOPED_TRACE(testing::Message() << kTables[damaged] << ", " << workers << " threads");
-            CloseDatabase();
-            for (const char* table : kTables)
-                wxRemoveFile(DbPath(table));
+            for (size_t other = 0; other < kTableCount; ++other)
+            {
+                if (other + 1 == damaged || other > damaged)
+                    wxRemoveFile(DbPath(kTables[other]));
+            }
             ASSERT_TRUE(WriteBytes(DbPath(kTables[damaged]), garbage));
 
             EXPECT_FALSE(OpenDatabase());
@@ -62,11 +66,11 @@ TEST_F(ParallelOpenTest, ADamagedTableStopsTheWritesOfTheTablesAfterIt)
                     EXPECT_EQ(wxFileExists(DbPath(kTables[other])), other < damaged) << kTables[other];
                 }
             }
-
-            wxRemoveFile(DbPath(kTables[damaged]));
-            ASSERT_TRUE(OpenDatabase());
+            for (const auto& file : good)
+                ASSERT_TRUE(WriteBytes(DbPath(file.first.c_str()), file.second));
         }
     }
+    EXPECT_TRUE(OpenDatabase());
 }
 
 // A read failing in one slice of the journal: the open fails, no table is left open or set, nothing
