@@ -147,3 +147,55 @@ TEST_F(ParallelOpenTest, ManyThreadsOpenWhatOneOpens)
 }
 
 } // namespace
+
+namespace
+{
+
+// The ledger built in slices gives the balances and debt totals of one built in one walk, today's and
+// those of a day among the operations.
+TEST_F(ParallelOpenTest, BalancesFromALedgerBuiltInSlicesAreThoseOfOneWalk)
+{
+    TAccount* cash = AddAccount(L"Cash");
+    TAccount* bank = AddAccount(L"Bank");
+    TBill* food = AddBill(L"Food", -1);
+    TBill* loan = AddBill(L"Loan", 2);
+    const int kinds[] = {OPER_INCOME, OPER_EXPENSE, OPER_TRANSFER, OPER_BORROW, OPER_BORROW_REPAY, OPER_LEND,
+                         OPER_LEND_RETURN};
+    for (int i = 0; i < 200; ++i)
+    {
+        const int kind = kinds[i % 7];
+        const int account = i % 2 ? cash->UID : bank->UID;
+        const int article = kind == OPER_EXPENSE || kind == OPER_INCOME ? food->UID : loan->UID;
+        const int source = kind > 0 ? article : account;
+        const int dest = kind < 0 ? article : (kind == OPER_TRANSFER ? cash->UID : account);
+        // Some of them dated after today: the ledger keeps those one by one.
+        const wxDateTime date = wxDateTime::Today() + wxDateSpan::Days(i % 11 == 0 ? 30 + i : -i);
+        ASSERT_NE(AddOperation(kind, date, source, dest, 100 + i, 90 + i), nullptr);
+    }
+    CloseDatabase();
+    dstable::SetSliceMinimumForTesting(7);
+    auto figures = [&]
+    {
+        std::vector<long long> all;
+        for (const wxDateTime& day : {wxDateTime(), wxDateTime::Today() - wxDateSpan::Days(50)})
+        {
+            EXPECT_TRUE(RecalcBalances(day));
+            for (int i = 0; i < GetAccountCount(); ++i)
+                all.push_back(GetAccount(i)->Balance);
+            for (int i = 0; i < GetBillCount(); ++i)
+            {
+                all.push_back(GetBill(i)->DebetTotal);
+                all.push_back(GetBill(i)->CreditTotal);
+            }
+        }
+        return all;
+    };
+    dstable::SetWorkerCountForTesting(1);
+    ASSERT_TRUE(OpenDatabase());
+    const std::vector<long long> walked = figures();
+    dstable::SetWorkerCountForTesting(8);
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_EQ(figures(), walked);
+}
+
+} // namespace
