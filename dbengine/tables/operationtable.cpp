@@ -10,7 +10,8 @@ namespace
 {
 const wchar_t kFileName[] = L"operation.table";
 const int kCommentsWidth = 640;
-const size_t kCommentBlockBytes = 256 * 1024; // far above the 2560 bytes of one comment
+const size_t kCommentBlockBytes = 64 * 1024; // far above the 2560 bytes of one comment; small, as each slice
+                                             // leaves one part-filled
 } // namespace
 
 int64_t OperationMoment(const TOperation& op)
