@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -41,7 +42,16 @@ void RunTasks(int count, const std::function<void(int)>& task)
     std::vector<std::thread> helpers;
     helpers.reserve(size_t(threads - 1));
     for (int t = 1; t < threads; ++t)
-        helpers.emplace_back(work);
+    {
+        try
+        {
+            helpers.emplace_back(work);
+        }
+        catch (const std::system_error&)
+        {
+            break; // no thread to be had: the ones running take the rest
+        }
+    }
     work();
     for (std::thread& helper : helpers)
         helper.join();
