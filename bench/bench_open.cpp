@@ -239,8 +239,15 @@ void Steady(int operations)
                 first, later, keyed);
     const double firstBalances = Ms([] { RecalcBalances(wxDateTime()); });
     const double balances = Median(21, [] { RecalcBalances(wxDateTime()); });
-    std::printf("%-40s %9.3f ms  (first after the open %.2f ms)\n", "RecalcBalances", balances,
-                firstBalances);
+    dstable::SetWorkerCountForTesting(1);
+    if (!OpenDatabase())
+        Fail("OpenDatabase");
+    const double firstSerial = Ms([] { RecalcBalances(wxDateTime()); });
+    dstable::SetWorkerCountForTesting(0);
+    if (!OpenDatabase())
+        Fail("OpenDatabase");
+    std::printf("%-40s %9.3f ms  (first after the open %.2f ms; on one thread %.2f ms)\n", "RecalcBalances",
+                balances, firstBalances, firstSerial);
     const wxDateTime last = GetLastOperationDate();
     const wxDateTime month = wxDateTime(15, last.GetMonth(), last.GetYear()) - wxDateSpan::Months(6);
     size_t shown = 0;
