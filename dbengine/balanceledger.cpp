@@ -1,78 +1,28 @@
 #include "dbengine/balanceledger.h"
 
-#include "dbengine/dstable/dstable_parallel.h"
-
 #include <algorithm>
 #include <climits>
-
-namespace
-{
-// Operations per slice of a build at least.
-const int kMinSliceEntries = 8192;
-
-// Adds what one operation moves to `sums`, wrapping, so that taking it back restores the sums.
-template <class Sums> void AddMoves(Sums& sums, const CBalanceLedger::TEntry& entry, int sign)
-{
-    ForEachMove(entry,
-                [&](TMoveSide side, int32_t uid, int64_t amount)
-                {
-                    int64_t& sum = sums[side][uid];
-                    const uint64_t moved =
-                        sign > 0 ? uint64_t(sum) + uint64_t(amount) : uint64_t(sum) - uint64_t(amount);
-                    sum = int64_t(moved);
-                });
-}
-} // namespace
 
 CBalanceLedger::TEntry CBalanceLedger::EntryOf(const TOperation& op)
 {
     return TEntry{op.UID, op.TYPE, op.SOURCE, op.DEST, op.SRCSUM, op.DSTSUM, OperationMoment(op)};
 }
 
-// In slices of the journal, one thread each; the slices' sums are added and their later operations
-// joined in journal order, which gives what one walk in order gives.
 bool CBalanceLedger::Build(const COperationTable& journal, int64_t pivot)
 {
     Drop();
     m_Pivot = pivot;
-    const size_t count = static_cast<size_t>(journal.GetCount());
-    m_Entries.resize(count);
-    struct TPart
+    m_Entries.reserve(static_cast<size_t>(journal.GetCount()));
+    for (int i = 0; i < journal.GetCount(); ++i)
     {
-        std::unordered_map<int32_t, int64_t> past[3];
-        std::vector<TEntry> later;
-    };
-    const int slices = dstable::SliceCount(int(count), kMinSliceEntries);
-    std::vector<TPart> parts(static_cast<size_t>(slices));
-    dstable::RunTasks(slices,
-                      [&](int slice)
-                      {
-                          TPart& part = parts[size_t(slice)];
-                          const size_t last = count * size_t(slice + 1) / size_t(slices);
-                          for (size_t i = count * size_t(slice) / size_t(slices); i < last; ++i)
-                          {
-                              const TEntry entry = EntryOf(*journal.GetItem(static_cast<unsigned int>(i)));
-                              m_Entries[i] = entry;
-                              if (entry.moment > pivot)
-                                  part.later.push_back(entry);
-                              else
-                                  AddMoves(part.past, entry, 1);
-                          }
-                      });
-    for (size_t i = 1; i < count; ++i)
-    {
-        if (m_Entries[i - 1].UID >= m_Entries[i].UID)
+        const TEntry entry = EntryOf(*journal.GetItem(static_cast<unsigned int>(i)));
+        if (!m_Entries.empty() && m_Entries.back().UID >= entry.UID)
         {
             Drop(); // two operations of one UID: changes could not be told apart
             return false;
         }
-    }
-    for (TPart& part : parts)
-    {
-        for (int side = 0; side < 3; ++side)
-            for (const auto& sum : part.past[side])
-                m_Past[side][sum.first] = int64_t(uint64_t(m_Past[side][sum.first]) + uint64_t(sum.second));
-        m_Later.insert(m_Later.end(), part.later.begin(), part.later.end());
+        m_Entries.push_back(entry);
+        Count(entry, 1);
     }
     m_Built = true;
     return true;
@@ -110,7 +60,15 @@ void CBalanceLedger::Count(const TEntry& entry, int sign)
             m_Later.erase(it);
         return;
     }
-    AddMoves(m_Past, entry, sign);
+    // Wrapping sums, so that taking an operation back always restores the sum before it.
+    ForEachMove(entry,
+                [&](TMoveSide side, int32_t uid, int64_t amount)
+                {
+                    int64_t& sum = m_Past[side][uid];
+                    const uint64_t moved =
+                        sign > 0 ? uint64_t(sum) + uint64_t(amount) : uint64_t(sum) - uint64_t(amount);
+                    sum = int64_t(moved);
+                });
 }
 
 std::vector<CBalanceLedger::TEntry>::iterator CBalanceLedger::FindEntry(int32_t uid)
