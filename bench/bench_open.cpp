@@ -3,12 +3,15 @@
 //
 // usage: bench_open FOLDER [operations]        generates the household in FOLDER when it holds none,
 //                                              builds FOLDER/operations.sqlite, then times in this process
-//        bench_open FOLDER --first             one fresh-process pass: the first OpenDatabase, the first
-//                                              change, then SQLite's first load (run it several times)
+//        bench_open FOLDER --first [threads]   one fresh-process pass: the first OpenDatabase (on that many
+//                                              threads; the hardware's by default), the first change,
+//                                              SQLite's first load and the plain read, and the memory
+//                                              held after the open (run it several times)
 // Built only when SQLite is found; SQLite is used by this benchmark alone.
 #include "bench/support/household.h"
 #include "core/folders.h"
 #include "dbengine/database.h"
+#include "dbengine/dstable/dstable_parallel.h"
 
 #include <sqlite3.h>
 #include <wx/init.h>
@@ -162,6 +165,21 @@ void ChangeEarly()
         Fail("UpdateOperation");
 }
 
+// The process's resident memory in MB (VmRSS of /proc/self/status).
+double ResidentMb()
+{
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return 0;
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1)
+            break;
+    std::fclose(status);
+    return kb / 1024.0;
+}
+
 void FirstPass()
 {
     const double open = Ms(
@@ -170,11 +188,14 @@ void FirstPass()
             if (!OpenDatabase())
                 Fail("OpenDatabase");
         });
+    const double resident = ResidentMb();
     const double change = Ms(ChangeEarly);
     std::vector<Row> rows;
     const double sqlite = Ms([&] { SqliteLoad(rows); });
-    std::printf("first in a process: OpenDatabase %.1f ms, first change %.3f ms, SQLite load %.1f ms\n", open,
-                change, sqlite);
+    const double plain = Ms([] { ReadTableBytes(); });
+    std::printf("first in a process (%d threads): OpenDatabase %.1f ms (%.2f x SQLite's first load %.1f ms, "
+                "%.2f x plain read %.1f ms), first change %.3f ms, resident after the open %.1f MB\n",
+                dstable::WorkerCount(), open, open / sqlite, sqlite, open / plain, plain, change, resident);
 }
 
 void Steady(int operations)
@@ -194,8 +215,23 @@ void Steady(int operations)
                                    if (!OpenDatabase())
                                        Fail("OpenDatabase");
                                });
-    std::printf("%-40s %9.2f ms  %.2f x read, %.2f x SQLite\n", "OpenDatabase, later opens", open,
-                open / plain, open / sqlite);
+    std::printf("%-40s %9.2f ms  %.2f x read, %.2f x SQLite (%d threads)\n", "OpenDatabase, later opens", open,
+                open / plain, open / sqlite, dstable::WorkerCount());
+    dstable::SetWorkerCountForTesting(1);
+    const double serial = Median(7,
+                                 []
+                                 {
+                                     if (!OpenDatabase())
+                                         Fail("OpenDatabase");
+                                 });
+    dstable::SetWorkerCountForTesting(0);
+    std::printf("%-40s %9.2f ms  %.2f x read (the parallel open: %.2f x this)\n", "OpenDatabase on one thread",
+                serial, serial / plain, open / serial);
+    const double plainAfter = Median(7, [] { ReadTableBytes(); });
+    std::printf("%-40s %9.2f ms  (the parallel open: %.2f x this)\n", "plain read() again, after the opens",
+                plainAfter, open / plainAfter);
+    if (!OpenDatabase())
+        Fail("OpenDatabase");
     const double first = Ms(ChangeEarly);
     const double later = Median(21, ChangeEarly);
     const double keyed = SqliteUpdateByKey(10);
@@ -203,8 +239,15 @@ void Steady(int operations)
                 first, later, keyed);
     const double firstBalances = Ms([] { RecalcBalances(wxDateTime()); });
     const double balances = Median(21, [] { RecalcBalances(wxDateTime()); });
-    std::printf("%-40s %9.3f ms  (first after the open %.2f ms)\n", "RecalcBalances", balances,
-                firstBalances);
+    dstable::SetWorkerCountForTesting(1);
+    if (!OpenDatabase())
+        Fail("OpenDatabase");
+    const double firstSerial = Ms([] { RecalcBalances(wxDateTime()); });
+    dstable::SetWorkerCountForTesting(0);
+    if (!OpenDatabase())
+        Fail("OpenDatabase");
+    std::printf("%-40s %9.3f ms  (first after the open %.2f ms; on one thread %.2f ms)\n", "RecalcBalances",
+                balances, firstBalances, firstSerial);
     const wxDateTime last = GetLastOperationDate();
     const wxDateTime month = wxDateTime(15, last.GetMonth(), last.GetYear()) - wxDateSpan::Months(6);
     size_t shown = 0;
@@ -236,6 +279,8 @@ int main(int argc, char** argv)
     g_Sqlite = root + "/operations.sqlite";
     if (argc > 2 && std::strcmp(argv[2], "--first") == 0)
     {
+        if (argc > 3)
+            dstable::SetWorkerCountForTesting(std::atoi(argv[3]));
         FirstPass();
         return 0;
     }

@@ -4,6 +4,7 @@
 #include "core/moneyutils.h"
 #include "dbengine/balanceledger.h"
 #include "dbengine/tablegate.h"
+#include "dbengine/tableloads.h"
 
 #include <memory>
 
@@ -18,12 +19,21 @@ int g_CurrentUserId = 0;
 
 namespace
 {
-// Creates the table, makes it the global before loading it (as the load order of the tables expects),
-// and loads it. False when the load fails; the global then holds the failed table until CloseDatabase.
-template <class Table> bool LoadInto(Table*& global)
+// Makes the table, here on the calling thread (its constructor takes translated texts), as the global,
+// and gives the load to run with the others. The global holds a failed table until CloseDatabase.
+template <class Table> std::function<bool()> MakeForLoad(Table*& global)
 {
     global = new Table();
-    return global->Load();
+    Table* table = global;
+    return [table] { return table->Load(); };
+}
+
+// The seven tables made and loaded at once; false when any load fails.
+bool LoadTables()
+{
+    return RunTableLoads({MakeForLoad(g_FamilyTable), MakeForLoad(g_MoneyTable), MakeForLoad(g_BillTable),
+                          MakeForLoad(g_AccountTable), MakeForLoad(g_EventTable),
+                          MakeForLoad(g_OperationTable), MakeForLoad(g_BudgetTable)});
 }
 
 template <class Table> void Destroy(Table*& global)
@@ -48,10 +58,7 @@ template <class Table> auto ItemAt(const Table* table, int index) -> decltype(ta
 bool OpenDatabase()
 {
     CloseDatabase();
-    const bool loaded = LoadInto(g_FamilyTable) && LoadInto(g_MoneyTable) && LoadInto(g_BillTable) &&
-                        LoadInto(g_AccountTable) && LoadInto(g_EventTable) && LoadInto(g_OperationTable) &&
-                        LoadInto(g_BudgetTable);
-    if (!loaded)
+    if (!LoadTables())
     {
         CloseDatabase();
         return false;

@@ -45,8 +45,10 @@ extern int g_CurrentUserId;
 // ---- Opening and closing ----
 
 // Creates and loads the seven tables (users, currencies, bills, accounts, events, operations, budget).
-// An open database is closed first. True when all seven loaded; when one fails, every table made so far
-// is destroyed, all globals are null and the result is false (the files are left as they were).
+// An open database is closed first. The loads run at once, the operations' records in slices, with the
+// result of loading them one after another in that order (tableloads.h): true when all seven loaded;
+// when one fails, every table is destroyed, all globals are null and the result is false (the files of
+// the tables after the failed one are left as they were).
 bool OpenDatabase();
 // Destroys the seven tables and sets their globals to null; harmless when closed.
 void CloseDatabase();

@@ -3,7 +3,9 @@
 #  1. the program and all tests (GUI tests on a virtual display),
 #  2. the engine tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and the program's
 #     start-up tests (the application's GUI tests) under both as well,
-#  3. the table-file fuzz target for FUZZ_SECONDS (default 60) from a seed corpus of valid files.
+#  3. the engine's, the tables' and the facade's tests under ThreadSanitizer (the tables load on several
+#     threads at once),
+#  4. the table-file fuzz target for FUZZ_SECONDS (default 60) from a seed corpus of valid files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
@@ -30,6 +32,13 @@ cmake --build build-asan-gui -j"$JOBS" --target guitest_app test_app
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" \
     with_display timeout 1800 ctest --test-dir build-asan-gui --no-tests=error --output-on-failure --timeout 600 \
     -j"$JOBS" -R '^app\.'
+
+echo "== engine, table and facade tests under ThreadSanitizer"
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBELLWIG_TSAN=ON -DBELLWIG_GUI=OFF -DBELLWIG_BENCH=OFF
+cmake --build build-tsan -j"$JOBS" --target test_dbengine_dstable test_dbengine_tables test_dbengine
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    timeout 1800 ctest --test-dir build-tsan --no-tests=error --output-on-failure --timeout 600 -j"$JOBS" \
+    -R '^dbengine(_dstable|_tables)?\.'
 
 echo "== fuzzing the table reader"
 if [ -f fuzz/CMakeLists.txt ]; then

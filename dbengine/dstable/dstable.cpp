@@ -6,12 +6,14 @@
 #include "dbengine/dstable/dstable_keep.h"
 #include "dbengine/dstable/dstable_keyindex.h"
 #include "dbengine/dstable/dstable_stream.h"
+#include "dbengine/dstable/dstable_writeturn.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,7 +28,24 @@ const size_t kReadAheadBytes = 256 * 1024;
 const size_t kScanBlockBytes = 1 << 20;
 const int64_t kPageBytes = 4096;
 
+std::atomic<int> g_RecordReadFailure{0};
+
+// True when the seam makes this block read fail.
+bool TakeRecordReadFailure()
+{
+    int left = g_RecordReadFailure.load();
+    while (left > 0)
+        if (g_RecordReadFailure.compare_exchange_weak(left, left - 1))
+            return left == 1;
+    return false;
+}
+
 } // namespace
+
+void SetRecordReadFailureForTesting(int count)
+{
+    g_RecordReadFailure = std::max(0, count);
+}
 
 TDSTable::TDSTable() = default;
 
@@ -70,7 +89,7 @@ bool TDSTable::IsTableFile(const wxString& name)
 
 bool TDSTable::Create()
 {
-    if (m_Opened || m_FileName.empty())
+    if (m_Opened || m_FileName.empty() || !MayWrite())
         return false;
     wxLogNull noLog;
     const wxString folder = wxFileName(m_FileName).GetPath();
@@ -240,6 +259,8 @@ bool TDSTable::OpenCurrent()
 bool TDSTable::RecoverTail(int64_t dataStart, int32_t recordLength, int32_t recordCount, int64_t fileLength,
                            int32_t* recovered)
 {
+    if (!MayWrite())
+        return false;
     const int64_t countedEnd = dataStart + int64_t(recordCount) * recordLength;
     // A write that a kill cut short ends on a page boundary of the file: part of an uncounted record,
     // never one written whole.
@@ -273,7 +294,7 @@ bool TDSTable::RecoverTail(int64_t dataStart, int32_t recordLength, int32_t reco
 // Cuts the file behind the last counted record, so that its length is exactly the records it counts.
 bool TDSTable::TruncateToCount()
 {
-    if (::ftruncate(m_File.fd(), off_t(RecordPos(m_RecordCount))) == 0)
+    if (MayWrite() && ::ftruncate(m_File.fd(), off_t(RecordPos(m_RecordCount))) == 0)
         return true;
     return Fail();
 }
@@ -347,7 +368,7 @@ bool TDSTable::ReadAt(wxFileOffset pos, void* data, size_t count)
 bool TDSTable::WriteAt(wxFileOffset pos, const void* data, size_t count)
 {
     StopCollecting(); // the keys read so far may no longer be the file's
-    if (!WriteFully(m_File.fd(), pos, data, count))
+    if (!MayWrite() || !WriteFully(m_File.fd(), pos, data, count))
         return Fail();
     // Keep the read-ahead block equal to the file.
     const wxFileOffset aheadEnd = m_AheadPos + wxFileOffset(m_Ahead.size());
@@ -382,6 +403,8 @@ bool TDSTable::FlushCount()
 bool TDSTable::WriteAppended(const unsigned char* data)
 {
     const wxFileOffset pos = RecordPos(m_RecordCount - 1);
+    if (!MayWrite())
+        return Fail();
     if (!WriteFully(m_File.fd(), pos, data, m_Record.size()))
     {
         (void)::ftruncate(m_File.fd(), off_t(pos));
@@ -471,6 +494,12 @@ void TDSTable::Collect(int index)
     m_Collected.push_back(ColumnKey(m_View + field.offset, field.size));
 }
 
+void TDSTable::SetCollectedKeys(std::vector<int32_t> keys)
+{
+    if (m_Opened && m_CollectColumn >= 0 && keys.size() == size_t(m_RecordCount))
+        m_Collected = std::move(keys);
+}
+
 void TDSTable::StopCollecting()
 {
     m_CollectColumn = -1;
@@ -486,6 +515,24 @@ void TDSTable::KeepCollectedKeys()
         TKeyIndex::Make(m_CollectStamp, TRecordLayout{m_DataStart, m_RecordLength, m_RecordCount});
     if (index)
         index->AddKeys(field.offset, field.size, std::move(m_Collected));
+}
+
+// --- Blocks of records for ReadRecords: read-only, on any thread ---
+
+size_t TDSTable::RecordsPerBlock() const
+{
+    return std::max<size_t>(1, kReadAheadBytes / size_t(std::max(1, m_RecordLength)));
+}
+
+bool TDSTable::ReadBlock(int first, int count, std::vector<unsigned char>* block) const
+{
+    block->resize(size_t(count) * size_t(m_RecordLength));
+    return !TakeRecordReadFailure() && ReadFully(m_File.fd(), RecordPos(first), block->data(), block->size());
+}
+
+TDSRecord TDSTable::Row() const
+{
+    return TDSRecord(*this, Current());
 }
 
 // --- Navigation ---

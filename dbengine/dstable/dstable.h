@@ -49,7 +49,11 @@
 //
 // Results are bool, -1 or empty values; nothing throws and nothing is logged. A failed seek, read or write
 // closes the table. New files are created 0600, new folders 0700. The object owns its file and buffers and
-// cannot be copied. Single-threaded; the engine assumes it is the only writer of its file.
+// cannot be copied. One object is used by one thread at a time, except for ReadRecords, which several
+// threads may run at once on disjoint ranges of one open table; objects of different files may be used
+// on different threads at once (the process-wide parts, the key index and the list of kept originals,
+// are guarded, and the writes of a load wait for their turn, dstable_writeturn.h). The engine assumes it
+// is the only writer of its file.
 #pragma once
 
 #include "dbengine/dstable/dstable_keyindex.h"
@@ -59,9 +63,16 @@
 #include <wx/file.h>
 #include <wx/string.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+class TDSRecord;
+
+// Test seam: the `count`-th block read of ReadRecords from now on (counted over all threads) fails as a
+// failed read does; 0 switches the fault off.
+void SetRecordReadFailureForTesting(int count);
 
 // Column type codes.
 enum
@@ -147,6 +158,16 @@ public:
     // the key index, so that the first Locate of the file needs no scan. False when closed or the column
     // is bad.
     bool CollectKeys(int column);
+    // Reads the records first .. first + count - 1 from the file in blocks and calls
+    // visit(index, const TDSRecord&) for each in order; false when a record is outside the table, a read
+    // fails or visit returns false. The current record and the file position stay as they were and
+    // nothing is closed on failure (the caller closes). Several threads may run it at once on disjoint
+    // ranges while no other member is called.
+    template <class Visit> bool ReadRecords(int first, int count, Visit visit) const;
+    // The keys of the column collected by CollectKeys, one per record in file order, as read through
+    // ReadRecords (TDSRecord::GetKey): kept at Close as if every record had been read by First and Next.
+    // Ignored when not collecting (or a write came since) or the count is not the table's.
+    void SetCollectedKeys(std::vector<int32_t> keys);
 
     // --- Records ---
 
@@ -236,6 +257,8 @@ public:
     bool UpgradeCtoD();
 
 private:
+    friend class TDSRecord;
+
     struct TField
     {
         int16_t type = 0;
@@ -263,6 +286,9 @@ private:
     void DropReadAhead();
     bool ScanColumn(int column, int32_t value, int from, int* found);
     bool ReadKeys(const TField& field, std::vector<int32_t>* keys);
+    bool ReadBlock(int first, int count, std::vector<unsigned char>* block) const;
+    size_t RecordsPerBlock() const;
+    TDSRecord Row() const;
     const std::vector<int32_t>* IndexedKeys(const TField& field, bool* fresh);
     dstable::TKeyIndex* OwnIndex() const;
     void ForgetIndex();
@@ -304,3 +330,44 @@ private:
     std::vector<int32_t> m_Collected;
     dstable::TFileStamp m_CollectStamp;
 };
+
+// One record of an open table as read by ReadRecords (or the current record): the getters of TDSTable
+// over its bytes, with the same results. Valid while the block it lies in is.
+class TDSRecord
+{
+public:
+    TDSRecord(const TDSTable& table, const unsigned char* data) : m_Table(&table), m_Data(data) {}
+
+    int32_t GetInt(short index) const;
+    double GetDouble(short index) const;
+    int64_t GetMoney(short index) const;
+    bool GetBool(short index) const;
+    wxDateTime GetDate(short index) const;
+    bool GetBytes(short index, void* dest, size_t capacity) const;
+    wxString GetAsString(short index) const;
+    bool GetTextBytes(short index, const char** bytes, size_t* length) const;
+    // The column's key as Locate compares it; 0 for a bad index.
+    int32_t GetKey(short index) const;
+
+private:
+    const TDSTable* m_Table;
+    const unsigned char* m_Data;
+};
+
+template <class Visit> bool TDSTable::ReadRecords(int first, int count, Visit visit) const
+{
+    if (!m_Opened || first < 0 || count < 0 || count > m_RecordCount - first)
+        return false;
+    const int perBlock = int(RecordsPerBlock());
+    std::vector<unsigned char> block;
+    for (int at = first; at < first + count; at += perBlock)
+    {
+        const int records = std::min(perBlock, first + count - at);
+        if (!ReadBlock(at, records, &block))
+            return false;
+        for (int k = 0; k < records; ++k)
+            if (!visit(at + k, TDSRecord(*this, block.data() + size_t(k) * size_t(m_RecordLength))))
+                return false;
+    }
+    return true;
+}

@@ -17,10 +17,54 @@ const int64_t kLastDate = 2147483646; // 2038-01-19 03:14:06 UTC
 
 } // namespace
 
+// --- The current record: the getters of TDSRecord over it ---
+
 int32_t TDSTable::GetInt(short index) const
 {
-    const TField* field = Field(index, FT_INT);
-    return field ? GetI32(Current() + field->offset) : 0;
+    return Row().GetInt(index);
+}
+
+double TDSTable::GetDouble(short index) const
+{
+    return Row().GetDouble(index);
+}
+
+int64_t TDSTable::GetMoney(short index) const
+{
+    return Row().GetMoney(index);
+}
+
+bool TDSTable::GetBool(short index) const
+{
+    return Row().GetBool(index);
+}
+
+wxDateTime TDSTable::GetDate(short index) const
+{
+    return Row().GetDate(index);
+}
+
+bool TDSTable::GetBytes(short index, void* dest, size_t capacity) const
+{
+    return Row().GetBytes(index, dest, capacity);
+}
+
+bool TDSTable::GetTextBytes(short index, const char** bytes, size_t* length) const
+{
+    return Row().GetTextBytes(index, bytes, length);
+}
+
+wxString TDSTable::GetAsString(short index) const
+{
+    return Row().GetAsString(index);
+}
+
+// --- Any record ---
+
+int32_t TDSRecord::GetInt(short index) const
+{
+    const TDSTable::TField* field = m_Table->Field(index, FT_INT);
+    return field ? GetI32(m_Data + field->offset) : 0;
 }
 
 bool TDSTable::SetInt(short index, int32_t value)
@@ -32,10 +76,10 @@ bool TDSTable::SetInt(short index, int32_t value)
     return true;
 }
 
-double TDSTable::GetDouble(short index) const
+double TDSRecord::GetDouble(short index) const
 {
-    const TField* field = Field(index, FT_DOUBLE);
-    return field ? dstable::GetDouble(Current() + field->offset) : 0.0;
+    const TDSTable::TField* field = m_Table->Field(index, FT_DOUBLE);
+    return field ? dstable::GetDouble(m_Data + field->offset) : 0.0;
 }
 
 bool TDSTable::SetDouble(short index, double value)
@@ -47,10 +91,10 @@ bool TDSTable::SetDouble(short index, double value)
     return true;
 }
 
-int64_t TDSTable::GetMoney(short index) const
+int64_t TDSRecord::GetMoney(short index) const
 {
-    const TField* field = Field(index, FT_MONEY);
-    return field ? GetI64(Current() + field->offset) : 0;
+    const TDSTable::TField* field = m_Table->Field(index, FT_MONEY);
+    return field ? GetI64(m_Data + field->offset) : 0;
 }
 
 bool TDSTable::SetMoney(short index, int64_t value)
@@ -62,10 +106,10 @@ bool TDSTable::SetMoney(short index, int64_t value)
     return true;
 }
 
-bool TDSTable::GetBool(short index) const
+bool TDSRecord::GetBool(short index) const
 {
-    const TField* field = Field(index, FT_BOOL);
-    return field && Current()[field->offset] != 0;
+    const TDSTable::TField* field = m_Table->Field(index, FT_BOOL);
+    return field && m_Data[field->offset] != 0;
 }
 
 bool TDSTable::SetBool(short index, bool value)
@@ -77,12 +121,12 @@ bool TDSTable::SetBool(short index, bool value)
     return true;
 }
 
-wxDateTime TDSTable::GetDate(short index) const
+wxDateTime TDSRecord::GetDate(short index) const
 {
-    const TField* field = Field(index, FT_DATE);
+    const TDSTable::TField* field = m_Table->Field(index, FT_DATE);
     if (!field)
         return wxDateTime();
-    const int32_t seconds = GetI32(Current() + field->offset); // the low word carries the value
+    const int32_t seconds = GetI32(m_Data + field->offset); // the low word carries the value
     if (seconds == kNoDate)
         return wxDateTime();
     return wxDateTime(wxLongLong(int64_t(seconds) * 1000));
@@ -115,15 +159,15 @@ bool TDSTable::SetString(short index, const wxString& value)
     return true;
 }
 
-bool TDSTable::GetBytes(short index, void* dest, size_t capacity) const
+bool TDSRecord::GetBytes(short index, void* dest, size_t capacity) const
 {
-    const TField* field = AnyField(index);
+    const TDSTable::TField* field = m_Table->AnyField(index);
     if (!field || (!dest && capacity > 0))
         return false;
     if (capacity > 0)
     {
         std::memset(dest, 0, capacity);
-        std::memcpy(dest, Current() + field->offset, std::min(size_t(field->size), capacity));
+        std::memcpy(dest, m_Data + field->offset, std::min(size_t(field->size), capacity));
     }
     return true;
 }
@@ -140,12 +184,12 @@ bool TDSTable::SetBytes(short index, const void* source, size_t length)
     return true;
 }
 
-bool TDSTable::GetTextBytes(short index, const char** bytes, size_t* length) const
+bool TDSRecord::GetTextBytes(short index, const char** bytes, size_t* length) const
 {
-    const TField* field = AnyField(index);
+    const TDSTable::TField* field = m_Table->AnyField(index);
     if (!field || (field->type != FT_TEXT && field->type != FT_BYTES))
         return false;
-    const unsigned char* column = Current() + field->offset;
+    const unsigned char* column = m_Data + field->offset;
     size_t used = 0;
     if (!FindColumnText(column, size_t(field->size), &used))
         return false;
@@ -154,12 +198,12 @@ bool TDSTable::GetTextBytes(short index, const char** bytes, size_t* length) con
     return true;
 }
 
-wxString TDSTable::GetAsString(short index) const
+wxString TDSRecord::GetAsString(short index) const
 {
-    const TField* field = AnyField(index);
+    const TDSTable::TField* field = m_Table->AnyField(index);
     if (!field)
         return wxString();
-    const unsigned char* column = Current() + field->offset;
+    const unsigned char* column = m_Data + field->offset;
     switch (field->type)
     {
         case FT_TEXT:
@@ -181,4 +225,10 @@ wxString TDSTable::GetAsString(short index) const
         default:
             return wxString();
     }
+}
+
+int32_t TDSRecord::GetKey(short index) const
+{
+    const TDSTable::TField* field = m_Table->AnyField(index);
+    return field ? ColumnKey(m_Data + field->offset, field->size) : 0;
 }

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,9 @@ wxArrayString& KeptList()
     static wxArrayString kept;
     return kept;
 }
+
+// Guards both lists: tables may load on several threads at once.
+std::mutex g_KeptMutex;
 
 std::set<wxString>& KeptPaths()
 {
@@ -66,6 +70,7 @@ bool CopyFile(const char* from, const char* to)
 
 bool KeepOriginal(const wxString& path, const wxString& tag)
 {
+    const std::lock_guard<std::mutex> lock(g_KeptMutex);
     if (KeptPaths().count(path) != 0)
         return true;
     const wxString base = path + "." + tag;
@@ -88,6 +93,7 @@ bool KeepOriginal(const wxString& path, const wxString& tag)
 
 wxArrayString TakeKeptOriginals()
 {
+    const std::lock_guard<std::mutex> lock(g_KeptMutex);
     wxArrayString kept;
     kept.swap(KeptList());
     KeptPaths().clear();

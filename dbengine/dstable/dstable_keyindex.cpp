@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <list>
+#include <mutex>
 #include <sys/stat.h>
 
 namespace dstable
@@ -20,6 +21,14 @@ std::list<TKeyIndex>& Entries()
 }
 
 uint64_t g_Clock = 0;
+
+// Guards the list and the clock: tables of different files load on several threads at once.
+std::mutex g_EntriesMutex;
+
+void ForgetLocked(uint64_t device, uint64_t inode)
+{
+    Entries().remove_if([&](const TKeyIndex& e) { return e.Belongs(device, inode); });
+}
 
 } // namespace
 
@@ -49,6 +58,7 @@ bool TRecordLayout::operator==(const TRecordLayout& o) const
 
 TKeyIndex* TKeyIndex::Find(int fd, uint64_t device, uint64_t inode, const TRecordLayout& layout)
 {
+    const std::lock_guard<std::mutex> lock(g_EntriesMutex);
     std::list<TKeyIndex>& entries = Entries();
     for (auto it = entries.begin(); it != entries.end(); ++it)
     {
@@ -76,7 +86,8 @@ TKeyIndex* TKeyIndex::Make(int fd, const TRecordLayout& layout)
 
 TKeyIndex* TKeyIndex::Make(const TFileStamp& now, const TRecordLayout& layout)
 {
-    Forget(now.device, now.inode);
+    const std::lock_guard<std::mutex> lock(g_EntriesMutex);
+    ForgetLocked(now.device, now.inode);
     std::list<TKeyIndex>& entries = Entries();
     if (entries.size() >= size_t(kMaxFiles))
         entries.erase(std::min_element(entries.begin(), entries.end(),
@@ -92,13 +103,19 @@ TKeyIndex* TKeyIndex::Make(const TFileStamp& now, const TRecordLayout& layout)
 
 void TKeyIndex::Forget(uint64_t device, uint64_t inode)
 {
-    Entries().remove_if([&](const TKeyIndex& e)
-                        { return e.m_Stamp.device == device && e.m_Stamp.inode == inode; });
+    const std::lock_guard<std::mutex> lock(g_EntriesMutex);
+    ForgetLocked(device, inode);
 }
 
 void TKeyIndex::ForgetAll()
 {
+    const std::lock_guard<std::mutex> lock(g_EntriesMutex);
     Entries().clear();
+}
+
+bool TKeyIndex::Belongs(uint64_t device, uint64_t inode) const
+{
+    return m_Stamp.device == device && m_Stamp.inode == inode;
 }
 
 std::vector<int32_t>* TKeyIndex::Keys(int32_t offset, int32_t size)
@@ -156,10 +173,15 @@ void TKeyIndex::Clear()
 
 void TKeyIndex::Restamp(int fd)
 {
-    if (TFileStamp::Of(fd, &m_Stamp))
+    TFileStamp now;
+    const bool stamped = TFileStamp::Of(fd, &now);
+    const std::lock_guard<std::mutex> lock(g_EntriesMutex); // Find compares every entry's stamp
+    if (stamped)
+    {
+        m_Stamp = now;
         return;
-    const TFileStamp old = m_Stamp;
-    Forget(old.device, old.inode);
+    }
+    ForgetLocked(m_Stamp.device, m_Stamp.inode);
 }
 
 } // namespace dstable

@@ -7,8 +7,12 @@
 // any other change of the file makes the entry stale, and a stale entry is dropped on its next use.
 // A hit is always checked against the record read from the file, and a miss in an entry that was not
 // built by the same call is checked by scanning the file, so a stale entry costs time, never a wrong
-// record. Single-threaded; internal to the engine. Holds at most kMaxFiles entries (least recently
-// used dropped).
+// record. Internal to the engine. Holds at most kMaxFiles entries (least recently used dropped).
+//
+// The list of entries may be used from several threads at once (tables of different files loading side
+// by side); an entry itself belongs to the one table object that has its file open. An entry in use was
+// used last, so while fewer than kMaxFiles tables are open at once the one dropped to make room is never
+// one in use.
 #pragma once
 
 #include <cstdint>
@@ -69,6 +73,8 @@ public:
     void MoveLastTo(int32_t index); // the last record into index, one record less
     void RemoveLast();
     void Clear();
+    // True when the entry is that of the file (device, inode).
+    bool Belongs(uint64_t device, uint64_t inode) const;
     // Records the file's stamp after a write; an entry that cannot be stamped is dropped (and must not be
     // used afterwards).
     void Restamp(int fd);

@@ -1,5 +1,7 @@
 #include "dbengine/dstable/dstable_stream.h"
 
+#include "dbengine/dstable/dstable_writeturn.h"
+
 #include <wx/filename.h>
 
 #include <algorithm>
@@ -104,6 +106,8 @@ TTableWriter::~TTableWriter()
 bool TTableWriter::Open()
 {
     Discard();
+    if (!MayWrite())
+        return false;
     const wxCharBuffer target = m_Target.fn_str();
     if (!target.data() || !*target.data())
         return false;

@@ -22,7 +22,7 @@ wxString DigestOfOldPassword(const wxString& pass)
 }
 } // namespace
 
-CFamilyTable::CFamilyTable() : Base(kFileName) {}
+CFamilyTable::CFamilyTable() : Base(kFileName), m_FirstUserName(_(L"Пользователь")) {}
 
 CFamilyTable::~CFamilyTable() = default;
 
@@ -123,7 +123,7 @@ bool CFamilyTable::PrepareRows()
         {
             auto user = std::make_unique<TUser>();
             user->UID = 1;
-            user->NAME = _(L"Пользователь");
+            user->NAME = m_FirstUserName;
             user->PASSWD = GetMD5Hash(wxString());
             user->ROLE = ROLE_HEAD;
             return WriteRecord(*user);

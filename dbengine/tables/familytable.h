@@ -65,4 +65,6 @@ private:
     short m_ColPasswd = -1;
     short m_ColRole = -1;
     short m_ColAvatar = -1;
+    // The first user's name, translated when the table is made (a load may run on another thread).
+    const wxString m_FirstUserName;
 };

@@ -19,7 +19,10 @@ double MoneyRate(double excha, double exchb)
     return std::isfinite(rate) ? rate : 1.0;
 }
 
-CMoneyTable::CMoneyTable() : Base(kFileName) {}
+CMoneyTable::CMoneyTable() : Base(kFileName)
+{
+    GetDefaultMoney(m_BaseName, m_BaseCode);
+}
 
 CMoneyTable::~CMoneyTable() = default;
 
@@ -96,7 +99,8 @@ bool CMoneyTable::PrepareRows()
         [&]
         {
             TMoney base;
-            GetDefaultMoney(base.NAME, base.CODE);
+            base.NAME = m_BaseName;
+            base.CODE = m_BaseCode;
             base.EXCHA = 1.0;
             base.EXCHB = 1.0;
             base.FORMATSTR = kDefaultFormat;

@@ -57,4 +57,8 @@ private:
     short m_ColExchA = -1;
     short m_ColExchB = -1;
     short m_ColFormat = -1;
+    // The base currency of a new file, for the system's language when the table is made (a load may
+    // run on another thread).
+    wxString m_BaseName;
+    wxString m_BaseCode;
 };

@@ -9,7 +9,8 @@
 namespace
 {
 const wchar_t kFileName[] = L"operation.table";
-const size_t kCommentBlockBytes = 256 * 1024; // far above the 2560 bytes of one comment
+const size_t kCommentBlockBytes = 64 * 1024; // far above the 2560 bytes of one comment; small, as each slice
+                                             // leaves one part-filled
 } // namespace
 
 int64_t OperationMoment(const TOperation& op)
@@ -160,7 +161,19 @@ void COperationTable::OnRecordRemoved(TOperation* record)
         m_Listener->OperationRemoved(*record);
 }
 
-// The date order gathered by ReadRecord, sorted unless the file was in date order already.
+// The slices' date entries and comment blocks, in file order: what one read in order would gather.
+void COperationTable::MergeSlices(std::vector<TLoadSlice>& slices)
+{
+    for (TLoadSlice& slice : slices)
+    {
+        m_ByDate.insert(m_ByDate.end(), slice.dated.begin(), slice.dated.end());
+        std::vector<TDated>().swap(slice.dated);
+        for (auto& block : slice.blocks)
+            m_CommentBlocks.push_back(std::move(block));
+    }
+}
+
+// The date order gathered by the load, sorted unless the file was in date order already.
 void COperationTable::OnRecordsLoaded()
 {
     if (!std::is_sorted(m_ByDate.begin(), m_ByDate.end(), DatedLess))
@@ -179,21 +192,20 @@ void COperationTable::OnRecordsCleared()
         m_Listener->JournalLoaded();
     // The old records point into these blocks: the caller empties the array right after.
     m_CommentBlocks.clear();
-    m_CommentBlockUsed = 0;
 }
 
-const char* COperationTable::KeepComment(const char* bytes, size_t length)
+const char* COperationTable::TLoadSlice::KeepComment(const char* bytes, size_t length)
 {
     if (length == 0)
         return nullptr;
-    if (m_CommentBlocks.empty() || kCommentBlockBytes - m_CommentBlockUsed < length)
+    if (blocks.empty() || kCommentBlockBytes - used < length)
     {
-        m_CommentBlocks.push_back(std::make_unique<char[]>(std::max(kCommentBlockBytes, length)));
-        m_CommentBlockUsed = 0;
+        blocks.push_back(std::make_unique<char[]>(std::max(kCommentBlockBytes, length)));
+        used = 0;
     }
-    char* kept = m_CommentBlocks.back().get() + m_CommentBlockUsed;
+    char* kept = blocks.back().get() + used;
     std::memcpy(kept, bytes, length);
-    m_CommentBlockUsed += length;
+    used += length;
     return kept;
 }
 
@@ -241,24 +253,24 @@ void COperationTable::LookupColumns()
     m_ColEvent = FieldIndex(L"EVENT");
 }
 
-void COperationTable::ReadRecord(TOperation& record)
+void COperationTable::ReadRecord(const TDSRecord& in, TOperation& record, TLoadSlice& slice) const
 {
-    record.UID = m_Table.GetInt(m_ColUid);
-    record.TYPE = m_Table.GetInt(m_ColType);
-    record.DATE = m_Table.GetDate(m_ColDate);
-    record.SOURCE = m_Table.GetInt(m_ColSource);
-    record.DEST = m_Table.GetInt(m_ColDest);
-    record.SRCSUM = m_Table.GetMoney(m_ColSrcSum);
-    record.DSTSUM = m_Table.GetMoney(m_ColDstSum);
+    record.UID = in.GetInt(m_ColUid);
+    record.TYPE = in.GetInt(m_ColType);
+    record.DATE = in.GetDate(m_ColDate);
+    record.SOURCE = in.GetInt(m_ColSource);
+    record.DEST = in.GetInt(m_ColDest);
+    record.SRCSUM = in.GetMoney(m_ColSrcSum);
+    record.DSTSUM = in.GetMoney(m_ColDstSum);
     const char* comment = nullptr;
     size_t length = 0;
-    if (m_Table.GetTextBytes(m_ColComments, &comment, &length))
-        record.COMMENTS.SetStored(KeepComment(comment, length), length);
+    if (in.GetTextBytes(m_ColComments, &comment, &length))
+        record.COMMENTS.SetStored(slice.KeepComment(comment, length), length);
     else
         record.COMMENTS = wxString(); // not valid UTF-8: empty, as the engine reads it
-    record.EVENT = m_Table.GetInt(m_ColEvent);
+    record.EVENT = in.GetInt(m_ColEvent);
     record.Visible = false;
-    m_ByDate.push_back(TDated{OperationMoment(record), record.UID, &record}); // while the record is at hand
+    slice.dated.push_back(TDated{OperationMoment(record), record.UID, &record}); // while the record is at hand
 }
 
 bool COperationTable::WriteRecord(const TOperation& record)

@@ -105,16 +105,6 @@ public:
     }
 
 private:
-    bool UpgradeColumns();
-    static std::vector<wxString> ObsoleteColumns();
-    bool CarryComments(const wxString& oldName);
-    void LookupColumns();
-    void ReadRecord(TOperation& record);
-    bool WriteRecord(const TOperation& record);
-    void OnRecordRemoved(TOperation* record);
-    void OnRecordsCleared();
-    void OnRecordsLoaded();
-
     // The date order: entries by (moment, UID), each with the moment it was filed under.
     struct TDated
     {
@@ -122,6 +112,28 @@ private:
         int32_t uid;
         TOperation* op;
     };
+    // What one slice of a load gathers besides its records: their date entries in file order and
+    // their comments' bytes, in blocks that never move.
+    struct TLoadSlice
+    {
+        std::vector<TDated> dated;
+        std::vector<std::unique_ptr<char[]>> blocks;
+        size_t used = 0; // of the last block
+        const char* KeepComment(const char* bytes, size_t length);
+    };
+    static constexpr bool kSlicedLoad = true;
+
+    bool UpgradeColumns();
+    static std::vector<wxString> ObsoleteColumns();
+    bool CarryComments(const wxString& oldName);
+    void LookupColumns();
+    void ReadRecord(const TDSRecord& in, TOperation& record, TLoadSlice& slice) const;
+    void MergeSlices(std::vector<TLoadSlice>& slices);
+    bool WriteRecord(const TOperation& record);
+    void OnRecordRemoved(TOperation* record);
+    void OnRecordsCleared();
+    void OnRecordsLoaded();
+
     static bool DatedLess(const TDated& a, const TDated& b)
     {
         return a.moment != b.moment ? a.moment < b.moment : a.uid < b.uid;
@@ -129,8 +141,6 @@ private:
     void BuildDateOrder();
     void FileByDate(TOperation* op);
     void UnfileByDate(const TOperation* op);
-    // Stored comment bytes, in blocks that never move.
-    const char* KeepComment(const char* bytes, size_t length);
 
     CFilter m_Filter;
     CJournalListener* m_Listener = nullptr;
@@ -138,8 +148,7 @@ private:
     std::vector<TDated> m_ByDate;
     std::vector<TOperation*> m_Shown;
     std::vector<TOperation*> m_Pending; // made by New, not yet written: outside the date order
-    std::vector<std::unique_ptr<char[]>> m_CommentBlocks;
-    size_t m_CommentBlockUsed = 0;
+    std::vector<std::unique_ptr<char[]>> m_CommentBlocks; // the loaded comments' bytes
     short m_ColType = -1;
     short m_ColDate = -1;
     short m_ColSource = -1;

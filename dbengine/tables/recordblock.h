@@ -6,6 +6,7 @@
 // outlive every TRecordPtr made from it (a table declares the block before its array).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -52,6 +53,15 @@ public:
         m_Data = std::allocator<Record>().allocate(capacity);
         m_Capacity = capacity;
     }
+    // A default record at place `index` (below the capacity) of a block filled out of order, as
+    // several threads fill one: each place is made once, and Fill(count) follows before any Make.
+    TRecordPtr<Record> MakeAt(size_t index)
+    {
+        Record* record = ::new (static_cast<void*>(m_Data + index)) Record();
+        return TRecordPtr<Record>(record, TRecordDeleter<Record>(true));
+    }
+    // The first `count` places are taken (by MakeAt).
+    void Fill(size_t count) { m_Used = std::min(count, m_Capacity); }
     // A default record in the next free place; one allocated on its own once the block is full.
     TRecordPtr<Record> Make()
     {

@@ -5,17 +5,19 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace
 {
-int g_AppendWriteFailures = 0;
+std::atomic<int> g_AppendWriteFailures{0};
 
 bool TakeAppendWriteFailure()
 {
-    if (g_AppendWriteFailures <= 0)
-        return false;
-    --g_AppendWriteFailures;
-    return true;
+    int left = g_AppendWriteFailures.load();
+    while (left > 0)
+        if (g_AppendWriteFailures.compare_exchange_weak(left, left - 1))
+            return true;
+    return false;
 }
 } // namespace
 

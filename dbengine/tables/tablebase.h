@@ -31,11 +31,13 @@
 #pragma once
 
 #include "dbengine/dstable/dstable.h"
+#include "dbengine/dstable/dstable_parallel.h"
 #include "dbengine/tables/recordblock.h"
 
 #include <wx/string.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -130,6 +132,10 @@ private:
 // buffer), and may supply ObsoleteColumns() (the older columns its upgrade carries or drops),
 // PrepareRows() -> bool, OnRecordRemoved(Record*), OnRecordsCleared() and OnRecordsLoaded() (after a
 // successful read of the file).
+// A table whose records are read in parallel slices sets kSlicedLoad and supplies, instead of
+// ReadRecord(Record&), a TLoadSlice (what one slice gathers besides the records),
+// ReadRecord(const TDSRecord&, Record&, TLoadSlice&), which must touch nothing but its record and its
+// slice, and MergeSlices(std::vector<TLoadSlice>&), which takes the slices in file order.
 template <class Derived, class Record, class Order = SignedUidOrder> class CTableBase : public CTableFile
 {
 public:
@@ -188,10 +194,17 @@ protected:
     wxString UniqueName(const wxString& base) const;
     int IndexOf(int32_t uid) const;
 
+    // Records per slice of a sliced load at least (a slice is one thread's part of the file).
+    static const int kMinSliceRecords = 4096;
+    static constexpr bool kSlicedLoad = false;
+
     TRecordBlock<Record> m_Block; // before the array: it outlives the records made in it
     TRecordArray<Record> m_Items;
 
 private:
+    bool ReadInOrder(size_t count);
+    bool ReadSliced(size_t count);
+
     void AddToArray(TRecordPtr<Record> record)
     {
         m_Items.insert(std::upper_bound(m_Items.begin(), m_Items.end(), record, UidLess), std::move(record));
@@ -361,16 +374,12 @@ template <class Derived, class Record, class Order> bool CTableBase<Derived, Rec
     m_Unsaved.clear();
     const size_t count = static_cast<size_t>(std::max(0, m_Table.GetRecordCount()));
     m_Block.Reset(count);
-    m_Items.reserve(count);
     m_Table.CollectKeys(m_ColUid);
-    const bool ok = ForEachRecord(
-        [&]
-        {
-            TRecordPtr<Record> record = m_Block.Make();
-            Self().ReadRecord(*record);
-            m_Items.push_back(std::move(record));
-            return true;
-        });
+    bool ok;
+    if constexpr (Derived::kSlicedLoad)
+        ok = ReadSliced(count);
+    else
+        ok = ReadInOrder(count);
     m_Table.Close();
     if (!ok)
     {
@@ -380,6 +389,59 @@ template <class Derived, class Record, class Order> bool CTableBase<Derived, Rec
     if (!std::is_sorted(m_Items.begin(), m_Items.end(), UidLess))
         std::stable_sort(m_Items.begin(), m_Items.end(), UidLess);
     Self().OnRecordsLoaded();
+    return true;
+}
+
+template <class Derived, class Record, class Order>
+bool CTableBase<Derived, Record, Order>::ReadInOrder(size_t count)
+{
+    m_Items.reserve(count);
+    return ForEachRecord(
+        [&]
+        {
+            TRecordPtr<Record> record = m_Block.Make();
+            Self().ReadRecord(*record);
+            m_Items.push_back(std::move(record));
+            return true;
+        });
+}
+
+// The records in slices of the file, one thread each; every record is made at its own place of the
+// block and the array, so the result is that of a read in order. The UID keys go to the engine's key
+// index as a read in order would give them.
+template <class Derived, class Record, class Order>
+bool CTableBase<Derived, Record, Order>::ReadSliced(size_t count)
+{
+    using Slice = typename Derived::TLoadSlice;
+    const int slices = dstable::SliceCount(int(count), Derived::kMinSliceRecords);
+    std::vector<Slice> parts(static_cast<size_t>(slices));
+    std::vector<int32_t> keys(count);
+    m_Items.resize(count);
+    std::atomic<bool> ok{true};
+    dstable::RunTasks(slices,
+                      [&](int slice)
+                      {
+                          const size_t first = count * size_t(slice) / size_t(slices);
+                          const size_t last = count * size_t(slice + 1) / size_t(slices);
+                          Slice& part = parts[size_t(slice)];
+                          const bool read = m_Table.ReadRecords(
+                              int(first), int(last - first),
+                              [&](int index, const TDSRecord& in)
+                              {
+                                  TRecordPtr<Record> record = m_Block.MakeAt(size_t(index));
+                                  Self().ReadRecord(in, *record, part);
+                                  keys[size_t(index)] = in.GetKey(m_ColUid);
+                                  m_Items[size_t(index)] = std::move(record);
+                                  return ok.load(std::memory_order_relaxed);
+                              });
+                          if (!read)
+                              ok = false;
+                      });
+    m_Block.Fill(count);
+    if (!ok)
+        return false;
+    m_Table.SetCollectedKeys(std::move(keys));
+    Self().MergeSlices(parts);
     return true;
 }
 

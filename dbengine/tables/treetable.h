@@ -67,7 +67,7 @@ protected:
     bool PrepareRows();
 
     // The shared columns: their indexes looked up, the engine buffer read into a record (the root row
-    // gets today's RootName(), whatever language the file holds), a record written into the buffer.
+    // gets the RootName() of the table's making, whatever language the file holds), a record written into the buffer.
     void LookupTreeColumns();
     void ReadTreeColumns(Record& record) const;
     bool WriteTreeColumns(const Record& record);
@@ -79,6 +79,8 @@ protected:
     void OnRecordsCleared() { m_Group.clear(); }
 
     std::vector<Record*> m_Group;
+    // The root row's name, translated when the table is made (a load may run on another thread).
+    const wxString m_RootName = Derived::RootName();
     short m_ColGroup = -1;
     short m_ColName = -1;
     short m_ColColor = -1;
@@ -163,7 +165,7 @@ void CTreeTableBase<Derived, Record>::ReadTreeColumns(Record& record) const
     const TDSTable& table = this->m_Table;
     record.UID = table.GetInt(this->m_ColUid);
     record.GROUP = table.GetInt(m_ColGroup);
-    record.NAME = record.UID == 0 ? Derived::RootName() : table.GetAsString(m_ColName);
+    record.NAME = record.UID == 0 ? m_RootName : table.GetAsString(m_ColName);
     record.COLOR = static_cast<wxUint32>(table.GetInt(m_ColColor)) & 0xFFFFFFu;
     record.ENABLE = table.GetBool(m_ColEnable);
 }
@@ -215,7 +217,7 @@ template <class Derived, class Record> bool CTreeTableBase<Derived, Record>::Pre
         [&]
         {
             Record root;
-            root.NAME = Derived::RootName();
+            root.NAME = m_RootName;
             root.COLOR = 0xFFFFFF;
             root.ENABLE = true;
             return Self().WriteRecord(root);

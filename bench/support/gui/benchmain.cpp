@@ -70,6 +70,10 @@ int RunGuiBenchmark(int argc, char** argv,
 bool OpenGeneratedHousehold(const HouseholdShape& shape, Household& house)
 {
     COptions::ResetToDefaults();
+    // Afresh: the tables a previous run left in the folder would add their rows to this household's.
+    CloseDatabase();
+    std::error_code ignored;
+    std::filesystem::remove_all(std::string(GetDatabaseDir().utf8_str()), ignored);
     if (!OpenDatabase())
     {
         std::fprintf(stderr, "cannot open the database\n");

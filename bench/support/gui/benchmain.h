@@ -13,6 +13,6 @@
 int RunGuiBenchmark(int argc, char** argv,
                     const std::function<int(int operations, const std::string& folder, bool kept)>& run);
 
-// Resets the settings, opens the database of the resources folder and fills it with the household of
-// `shape`, telling the progress on the standard error. False, with a message, when a step fails.
+// Resets the settings, removes the database folder's tables, opens a new database there and fills it
+// with the household of `shape`, telling the progress on the standard error. False, with a message, when a step fails.
 bool OpenGeneratedHousehold(const HouseholdShape& shape, Household& house);

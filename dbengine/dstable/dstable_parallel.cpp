@@ -1,0 +1,73 @@
+#include "dbengine/dstable/dstable_parallel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace dstable
+{
+
+namespace
+{
+std::atomic<int> g_WorkersForTesting{0};
+std::atomic<int> g_SliceMinimumForTesting{0};
+} // namespace
+
+int WorkerCount()
+{
+    const int forced = g_WorkersForTesting.load();
+    if (forced > 0)
+        return forced;
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void SetWorkerCountForTesting(int count)
+{
+    g_WorkersForTesting = std::max(0, count);
+}
+
+void RunTasks(int count, const std::function<void(int)>& task)
+{
+    if (count <= 0)
+        return;
+    std::atomic<int> next{0};
+    auto work = [&]
+    {
+        for (int i = next++; i < count; i = next++)
+            task(i);
+    };
+    const int threads = std::min(WorkerCount(), count);
+    std::vector<std::thread> helpers;
+    helpers.reserve(size_t(threads - 1));
+    for (int t = 1; t < threads; ++t)
+    {
+        try
+        {
+            helpers.emplace_back(work);
+        }
+        catch (const std::system_error&)
+        {
+            break; // no thread to be had: the ones running take the rest
+        }
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+}
+
+void SetSliceMinimumForTesting(int minimum)
+{
+    g_SliceMinimumForTesting = std::max(0, minimum);
+}
+
+int SliceCount(int items, int minimum)
+{
+    if (g_SliceMinimumForTesting.load() > 0)
+        minimum = g_SliceMinimumForTesting.load();
+    const int byItems = items / std::max(1, minimum);
+    return std::max(1, std::min(WorkerCount(), byItems));
+}
+
+} // namespace dstable
