@@ -392,7 +392,17 @@ void appFrame::OnCheckUpdate(wxCommandEvent&)
 
 void appFrame::OnHelp(wxCommandEvent&)
 {
-    GetHelpController()->Display("index.html");
+    wxHtmlHelpController* controller = GetHelpController();
+    const bool opened = controller->GetFrame() != nullptr;
+    controller->Display("index.html");
+    // A new help window opens over the main window and inside the work area.
+    if (wxWindow* help = opened ? nullptr : controller->GetFrame())
+    {
+        const wxSize size = help->GetSize();
+        const wxRect main = GetRect();
+        help->SetSize(FitToWorkArea(wxRect(
+            wxPoint(main.x + (main.width - size.x) / 2, main.y + (main.height - size.y) / 2), size)));
+    }
 }
 
 void appFrame::OnAbout(wxCommandEvent&)
