@@ -11,6 +11,7 @@
 #include "dialogs/settingsdialog.h"
 #include "dialogs/updatedialog.h"
 #include "gui/bitmaps.h"
+#include "gui/screenfit.h"
 #include "pages/accountspage.h"
 #include "pages/analyzepage.h"
 #include "pages/billspage.h"
@@ -29,7 +30,6 @@
 #include <algorithm>
 
 #include <wx/control.h>
-#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/icon.h>
 #include <wx/imaglist.h>
@@ -278,27 +278,9 @@ CPage* appFrame::GetPage(int index)
     return m_pages[index];
 }
 
-namespace
-{
-// The stored rectangle fitted into the work area of the display it is on (or the first display):
-// no larger than the area and moved inside it.
-wxRect FitToDisplay(const wxRect& stored)
-{
-    int index = wxDisplay::GetFromPoint(stored.GetTopLeft());
-    if (index == wxNOT_FOUND)
-        index = wxDisplay::GetFromPoint(wxPoint(stored.x + stored.width / 2, stored.y + stored.height / 2));
-    const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
-    wxRect fitted(stored.GetPosition(),
-                  wxSize(std::min(stored.width, area.width), std::min(stored.height, area.height)));
-    fitted.x = std::max(area.x, std::min(fitted.x, area.GetRight() + 1 - fitted.width));
-    fitted.y = std::max(area.y, std::min(fitted.y, area.GetBottom() + 1 - fitted.height));
-    return fitted;
-}
-} // namespace
-
 bool appFrame::RestoreLayout()
 {
-    const wxRect rect = FitToDisplay(
+    const wxRect rect = FitToWorkArea(
         wxRect(COptions::GetInt(OPT_APPLICATION_LEFT), COptions::GetInt(OPT_APPLICATION_TOP),
                COptions::GetInt(OPT_APPLICATION_WIDTH), COptions::GetInt(OPT_APPLICATION_HEIGHT)));
     COptions::SetInt(OPT_APPLICATION_LEFT, rect.x);
@@ -416,7 +398,17 @@ void appFrame::OnCheckUpdate(wxCommandEvent&)
 
 void appFrame::OnHelp(wxCommandEvent&)
 {
-    GetHelpController()->Display("index.html");
+    wxHtmlHelpController* controller = GetHelpController();
+    const bool opened = controller->GetFrame() != nullptr;
+    controller->Display("index.html");
+    // A new help window opens over the main window and inside the work area.
+    if (wxWindow* help = opened ? nullptr : controller->GetFrame())
+    {
+        const wxSize size = help->GetSize();
+        const wxRect main = GetRect();
+        help->SetSize(FitToWorkArea(wxRect(
+            wxPoint(main.x + (main.width - size.x) / 2, main.y + (main.height - size.y) / 2), size)));
+    }
 }
 
 void appFrame::OnAbout(wxCommandEvent&)

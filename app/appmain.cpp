@@ -1,4 +1,5 @@
 #include "app/appmain.h"
+#include "gui/htmlprinting.h"
 #include "gui/pagetools.h"
 
 #include "app/appframe.h"
@@ -375,7 +376,7 @@ wxString appMain::GetLocaleName() const
 wxHtmlEasyPrinting* appMain::GetPrinting()
 {
     if (!m_printing)
-        m_printing = new wxHtmlEasyPrinting(_(L"Печать"), nullptr); // the preview window's title begins with it
+        m_printing = new CHtmlPrinting(_(L"Печать")); // the preview window's title begins with it
     return m_printing;
 }
 

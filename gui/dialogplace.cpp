@@ -1,5 +1,33 @@
 #include "gui/dialogplace.h"
 
+#include "gui/screenfit.h"
+
+#include <wx/settings.h>
+
+#include <algorithm>
+
+namespace
+{
+// A title bar's window icon and its three buttons, with the gaps around the title.
+const int kTitleBarExtras = 4 * 24 + 2 * 16;
+} // namespace
+
+int TitleBarWidth(const wxTopLevelWindow* window)
+{
+    const wxFont bold = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
+    int width = 0, height = 0;
+    window->GetTextExtent(window->GetTitle(), &width, &height, nullptr, nullptr, &bold);
+    return width + kTitleBarExtras;
+}
+
+void WidenToTitle(wxTopLevelWindow* window)
+{
+    const int needed = TitleBarWidth(window);
+    if (window->GetSize().x < needed)
+        window->SetSize(wxSize(needed, window->GetSize().y));
+    window->SetMinSize(wxSize(std::max(window->GetMinSize().x, needed), window->GetMinSize().y));
+}
+
 CDialogPlace::CDialogPlace(wxDialog* dialog, wxPoint& remembered) : m_dialog(dialog), m_remembered(remembered)
 {
     m_dialog->Bind(wxEVT_SHOW, &CDialogPlace::OnShow, this);
@@ -13,6 +41,7 @@ CDialogPlace::~CDialogPlace()
 
 void CDialogPlace::Apply()
 {
+    WidenToTitle(m_dialog);
     if (m_remembered == wxDefaultPosition)
         m_dialog->CentreOnParent();
     else
@@ -22,6 +51,7 @@ void CDialogPlace::Apply()
         m_dialog->Move(m_remembered + wxPoint(1, 1));
         m_dialog->Move(m_remembered);
     }
+    KeepInWorkArea(m_dialog);
 }
 
 void CDialogPlace::OnShow(wxShowEvent& event)

@@ -1,11 +1,18 @@
 // The remembered place of a dialog: each dialog of a kind opens where the previous one was closed,
-// the first one centred over its parent.
+// the first one centred over its parent, always inside the display's work area and at least as wide
+// as its title needs.
 //
 // A position given to a dialog's constructor does not hold under GTK: the toolkit centres a modal
 // dialog over its parent when it shows it. So the place is applied once the dialog is shown.
 #pragma once
 
 #include <wx/dialog.h>
+
+// The width a title bar needs to show `window`'s title whole: the text in a bold font, the window
+// icon and the bar's buttons.
+int TitleBarWidth(const wxTopLevelWindow* window);
+// Makes `window` at least TitleBarWidth wide, now and as its minimum.
+void WidenToTitle(wxTopLevelWindow* window);
 
 class CDialogPlace
 {
@@ -20,7 +27,8 @@ public:
     CDialogPlace(const CDialogPlace&) = delete;
     CDialogPlace& operator=(const CDialogPlace&) = delete;
 
-    // Moves the dialog to the remembered place, or centres it while there is none.
+    // Widens the dialog to its title, moves it to the remembered place, or centres it while there is
+    // none, then keeps it inside the work area.
     void Apply();
 
 private:

@@ -1,6 +1,7 @@
 #include "gui/pagetools.h"
 
 #include "gui/bitmaps.h"
+#include "gui/htmlprinting.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/sizer.h>
@@ -94,6 +95,6 @@ wxHtmlEasyPrinting* GetPrintingFor(wxWindow* owner, std::unique_ptr<wxHtmlEasyPr
     if (g_printingProvider)
         return g_printingProvider();
     if (!own)
-        own = std::make_unique<wxHtmlEasyPrinting>(_(L"Печать"), owner);
+        own = std::make_unique<CHtmlPrinting>(_(L"Печать"), owner);
     return own.get();
 }

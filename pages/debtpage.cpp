@@ -9,6 +9,7 @@
 #include "dialogs/operdialog.h"
 #include "gui/bitmaps.h"
 #include "gui/columnwidths.h"
+#include "gui/htmlprinting.h"
 #include "gui/listhelpers.h"
 #include "gui/pagetools.h"
 #include "gui/sortcallbacks.h"
@@ -460,6 +461,6 @@ void CPageDebt::OnPrint(wxCommandEvent&)
 {
     // A printing object of the page's own: the application's carries another page's header.
     if (!m_printing)
-        m_printing = std::make_unique<wxHtmlEasyPrinting>(_(L"Печать дерева статей"), this);
+        m_printing = std::make_unique<CHtmlPrinting>(_(L"Печать дерева статей"), this);
     m_printing->PreviewText(BuildPrintHtml(), wxEmptyString);
 }

@@ -3,6 +3,7 @@
 #include "core/htmltext.h"
 #include "gui/pagetools.h"
 #include "gui/savepath.h"
+#include "gui/screenfit.h"
 
 #include "core/moneyutils.h"
 #include "gui/bitmaps.h"
@@ -68,12 +69,8 @@ CCalcDialog::~CCalcDialog()
 
 void CCalcDialog::BuildToolbar(wxSizer* sizer)
 {
-    auto* tools = new wxFlexGridSizer(2, 4, 4);
-    tools->Add(MakeToolButton(this, wxID_SAVE, "tool_save", _(L"Сохранить")), 0, wxEXPAND);
-    tools->Add(MakeToolButton(this, wxID_PRINT, "tool_print", _(L"Печать")), 0, wxEXPAND);
-    tools->Add(new wxStaticText(this, wxID_ANY, _(L"Сохранить")), 0, wxALIGN_CENTER);
-    tools->Add(new wxStaticText(this, wxID_ANY, _(L"Печать")), 0, wxALIGN_CENTER);
-    sizer->Add(tools, 0, wxEXPAND | wxALL, 4);
+    sizer->Add(MakeToolRow(this, {{wxID_SAVE, "tool_save", _(L"Сохранить")}, {wxID_PRINT, "tool_print", _(L"Печать")}}),
+               0, wxEXPAND | wxALL, 4);
 }
 
 wxWindow* CCalcDialog::GetInputParent() const
@@ -123,8 +120,29 @@ void CCalcDialog::FinishLayout()
 {
     m_splitter->SplitVertically(m_panel, m_html, std::max(m_geometry.sash, m_panel->GetBestSize().x));
     Layout();
+    // Never smaller than every input needs: the toolbar, the whole input panel and a pane for the
+    // schedule.
+    const wxSize panel = m_panel->GetBestSize();
+    m_splitter->SetMinSize(wxSize(panel.x + m_splitter->GetSashSize() + kMinPane, panel.y + 2 * kBorder));
+    const wxSize needed = GetBestSize();
+    SetMinSize(needed);
+    SetSize(wxSize(std::max(GetSize().x, needed.x), std::max(GetSize().y, needed.y)));
+    Layout();
     m_place.Apply();
     Recalculate();
+    CallAfter(&CCalcDialog::GrowToInputs);
+}
+
+void CCalcDialog::GrowToInputs()
+{
+    // The box's frame is measured only once the dialog is on the screen.
+    const int boxBottom = m_inputBox->GetStaticBox()->GetScreenRect().GetBottom();
+    const int missing = boxBottom + 1 + 2 * kBorder - ClientToScreen(wxPoint(0, GetClientSize().y)).y;
+    if (missing <= 0)
+        return;
+    SetMinSize(GetMinSize() + wxSize(0, missing));
+    SetSize(GetSize() + wxSize(0, missing));
+    KeepInWorkArea(this);
 }
 
 bool CCalcDialog::AcceptNumber(wxTextCtrl* field, double* value)

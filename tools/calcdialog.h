@@ -74,6 +74,8 @@ protected:
 
 private:
     void BuildToolbar(wxSizer* sizer);
+    // Makes the shown dialog tall enough for the whole input box.
+    void GrowToInputs();
     // The application's printing object; a dialog-owned one when the application is not appMain.
     wxHtmlEasyPrinting* GetPrinting();
 

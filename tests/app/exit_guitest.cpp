@@ -3,6 +3,7 @@
 #include "tests/app/app_fixture.h"
 
 #include "pages/page.h"
+#include "tests/support/glib_log.h"
 
 #include <functional>
 #include <wx/app.h>
@@ -10,42 +11,8 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
-// GLib's log handler entry points, declared here: the toolkit links GLib, its headers are not needed.
-extern "C"
-{
-    using GLogFunc = void (*)(const char* domain, int level, const char* message, void* data);
-    GLogFunc g_log_set_default_handler(GLogFunc handler, void* data);
-    void g_log_default_handler(const char* domain, int level, const char* message, void* data);
-}
-
 namespace
 {
-const int kLogLevelCritical = 1 << 3; // G_LOG_LEVEL_CRITICAL
-
-// Collects the critical messages of GLib and GTK while it lives. The one GTK prints when a scroll
-// bar gets less room than its arrows (sizing inside the toolkit, not a fault of the program) is
-// let through.
-class CriticalLog
-{
-public:
-    CriticalLog() { m_previous = g_log_set_default_handler(&CriticalLog::Handle, this); }
-    ~CriticalLog() { g_log_set_default_handler(m_previous, nullptr); }
-    const std::vector<std::string>& Messages() const { return m_messages; }
-
-private:
-    static void Handle(const char* domain, int level, const char* message, void* self)
-    {
-        auto* log = static_cast<CriticalLog*>(self);
-        const std::string text = std::string(domain ? domain : "") + ": " + (message ? message : "");
-        if ((level & kLogLevelCritical) && text.find("gtk_box_gadget_distribute") == std::string::npos)
-            log->m_messages.push_back(text);
-        g_log_default_handler(domain, level, message, nullptr);
-    }
-
-    GLogFunc m_previous = nullptr;
-    std::vector<std::string> m_messages;
-};
-
 // Runs `open`; the modal dialog it shows is cancelled once it is on the screen.
 void RunAndCancel(const std::function<void()>& open)
 {
@@ -95,7 +62,7 @@ TEST_F(AppTest, UsingEveryPageAndDialogAndClosingPrintsNoCritical)
     for (int i = 0; i < 100 && !frame->IsShownOnScreen(); ++i)
         wxYield();
 
-    CriticalLog log;
+    GLibLog log;
     wxNotebook* notebook = frame->GetNotebook();
     for (size_t page = 0; page < notebook->GetPageCount(); ++page)
     {

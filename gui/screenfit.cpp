@@ -1,0 +1,31 @@
+#include "gui/screenfit.h"
+
+#include <wx/display.h>
+#include <wx/window.h>
+
+#include <algorithm>
+
+wxRect WorkAreaAt(const wxRect& rect)
+{
+    int index = wxDisplay::GetFromPoint(rect.GetTopLeft());
+    if (index == wxNOT_FOUND)
+        index = wxDisplay::GetFromPoint(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+}
+
+wxRect FitToWorkArea(const wxRect& rect)
+{
+    const wxRect area = WorkAreaAt(rect);
+    wxRect fitted(rect.GetPosition(), wxSize(std::min(rect.width, area.width), std::min(rect.height, area.height)));
+    fitted.x = std::max(area.x, std::min(fitted.x, area.GetRight() + 1 - fitted.width));
+    fitted.y = std::max(area.y, std::min(fitted.y, area.GetBottom() + 1 - fitted.height));
+    return fitted;
+}
+
+void KeepInWorkArea(wxWindow* window)
+{
+    const wxRect rect = window->GetRect();
+    const wxRect fitted = FitToWorkArea(rect);
+    if (fitted != rect)
+        window->SetSize(fitted);
+}

@@ -1,0 +1,14 @@
+// Keeping a window inside the work area of the display it is on.
+#pragma once
+
+#include <wx/gdicmn.h>
+
+class wxWindow;
+
+// The work area (the display without panels) of the display that holds most of `rect`'s top left
+// corner or its centre; the first display's when neither is on one.
+wxRect WorkAreaAt(const wxRect& rect);
+// `rect` no larger than that work area and moved inside it.
+wxRect FitToWorkArea(const wxRect& rect);
+// Moves and shrinks the shown window `window` so that its outer rectangle lies in the work area.
+void KeepInWorkArea(wxWindow* window);

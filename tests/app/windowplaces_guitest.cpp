@@ -1,0 +1,240 @@
+// Sizes and places of the program's windows as a window manager gives them: each opened as a user
+// opens it, its rectangle read back from the screen.
+#include "tests/app/app_fixture.h"
+
+#include "app/helpcontroller.h"
+#include "gui/screenfit.h"
+#include "pages/page.h"
+#include "tests/support/glib_log.h"
+#include "tests/support/print_preview.h"
+#include "tests/support/window_manager.h"
+
+#include <functional>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/html/helpctrl.h>
+#include <wx/display.h>
+#include <wx/prntbase.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+namespace
+{
+// Lets the window manager and the toolkit settle a new window's size.
+void Settle(int milliseconds = 800)
+{
+    for (int waited = 0; waited < milliseconds; waited += 20)
+    {
+        wxYield();
+        wxMilliSleep(20);
+    }
+    wxYield();
+}
+
+void Press(wxWindow* page, int id)
+{
+    wxWindow* button = page->FindWindow(id);
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+wxRect WorkArea(const wxWindow* window)
+{
+    return WorkAreaAt(window->GetRect());
+}
+
+wxString Describe(const wxRect& rect)
+{
+    return wxString::Format("%d,%d %dx%d", rect.x, rect.y, rect.width, rect.height);
+}
+
+// Runs `open`; the modal dialog it shows is measured once the window manager has placed it, then
+// `check`ed and cancelled.
+void MeasureModal(const std::function<void()>& open, const std::function<void(wxDialog*)>& check)
+{
+    bool shown = false;
+    std::function<void()> measure;
+    measure = [&]
+    {
+        for (wxWindow* window : wxTopLevelWindows)
+        {
+            auto* dialog = dynamic_cast<wxDialog*>(window);
+            if (dialog && dialog->IsModal() && dialog->IsShownOnScreen())
+            {
+                shown = true;
+                Settle();
+                check(dialog);
+                dialog->EndModal(wxID_CANCEL);
+                return;
+            }
+        }
+        wxTheApp->CallAfter(measure);
+    };
+    wxTheApp->CallAfter(measure);
+    open();
+    EXPECT_TRUE(shown);
+}
+
+// The width the title bar needs: the title in the bold interface font (the window manager's title font
+// is no larger), the window icon and three buttons.
+int NeededTitleWidth(const wxTopLevelWindow* window)
+{
+    const wxFont bold = window->GetFont().Bold();
+    int width = 0, height = 0;
+    window->GetTextExtent(window->GetTitle(), &width, &height, nullptr, nullptr, &bold);
+    return width + 4 * 20;
+}
+
+wxWindow* FirstToolButton(wxWindow* page)
+{
+    for (wxWindow* child : page->GetChildren())
+        if (dynamic_cast<wxButton*>(child))
+            return child;
+    return nullptr;
+}
+} // namespace
+
+class WindowPlacesTest : public AppTest
+{
+protected:
+    // Starts with the main window at `rect`, shown on the screen.
+    appFrame* StartAt(const wxRect& rect, const char* language = "ru_RU")
+    {
+        WriteConfig((std::string("[Application]\nLanguage=") + language +
+                     "\nLastUpdate=2024-03-09\nLeft=" + std::to_string(rect.x) + "\nTop=" + std::to_string(rect.y) +
+                     "\nWidth=" + std::to_string(rect.width) + "\nHeight=" + std::to_string(rect.height) + "\n")
+                        .c_str());
+        MakeDatabase();
+        if (!Start())
+            return nullptr;
+        for (int i = 0; i < 200 && !Frame()->IsShownOnScreen(); ++i)
+            wxYield();
+        Settle();
+        return Frame();
+    }
+};
+
+TEST_F(WindowPlacesTest, PrintPreviewShowsAWholePageOverTheMainWindowUnderWindowManager)
+{
+    SKIP_UNLESS_WINDOW_MANAGER();
+    for (const wxRect& mainRect : {wxRect(40, 40, 1200, 900), wxRect(100, 100, 600, 400)})
+    {
+        appFrame* frame = StartAt(mainRect);
+        ASSERT_NE(frame, nullptr);
+        for (int index : {int(appFrame::PAGE_REPORTS), int(appFrame::PAGE_JOURNAL)})
+        {
+            frame->GetNotebook()->SetSelection(index);
+            Settle(200);
+            GLibLog log(kLogLevelWarning | kLogLevelCritical);
+            Press(frame->GetPage(index), wxID_PRINT);
+            wxPreviewFrame* preview = WaitForPreviewFrame();
+            ASSERT_NE(preview, nullptr);
+            Settle();
+            const wxRect rect = preview->GetRect();
+            const wxRect area = WorkArea(frame);
+            // A whole page and its buttons: at least 700 x 600, or the whole work area where it is less.
+            EXPECT_GE(rect.width, std::min(700, area.width)) << index;
+            EXPECT_GE(rect.height, std::min(600, area.height)) << index;
+            EXPECT_GE(rect.width, mainRect.width * 8 / 10) << index;
+            EXPECT_TRUE(area.Contains(rect)) << index << ": " << rect.x << "," << rect.y << " " << rect.width
+                                             << "x" << rect.height;
+            EXPECT_GE(preview->GetControlBar()->GetSize().y, preview->GetControlBar()->GetBestSize().y);
+            preview->Close(true);
+            Settle(200);
+            for (const std::string& message : log.Messages())
+                EXPECT_EQ(message.find("Negative content"), std::string::npos) << message;
+        }
+        Stop();
+        COptions::ResetToDefaults();
+        COptions::Create();
+    }
+}
+
+TEST_F(WindowPlacesTest, CalculatorsShowEveryInputInsideTheDisplayUnderWindowManager)
+{
+    SKIP_UNLESS_WINDOW_MANAGER();
+    appFrame* frame = StartAt(wxRect(100, 100, 600, 400), "es_ES");
+    ASSERT_NE(frame, nullptr);
+    for (const wchar_t* item : {L"Кредитный калькулятор", L"Депозитный калькулятор"})
+    {
+        const int id = frame->GetMenuBar()->FindMenuItem(wxGetTranslation(L"Сервис"), wxGetTranslation(item));
+        ASSERT_NE(id, wxNOT_FOUND);
+        MeasureModal(
+            [frame, id]
+            {
+                wxCommandEvent command(wxEVT_MENU, id);
+                frame->GetEventHandler()->ProcessEvent(command);
+            },
+            [frame](wxDialog* calc)
+            {
+                const wxRect rect = calc->GetScreenRect();
+                EXPECT_TRUE(WorkArea(frame).Contains(rect)) << Describe(rect);
+                // The last input and the captions of the tool row are whole on the screen.
+                wxWindow* box = calc->FindWindow("panel")->GetChildren().GetLast()->GetData();
+                const wxRect client = calc->GetClientRect();
+                const wxRect lastRect = box->GetScreenRect();
+                EXPECT_LE(lastRect.GetBottom(), calc->ClientToScreen(client.GetBottomRight()).y)
+                    << Describe(lastRect) << " in " << Describe(rect);
+                wxRect previous;
+                for (wxWindow* child : calc->GetChildren())
+                    if (auto* caption = dynamic_cast<wxStaticText*>(child))
+                    {
+                        const wxRect at = caption->GetRect();
+                        EXPECT_FALSE(previous.Intersects(at.Inflate(2, 0))) << caption->GetLabel();
+                        previous = at;
+                    }
+            });
+    }
+}
+
+TEST_F(WindowPlacesTest, HelpOpensInsideTheWorkAreaUnderWindowManager)
+{
+    SKIP_UNLESS_WINDOW_MANAGER();
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    appFrame* frame = StartAt(wxRect(area.GetRight() - 620, area.GetBottom() - 440, 600, 400));
+    ASSERT_NE(frame, nullptr);
+    wxCommandEvent help(wxEVT_MENU, wxID_HELP);
+    frame->GetEventHandler()->ProcessEvent(help);
+    wxWindow* window = GetHelpController()->GetFrame();
+    ASSERT_NE(window, nullptr);
+    Settle();
+    const wxRect rect = window->GetScreenRect();
+    EXPECT_TRUE(WorkArea(frame).Contains(rect)) << Describe(rect);
+    window->Close(true);
+    Settle(200);
+}
+
+TEST_F(WindowPlacesTest, DialogsAreAsWideAsTheirTitlesUnderWindowManager)
+{
+    SKIP_UNLESS_WINDOW_MANAGER();
+    for (const char* language : {"ru_RU", "en_GB"})
+    {
+        appFrame* frame = StartAt(wxRect(100, 100, 600, 400), language);
+        ASSERT_NE(frame, nullptr);
+        for (int index : {int(appFrame::PAGE_ACCOUNTS), int(appFrame::PAGE_BILLS)})
+        {
+            frame->GetNotebook()->SetSelection(index);
+            Settle(200);
+            wxWindow* addGroup = FirstToolButton(frame->GetPage(index));
+            ASSERT_NE(addGroup, nullptr);
+            MeasureModal(
+                [addGroup]
+                {
+                    wxCommandEvent click(wxEVT_BUTTON, addGroup->GetId());
+                    click.SetEventObject(addGroup);
+                    addGroup->GetEventHandler()->ProcessEvent(click);
+                },
+                [language](wxDialog* dialog)
+                {
+                    EXPECT_GE(dialog->GetSize().x, NeededTitleWidth(dialog))
+                        << language << ": " << dialog->GetTitle().utf8_str().data();
+                });
+        }
+        Stop();
+        COptions::ResetToDefaults();
+        COptions::Create();
+    }
+}
