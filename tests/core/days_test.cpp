@@ -1,47 +1,19 @@
 #include "core/days.h"
+#include "tests/support/time_zone.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace
 {
-// Runs a test in a time zone with summer time, and puts the old zone back.
-class DaysInZone : public testing::Test
-{
-protected:
-    void Zone(const char* tz)
-    {
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    void SetUp() override
-    {
-        const char* old = std::getenv("TZ");
-        m_hadTz = old != nullptr;
-        m_oldTz = old ? old : "";
-    }
-    void TearDown() override
-    {
-        if (m_hadTz)
-            setenv("TZ", m_oldTz.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_hadTz = false;
-    std::string m_oldTz;
-};
-
 std::string Local(const wxDateTime& t)
 {
     return t.Format("%Y-%m-%d %H:%M:%S.%l").ToStdString();
 }
 
-TEST_F(DaysInZone, BoundsOfShortLongAndMidnightlessDays)
+TEST(Days, BoundsOfShortLongAndMidnightlessDays)
 {
+    CTimeZoneGuard zone;
     const struct
     {
         const char* tz;
@@ -58,7 +30,7 @@ TEST_F(DaysInZone, BoundsOfShortLongAndMidnightlessDays)
     };
     for (const auto& c : cases)
     {
-        Zone(c.tz);
+        zone.Set(c.tz);
         const wxDateTime noon(static_cast<wxDateTime::wxDateTime_t>(c.day),
                               static_cast<wxDateTime::Month>(c.month - 1), c.year, c.hour);
         SCOPED_TRACE(Local(noon) + " " + c.tz);

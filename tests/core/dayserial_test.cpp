@@ -1,4 +1,5 @@
 #include "core/moneyutils.h"
+#include "tests/support/time_zone.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -45,27 +46,10 @@ struct Zone
 class DaySerialInZone : public testing::TestWithParam<Zone>
 {
 protected:
-    void SetUp() override
-    {
-        const char* old = std::getenv("TZ");
-        m_hadTz = old != nullptr;
-        if (old)
-            m_oldTz = old;
-        setenv("TZ", GetParam().tz, 1);
-        tzset();
-    }
-    void TearDown() override
-    {
-        if (m_hadTz)
-            setenv("TZ", m_oldTz.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
+    void SetUp() override { m_zone.Set(GetParam().tz); }
 
 private:
-    bool m_hadTz = false;
-    std::string m_oldTz;
+    CTimeZoneGuard m_zone;
 };
 
 TEST_P(DaySerialInZone, SerialToUtcMidnight)
