@@ -15,7 +15,8 @@
 //
 // Failures (nothing throws, nothing is shown):
 //   - Load creates a file only where there is none. A file that exists but does not open (wrong magic,
-//     a header or a length the engine refuses) is left byte-identical and Load returns false.
+//     a header or a length the engine refuses) is left byte-identical and Load returns false; so is
+//     one that holds a UID twice (it would show one record twice).
 //   - Update and Delete of a UID that the file does not hold return false and write nothing.
 //   - A record appended whose following write fails is removed from the file again, so no zeroed
 //     record is left behind; the array is not touched.
@@ -168,6 +169,12 @@ protected:
     // exactly that NAME.
     wxString UniqueName(const wxString& base) const;
     int IndexOf(int32_t uid) const;
+    // On the sorted array: whether two records share a UID (a damaged file; the load refuses it).
+    bool HasUidTwice() const
+    {
+        return std::adjacent_find(m_Items.begin(), m_Items.end(), [](const auto& a, const auto& b)
+                                  { return a->UID == b->UID; }) != m_Items.end();
+    }
 
     TRecordBlock<Record> m_Block; // before the array: it outlives the records made in it
     TRecordArray<Record> m_Items;
@@ -339,6 +346,11 @@ template <class Derived, class Record, class Order> bool CTableBase<Derived, Rec
     }
     if (!std::is_sorted(m_Items.begin(), m_Items.end(), UidLess))
         std::stable_sort(m_Items.begin(), m_Items.end(), UidLess);
+    if (HasUidTwice())
+    {
+        m_Items.clear();
+        return false;
+    }
     Self().OnRecordsLoaded();
     return true;
 }
