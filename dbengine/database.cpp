@@ -3,6 +3,7 @@
 
 #include "core/moneyutils.h"
 #include "dbengine/balanceledger.h"
+#include "dbengine/pendingaction.h"
 #include "dbengine/tablegate.h"
 
 #include <memory>
@@ -24,6 +25,16 @@ template <class Table> bool LoadInto(Table*& global)
 {
     global = new Table();
     return global->Load();
+}
+
+// A payment or postponement that a kill cut short is completed or dropped (pendingaction.h) before
+// anything reads the tables; when that cannot be written, the database does not open half-done.
+bool FinishActionLeftByAKill()
+{
+    if (FinishPendingAction())
+        return true;
+    CloseDatabase();
+    return false;
 }
 
 template <class Table> void Destroy(Table*& global)
@@ -60,7 +71,7 @@ bool OpenDatabase()
     GetBalanceLedger().Drop();
     g_OperationTable->SetListener(&GetBalanceLedger());
     SetBaseMoneyFormatSource(BaseMoneyFormat);
-    return true;
+    return FinishActionLeftByAKill();
 }
 
 void CloseDatabase()
@@ -375,6 +386,11 @@ TEvent* NewEvent()
 {
     const CTableWriteLock gate(TABLE_EVENT);
     return g_EventTable->New();
+}
+
+TEvent* NewUnsavedEvent()
+{
+    return g_EventTable->NewUnsaved();
 }
 
 bool UpdateEvent(TEvent* event)

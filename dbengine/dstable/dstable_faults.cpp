@@ -15,6 +15,7 @@ struct TFault
     TTableFaultKind kind = TABLE_FAULT_FAIL;
     bool armed = false;
     std::map<wxString, int> counts;
+    std::function<void()> hook;
 };
 
 TFault& Fault()
@@ -45,7 +46,18 @@ bool PassTableWrite(const wxString& path)
         return true;
     if (fault.kind == TABLE_FAULT_KILL)
         ::_exit(kTableKillExitCode);
+    if (fault.kind == TABLE_FAULT_HOOK)
+    {
+        if (fault.hook)
+            fault.hook();
+        return true;
+    }
     return false;
+}
+
+void SetTableWriteHookForTesting(std::function<void()> hook)
+{
+    Fault().hook = std::move(hook);
 }
 
 int GetTableWriteCountForTesting(const wxString& fileName)

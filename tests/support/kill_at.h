@@ -16,13 +16,16 @@ enum TChildEnd
     CHILD_FAILED    // the action returned false or the child ended otherwise
 };
 
-// Forks; the child arms the seam (kill at the `nth` write of `fileName`, counted from there on) and
-// runs `action`. Waits for the child.
-inline TChildEnd RunKilledAt(const wxString& fileName, int nth, const std::function<bool()>& action)
+// Forks; the child runs `prepare` (no write counted), arms the seam (kill at the `nth` write of
+// `fileName`, counted from there on) and runs `action`. Waits for the child.
+inline TChildEnd RunKilledAt(const wxString& fileName, int nth, const std::function<bool()>& action,
+                             const std::function<bool()>& prepare = [] { return true; })
 {
     const pid_t child = ::fork();
     if (child == 0)
     {
+        if (!prepare())
+            ::_exit(4);
         SetTableWriteFaultForTesting(fileName, nth, TABLE_FAULT_KILL);
         ::_exit(action() ? 0 : 3);
     }
