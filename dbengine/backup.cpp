@@ -15,10 +15,11 @@
 // A failure before step 3 removes the temporary file and leaves `path` as it was; a crash leaves at
 // most the temporary file, whose name never counts among the kept archives.
 // A backup reads only the files, never a table object, so it may run on a worker thread while the
-// program goes on. Each table file is copied under that table's gate (dbengine/tablegate.h) into an
-// unnamed private snapshot beside the archive, then deflated from the snapshot: a facade write to the
-// table waits only for that plain copy, and each entry is the file as it stood before or after a
-// change, never halfway.
+// program goes on. Under every table's gate at once (dbengine/tablegate.h) each table file is copied
+// into an unnamed private snapshot beside the archive; the gates are let go and the snapshots are
+// deflated. A facade write waits only for those plain copies, and since an action that writes several
+// tables holds all of their gates from its first write to its last, the archive holds every table and
+// every such action as it stood before or after it, never halfway.
 //
 // Restore, in this order; nothing live is touched before step 4:
 //   1. the comment must contain "bellwig";
@@ -38,6 +39,7 @@
 #include "core/apptexts.h"
 #include "core/clock.h"
 #include "core/folders.h"
+#include "dbengine/pendingaction.h"
 #include "dbengine/tablegate.h"
 
 #include <wx/dir.h>
@@ -273,28 +275,56 @@ bool CopyIntoEntry(wxZipOutputStream& zip, const CArchiveSink& sink, wxFile& in,
     return zip.CloseEntry() && !sink.Failed();
 }
 
-// Puts the file at `path` into a new entry `name`. The table's gate is held only while the file is
-// copied into a private snapshot in `scratchFolder` (a plain file copy), so a facade write to the
-// table waits for that copy, not for the slow deflate that follows on the snapshot. Where no snapshot
-// can be made, the file is deflated straight under the gate. False as CopyIntoEntry, or when the file
-// cannot be opened.
-bool AddEntry(wxZipOutputStream& zip, const CArchiveSink& sink, const wxString& path, const wxString& name,
-              const wxString& scratchFolder, TCopyCount& count)
+// Deflates the first `count` snapshots into entries of their names.
+bool CopyEntriesFrom(wxZipOutputStream& zip, const CArchiveSink& sink, std::vector<wxFile>& snapshots,
+                     const wxArrayString& names, size_t end, TCopyCount& count)
 {
-    wxFile snapshot;
+    for (size_t i = 0; i < end; ++i)
     {
-        const CTableGateLock gate(FindTableId(name));
-        wxFile in;
-        if (!in.Open(path, wxFile::read))
-            return false;
-        const int copy = SnapshotFile(in.fd(), scratchFolder);
-        if (copy < 0)
-            return CopyIntoEntry(zip, sink, in, name, count);
-        snapshot.Attach(copy);
-        if (!count.Add(0)) // the caller may stop, or look, while the gate is held
+        if (!CopyIntoEntry(zip, sink, snapshots[i], names[i], count))
             return false;
     }
-    return CopyIntoEntry(zip, sink, snapshot, name, count);
+    return true;
+}
+
+// Puts the files `names` of `folder` into entries of their names. Each table's gate is taken in turn,
+// in TTableId order, while its file is copied into a private snapshot in `scratchFolder` (a plain file
+// copy), and all of them are held until the last is copied: the snapshots are one moment of the whole
+// database, and a facade write waits for those copies, not for the slow deflate that follows. Where a
+// snapshot cannot be made, the rest is deflated straight under the gates. False as CopyIntoEntry, or
+// when a file cannot be opened.
+bool AddEntries(wxZipOutputStream& zip, const CArchiveSink& sink, const wxString& folder,
+                const wxArrayString& names, const wxString& scratchFolder, TCopyCount& count)
+{
+    std::vector<wxFile> snapshots(names.size());
+    {
+        std::vector<std::unique_ptr<CTableGateLock>> gates;
+        size_t copied = 0;
+        for (; copied < names.size(); ++copied)
+        {
+            gates.push_back(std::make_unique<CTableGateLock>(FindTableId(names[copied])));
+            wxFile in;
+            if (!in.Open(folder + names[copied], wxFile::read))
+                return false;
+            const int copy = SnapshotFile(in.fd(), scratchFolder);
+            if (copy < 0)
+                break;
+            snapshots[copied].Attach(copy);
+            if (!count.Add(0)) // the caller may stop, or look, while the gates are held
+                return false;
+        }
+        for (size_t i = copied; i < names.size(); ++i)
+        {
+            if (i > copied)
+                gates.push_back(std::make_unique<CTableGateLock>(FindTableId(names[i])));
+            wxFile in;
+            if (!in.Open(folder + names[i], wxFile::read) || !CopyIntoEntry(zip, sink, in, names[i], count))
+                return false;
+        }
+        if (copied < names.size())
+            return CopyEntriesFrom(zip, sink, snapshots, names, copied, count);
+    }
+    return CopyEntriesFrom(zip, sink, snapshots, names, names.size(), count);
 }
 
 // The table files to back up: the seven first (each must exist), then any other "*.table" of the folder.
@@ -343,8 +373,7 @@ bool WriteArchive(int fd, const wxString& folder, const wxArrayString& names, co
     bool entries = true;
     {
         wxZipOutputStream zip(sink, -1, wxConvUTF8);
-        for (size_t i = 0; entries && i < names.size(); ++i)
-            entries = AddEntry(zip, sink, folder + names[i], names[i], scratchFolder, count);
+        entries = AddEntries(zip, sink, folder, names, scratchFolder, count);
         zip.SetComment(ArchiveComment());
         entries = zip.Close() && entries;
     }
@@ -611,6 +640,7 @@ bool RestoreDatabase(const wxString& path)
     if (!LinkOldFiles(tables))
         return false;
     CloseDatabase();
+    DiscardPendingAction(); // it spoke of the tables being replaced
     const bool restored = SwapAndReopen(tables, temps, folder);
     for (const TableCopy& table : tables)
         RemoveQuietly(table.old);

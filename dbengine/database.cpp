@@ -3,6 +3,7 @@
 
 #include "core/moneyutils.h"
 #include "dbengine/balanceledger.h"
+#include "dbengine/pendingaction.h"
 #include "dbengine/tablegate.h"
 #include "dbengine/tableloads.h"
 
@@ -36,6 +37,16 @@ bool LoadTables()
                           MakeForLoad(g_OperationTable), MakeForLoad(g_BudgetTable)});
 }
 
+// A payment or postponement that a kill cut short is completed or dropped (pendingaction.h) before
+// anything reads the tables; when that cannot be written, the database does not open half-done.
+bool FinishActionLeftByAKill()
+{
+    if (FinishPendingAction())
+        return true;
+    CloseDatabase();
+    return false;
+}
+
 template <class Table> void Destroy(Table*& global)
 {
     delete global;
@@ -67,7 +78,7 @@ bool OpenDatabase()
     GetBalanceLedger().Drop();
     g_OperationTable->SetListener(&GetBalanceLedger());
     SetBaseMoneyFormatSource(BaseMoneyFormat);
-    return true;
+    return FinishActionLeftByAKill();
 }
 
 void CloseDatabase()
@@ -382,6 +393,11 @@ TEvent* NewEvent()
 {
     const CTableWriteLock gate(TABLE_EVENT);
     return g_EventTable->New();
+}
+
+TEvent* NewUnsavedEvent()
+{
+    return g_EventTable->NewUnsaved();
 }
 
 bool UpdateEvent(TEvent* event)

@@ -169,10 +169,12 @@ int GetEventCount();
 TEvent* GetEvent(int index);
 TEvent* FindEvent(int uid);
 TEvent* NewEvent();
+// A new event in memory only (UID and defaults as NewEvent); its first UpdateEvent writes it whole.
+TEvent* NewUnsavedEvent();
 bool UpdateEvent(TEvent* event);
-// Clears EVENT in every operation made from the event, then deletes the event. False when an operation
-// cannot be written (the event is kept; links cleared before the failure stay cleared) or the delete
-// fails.
+// Clears EVENT in every operation made from the event, then deletes the event, holding the gates of
+// both tables throughout. False when an operation cannot be written (the event is kept; links cleared
+// before the failure stay cleared) or the delete fails.
 bool DeleteEvent(TEvent* event);
 bool IsEventNameUnique(const wxString& name);
 bool IsEventNameUniqueExcept(const TEvent* event, const wxString& name);

@@ -158,6 +158,7 @@ bool DeleteEvent(TEvent* event)
 {
     if (event == nullptr)
         return false;
+    const CTableWriteLock gates(TABLE_EVENT, TABLE_OPERATION);
     const int32_t uid = event->UID;
     for (int i = 0; i < GetOperationCount(); ++i)
     {
@@ -172,6 +173,5 @@ bool DeleteEvent(TEvent* event)
             return false;
         }
     }
-    const CTableWriteLock gate(TABLE_EVENT);
     return g_EventTable->Delete(event);
 }

@@ -2,6 +2,8 @@
 
 #include "core/clock.h"
 #include "core/exchange.h"
+#include "dbengine/pendingaction.h"
+#include "dbengine/tablegate.h"
 
 #include <wx/intl.h>
 
@@ -95,38 +97,48 @@ bool AdvanceOrdinary(TEvent& event)
     return UpdateOrRestore(event, before);
 }
 
-// Takes a stored operation out of the journal again after a later step failed.
-void Withdraw(TOperation* operation)
+// The schedule fields of the event `uid` before and after `change`, as a step of a pending action.
+template <class Change> TPendingAction::TSet PlannedSet(const TEvent& event, Change change)
 {
-    DeleteOperation(operation);
+    TEvent after = event;
+    change(after);
+    return {event.UID, TEventSchedule::Of(event), TEventSchedule::Of(after)};
 }
 
-bool CommitCopyExecution(TEvent& copy, TOperation* operation)
+// The payment `operation` of the event, written with the event's move (or, for a postponed copy, its
+// parent's lowered condition and the copy's deletion) as one action.
+bool RunExecution(const TEvent& event, TOperation* operation)
 {
-    TEvent* parent = FindEvent(copy.STATUS);
-    TEvent parentBefore;
-    if (parent)
+    TPendingAction action;
+    action.witnessTable = TABLE_OPERATION;
+    action.witnessUid = operation->UID;
+    action.witnessLink = operation->EVENT;
+    const int64_t amount = AccountSideAmount(*operation);
+    if (!IsPostponedCopy(event))
     {
-        parentBefore = *parent;
-        LowerCondition(*parent, AccountSideAmount(*operation));
-        if (!ConditionLeavesMore(*parent))
-            parent->NEXT = wxDateTime();
-        if (!UpdateOrRestore(*parent, parentBefore))
-        {
-            Withdraw(operation);
-            return false;
-        }
+        action.sets.push_back(PlannedSet(event,
+                                         [&](TEvent& e)
+                                         {
+                                             e.LAST = operation->DATE;
+                                             LowerCondition(e, amount);
+                                             MoveOn(e);
+                                         }));
     }
-    const int parentUid = copy.STATUS;
-    if (DeleteEvent(&copy))
-        return true;
-    if ((parent = FindEvent(parentUid)) != nullptr)
+    else
     {
-        *parent = parentBefore;
-        UpdateEvent(parent);
+        if (const TEvent* parent = FindEvent(event.STATUS))
+            action.sets.push_back(PlannedSet(*parent,
+                                             [&](TEvent& e)
+                                             {
+                                                 LowerCondition(e, amount);
+                                                 if (!ConditionLeavesMore(e))
+                                                     e.NEXT = wxDateTime();
+                                             }));
+        action.deletes.push_back(event.UID);
     }
-    Withdraw(operation);
-    return false;
+    return RunPendingAction(
+        action, [operation] { return UpdateOperation(operation); },
+        [operation] { return DeleteOperation(operation); });
 }
 } // namespace
 
@@ -242,21 +254,12 @@ TOperation* NewEventOperation(const TEvent& event)
 
 bool CommitEventExecution(int uid, TOperation* operation)
 {
-    TEvent* event = FindEvent(uid);
+    const TEvent* event = FindEvent(uid);
     if (!operation)
         return false;
     if (!event)
-        return true; // nothing left to move on
-    if (IsPostponedCopy(*event))
-        return CommitCopyExecution(*event, operation);
-    const TEvent before = *event;
-    event->LAST = operation->DATE;
-    LowerCondition(*event, AccountSideAmount(*operation));
-    MoveOn(*event);
-    if (UpdateOrRestore(*event, before))
-        return true;
-    Withdraw(operation);
-    return false;
+        return UpdateOperation(operation); // nothing left to move on
+    return RunExecution(*event, operation);
 }
 
 bool AbandonEventExecution(int uid, TOperation* operation)
@@ -290,12 +293,10 @@ bool PostponeEvent(int uid, int count, int unit)
         event->NEXT = moved;
         return UpdateOrRestore(*event, before);
     }
-    TEvent* copy = NewEvent();
+    TEvent* copy = NewUnsavedEvent();
     if (!copy)
         return false;
-    const int copyUid = copy->UID;
-    event = FindEvent(uid);
-    if (!event)
+    if ((event = FindEvent(uid)) == nullptr)
     {
         DeleteEvent(copy);
         return false;
@@ -308,9 +309,16 @@ bool PostponeEvent(int uid, int count, int unit)
     copy->LAST = event->LAST;
     copy->NEXT = moved;
     copy->STATUS = uid;
-    if (UpdateEvent(copy) && AdvanceOrdinary(*event))
-        return true;
-    if ((copy = FindEvent(copyUid)) != nullptr)
-        DeleteEvent(copy);
-    return false;
+    TPendingAction action;
+    action.witnessTable = TABLE_EVENT;
+    action.witnessUid = copy->UID;
+    action.witnessLink = uid;
+    action.sets.push_back(PlannedSet(*event,
+                                     [](TEvent& e)
+                                     {
+                                         e.LAST = e.NEXT;
+                                         MoveOn(e);
+                                     }));
+    return RunPendingAction(
+        action, [copy] { return UpdateEvent(copy); }, [copy] { return DeleteEvent(copy); });
 }

@@ -5,10 +5,14 @@
 // Money side: SUMM (and COND3) are in the currency of the event's account side: the DEST account for a
 // positive kind, the SOURCE account otherwise (GetEventAccount).
 //
-// Changes are all-or-nothing: each action below writes its records in an order that lets it put
-// everything back when a later write fails; it then returns false with memory and files as before
-// (short of a put-back write that fails too, which the file layer cannot rule out). The actions take
-// UIDs and look their records up again after every NewEvent or DeleteEvent.
+// Changes are all-or-nothing, also across a kill: an action that writes one record writes it in one
+// step of the engine; one that writes several (an execution, the postponement of an ordinary event)
+// runs as a pending action (dbengine/pendingaction.h: an intent file first, the new record next, the
+// event changes after it, completed at the next open when a kill cut it short) under the gates of
+// both tables, so a backup never holds half of it. When a write fails the action returns false with
+// memory and files as before (short of a put-back write that fails too, which the next open then
+// completes). The actions take UIDs and look their records up again after every NewEvent or
+// DeleteEvent.
 //
 // Moving an event on after an occurrence (LAST set, then CalcEventNextDate): a one-time event, and any
 // event whose rule gives no day after LAST (a daily step of 0, an unknown period), is finished
@@ -64,14 +68,15 @@ wxString GetEventMoneyFormat(const TEvent& event);
 // A new operation (in the journal's memory, not yet in its file) preset from the event: DATE today,
 // TYPE, SOURCE and DEST the event's, COMMENTS its NAME, EVENT the event's UID (a postponed copy's
 // STATUS); SUMM on the account side and, where the other side is in another currency, SUMM exchanged
-// at the two rates on that side. Null when NewOperation fails. The caller stores it (UpdateOperation)
-// or hands it to AbandonEventExecution.
+// at the two rates on that side. Null when NewOperation fails. The caller fills it (the operation
+// editor without saving) and hands it to CommitEventExecution or AbandonEventExecution.
 TOperation* NewEventOperation(const TEvent& event);
-// After `operation`, made by NewEventOperation for the event `uid`, was stored: an ordinary event gets
-// LAST = the operation's DATE, its condition lowered (COND0 by one, COND3 by the operation's amount on
-// the account side) and is moved on; a postponed copy lowers its parent's condition instead (ending the
-// parent when the count or the sum is used up) and is deleted. On a failed write the events are put
-// back and the operation is deleted again: false.
+// Writes `operation`, made by NewEventOperation for the event `uid` (stored already or not), and moves
+// the event on, as one action: an ordinary event gets LAST = the operation's DATE, its condition
+// lowered (COND0 by one, COND3 by the operation's amount on the account side) and is moved on; a
+// postponed copy lowers its parent's condition instead (ending the parent when the count or the sum
+// is used up) and is deleted. False when a write fails: the operation has left the journal (memory
+// and file) and the events are as they were.
 bool CommitEventExecution(int uid, TOperation* operation);
 // The operation editor was cancelled: `operation` leaves the journal and the event moves on as
 // SkipEvent does, its condition untouched. False (event untouched) when the operation cannot go.

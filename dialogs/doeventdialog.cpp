@@ -143,22 +143,28 @@ bool CDoEventDialog::Execute(TEvent* event)
         return false;
     const int uid = event->UID;
     Fill(*event);
-    if (ShowModal() != wxID_OK)
-        return false;
-    bool done = false;
-    if (m_execute->GetValue())
-        done = DoExecute(uid);
-    else if (m_postpone->GetValue())
-        done = PostponeEvent(uid, m_count->GetValue(), m_unit->GetSelection());
-    else
-        done = SkipEvent(uid);
-    if (!done)
+    // A failed action changed nothing: it is told, and the reminder is asked again until it is carried
+    // out or cancelled.
+    for (;;)
+    {
+        if (ShowModal() != wxID_OK || !FindEvent(uid))
+            return false;
+        bool done = false;
+        if (m_execute->GetValue())
+            done = DoExecute(uid);
+        else if (m_postpone->GetValue())
+            done = PostponeEvent(uid, m_count->GetValue(), m_unit->GetSelection());
+        else
+            done = SkipEvent(uid);
+        if (done)
+            return true;
         wxMessageBox(_(L"Не удалось записать изменения в базу данных.\nЗапланированный платёж остался прежним."),
                      _(L"Ошибка"), wxOK | wxICON_ERROR | wxCENTRE, this);
-    return done;
+    }
 }
 
-// The operation editor on the preset operation; what it stored, or that it was cancelled, moves the event.
+// The operation editor on the preset operation, which it fills without saving; the payment and the
+// event's move are then written as one action, or the event moves on when the editor was cancelled.
 bool CDoEventDialog::DoExecute(int uid)
 {
     const TEvent* event = FindEvent(uid);
@@ -166,9 +172,9 @@ bool CDoEventDialog::DoExecute(int uid)
     if (!operation)
         return false;
     auto* editor = new COperDialog(this, -1, wxDefaultPosition, wxDefaultSize);
-    const bool stored = editor->Edit(operation);
+    const bool filled = editor->Fill(operation);
     editor->Destroy();
-    return stored ? CommitEventExecution(uid, operation) : AbandonEventExecution(uid, operation);
+    return filled ? CommitEventExecution(uid, operation) : AbandonEventExecution(uid, operation);
 }
 
 void CDoEventDialog::OnAction(wxCommandEvent&)

@@ -1,8 +1,10 @@
 // CDoEventDialog: the reminder for a scheduled payment that has fallen due. It shows the payment and
 // offers three actions: execute it (through the operation editor, on an operation preset from the event),
 // postpone it by N days, weeks, months or years (into a postponed copy), or skip it. Every action moves
-// the event on; what each one changes is dbengine/eventschedule.h. A write that fails is reported in a
-// message box and changes nothing.
+// the event on; what each one changes is dbengine/eventschedule.h. The operation editor only fills the
+// payment; the payment and the event's move are written together after it. A write that fails (a full
+// disk) is reported in a message box and changes nothing, and the reminder is asked again, to be
+// answered anew or cancelled.
 //
 // The dialog opens where the previous one was closed (centred the first time).
 #pragma once
@@ -24,9 +26,10 @@ public:
                    const wxSize& size = wxDefaultSize);
     ~CDoEventDialog() override;
 
-    // Shows `event` and carries out the chosen action. False when the dialog was not closed with OK
-    // (nothing changed) or the action could not be written (reported; nothing changed). The pointer is
-    // used only until the action starts: events may be added and deleted by it.
+    // Shows `event` and carries out the chosen action, asking again after an action that could not be
+    // written (reported; nothing changed). False when the dialog was not closed with OK (nothing
+    // changed). The pointer is used only until the action starts: events may be added and deleted by
+    // it.
     bool Execute(TEvent* event);
 
 private:

@@ -421,12 +421,11 @@ bool COperDialog::Validate()
     return true;
 }
 
-bool COperDialog::Store(TOperation* op)
+bool COperDialog::CopyControls(TOperation* op)
 {
     const int pos = GetKindPosition();
     if (!op || pos < 0)
         return false;
-    const OperationFields before(*op);
     op->TYPE = kKinds[pos].type;
     op->DATE = m_date->GetValue();
     op->SOURCE = m_sourceTree->GetSelectedId();
@@ -434,7 +433,15 @@ bool COperDialog::Store(TOperation* op)
     op->SRCSUM = StrToMoney(m_amount->GetValue());
     op->DSTSUM = NeedsExchange() ? StrToMoney(m_amount2->GetValue()) : op->SRCSUM;
     op->COMMENTS = m_note->GetValue();
-    if (UpdateOperation(op))
+    return true;
+}
+
+bool COperDialog::Store(TOperation* op)
+{
+    if (!op)
+        return false;
+    const OperationFields before(*op);
+    if (CopyControls(op) && UpdateOperation(op))
         return true;
     before.RestoreInto(*op);
     return false;
@@ -442,6 +449,8 @@ bool COperDialog::Store(TOperation* op)
 
 bool COperDialog::Commit()
 {
+    if (m_editMode && m_fillOnly)
+        return CopyControls(m_record);
     if (m_editMode)
         return Store(m_record);
     TOperation* op = NewOperation();
@@ -509,6 +518,14 @@ int COperDialog::New(const wxDateTime& date, int type, int source, int dest)
     if (m_schedule->IsShown() && m_schedule->GetValue())
         ScheduleRepayment(m_record);
     return uid;
+}
+
+bool COperDialog::Fill(TOperation* op)
+{
+    m_fillOnly = true;
+    const bool filled = Edit(op);
+    m_fillOnly = false;
+    return filled;
 }
 
 bool COperDialog::Edit(TOperation* op)

@@ -49,6 +49,8 @@ public:
     // Shows `op` and, on OK, writes the controls back into it. True when UpdateOperation succeeded;
     // false on Cancel, with `op` untouched. REQUIRES: op is a live record of the journal.
     bool Edit(TOperation* op);
+    // As Edit, but OK only writes the controls into `op` in memory; the caller saves it.
+    bool Fill(TOperation* op);
     // New with today's date and op's kind, source and destination (amounts and note stay empty).
     // True when the new operation was stored.
     bool NewLike(const TOperation* op);
@@ -56,6 +58,8 @@ public:
     // Copies the controls into `op` and saves it with UpdateOperation; when that fails the fields
     // of `op` are put back as they were. Its result is that of UpdateOperation.
     bool Store(TOperation* op);
+    // Copies the controls into `op` only; false when no kind is chosen.
+    bool CopyControls(TOperation* op);
 
 private:
     // Position of the kind choice; -1 when nothing or a separator is chosen.
@@ -105,6 +109,7 @@ private:
     wxTextCtrl* m_note = nullptr;
     wxCheckBox* m_schedule = nullptr;
     bool m_editMode = false;
+    bool m_fillOnly = false; // Fill: OK writes nothing to the file
     CComboTree* m_sourceTree = nullptr;
     CComboTree* m_destTree = nullptr;
     // The record being edited (Edit) or the one stored by the OK handler (New).

@@ -2,6 +2,7 @@
 // dstable_fields.cpp, column changes in dstable_columns.cpp, version upgrades in dstable_upgrade.cpp.
 #include "dbengine/dstable/dstable.h"
 
+#include "dbengine/dstable/dstable_faults.h"
 #include "dbengine/dstable/dstable_format.h"
 #include "dbengine/dstable/dstable_keep.h"
 #include "dbengine/dstable/dstable_keyindex.h"
@@ -253,9 +254,9 @@ bool TDSTable::OpenCurrent()
 
 // A file exactly one record longer than its count is what an add leaves when the process ends between
 // writing the record and counting it, and what a delete leaves between counting and shortening. The
-// extra record is counted when it was written whole and holds a record of its own (count one less,
-// or an add cut short after its record was written); it is cut off when it is all zero (an add cut
-// short before) or a copy of a counted record (a delete cut short). Any other length is refused.
+// extra record is counted when it was written whole and holds a record of its own (an add cut short
+// after its record was written, a delete cut short before its move); it is cut off when it is all
+// zero (an add cut short before) or a copy of a counted record (a delete cut short after its move). Any other length is refused.
 bool TDSTable::RecoverTail(int64_t dataStart, int32_t recordLength, int32_t recordCount, int64_t fileLength,
                            int32_t* recovered)
 {
@@ -266,7 +267,7 @@ bool TDSTable::RecoverTail(int64_t dataStart, int32_t recordLength, int32_t reco
     // never one written whole.
     if (recordLength > 0 && fileLength > countedEnd && fileLength < countedEnd + recordLength &&
         fileLength % kPageBytes == 0)
-        return ::ftruncate(m_File.fd(), off_t(countedEnd)) == 0;
+        return PassTableWrite(m_FileName) && ::ftruncate(m_File.fd(), off_t(countedEnd)) == 0;
     if (recordLength <= 0 || fileLength != countedEnd + recordLength || recordCount == INT32_MAX)
         return false;
     std::vector<unsigned char> tail(static_cast<size_t>(recordLength)),
@@ -282,10 +283,10 @@ bool TDSTable::RecoverTail(int64_t dataStart, int32_t recordLength, int32_t reco
         cut = other == tail;
     }
     if (cut)
-        return ::ftruncate(m_File.fd(), off_t(countedEnd)) == 0;
+        return PassTableWrite(m_FileName) && ::ftruncate(m_File.fd(), off_t(countedEnd)) == 0;
     unsigned char count[4];
     PutI32(count, recordCount + 1);
-    if (!WriteFully(m_File.fd(), kRecordCountOffset, count, sizeof count))
+    if (!PassTableWrite(m_FileName) || !WriteFully(m_File.fd(), kRecordCountOffset, count, sizeof count))
         return false;
     *recovered = recordCount + 1;
     return true;
@@ -294,7 +295,7 @@ bool TDSTable::RecoverTail(int64_t dataStart, int32_t recordLength, int32_t reco
 // Cuts the file behind the last counted record, so that its length is exactly the records it counts.
 bool TDSTable::TruncateToCount()
 {
-    if (MayWrite() && ::ftruncate(m_File.fd(), off_t(RecordPos(m_RecordCount))) == 0)
+    if (MayWrite() && PassTableWrite(m_FileName) && ::ftruncate(m_File.fd(), off_t(RecordPos(m_RecordCount))) == 0)
         return true;
     return Fail();
 }
@@ -368,7 +369,7 @@ bool TDSTable::ReadAt(wxFileOffset pos, void* data, size_t count)
 bool TDSTable::WriteAt(wxFileOffset pos, const void* data, size_t count)
 {
     StopCollecting(); // the keys read so far may no longer be the file's
-    if (!MayWrite() || !WriteFully(m_File.fd(), pos, data, count))
+    if (!MayWrite() || !PassTableWrite(m_FileName) || !WriteFully(m_File.fd(), pos, data, count))
         return Fail();
     // Keep the read-ahead block equal to the file.
     const wxFileOffset aheadEnd = m_AheadPos + wxFileOffset(m_Ahead.size());
@@ -405,7 +406,7 @@ bool TDSTable::WriteAppended(const unsigned char* data)
     const wxFileOffset pos = RecordPos(m_RecordCount - 1);
     if (!MayWrite())
         return Fail();
-    if (!WriteFully(m_File.fd(), pos, data, m_Record.size()))
+    if (!PassTableWrite(m_FileName) || !WriteFully(m_File.fd(), pos, data, m_Record.size()))
     {
         (void)::ftruncate(m_File.fd(), off_t(pos));
         return Fail();
@@ -763,11 +764,10 @@ bool TDSTable::Delete()
             return true; // the buffer keeps the removed record, the index stays 0
         return LoadRecord(m_Current - 1);
     }
-    // Copy first, count last: a crash in between duplicates the moved record instead of losing it.
+    // Count first, then the move, then the cut; see the header for what a crash between them leaves.
     m_View = m_Record.data();
-    if (!ReadAt(RecordPos(last), m_Record.data(), m_Record.size()) ||
-        !WriteAt(RecordPos(m_Current), m_Record.data(), m_Record.size()) || !WriteCount(last) ||
-        !TruncateToCount())
+    if (!ReadAt(RecordPos(last), m_Record.data(), m_Record.size()) || !WriteCount(last) ||
+        !WriteAt(RecordPos(m_Current), m_Record.data(), m_Record.size()) || !TruncateToCount())
         return false;
     if (keys)
     {

@@ -35,8 +35,11 @@
 //   - Append writes nothing; its first Update writes the filled record behind the others, then the new N
 //     (Close, a move or a delete first writes it zeroed and counts it when no Update came). A crash
 //     before the caller's Update leaves nothing; one in between an uncounted record (see above).
-//   - Delete copies the last record into the hole first, then writes N - 1, then shortens the file: a
-//     crash in between leaves the moved record twice, never loses one.
+//   - Delete writes N - 1 first, then copies the last record into the hole, then shortens the file.
+//     A crash after the count leaves one uncounted record behind the others that is no copy of a
+//     counted one: the open counts it again, the table is as before the delete. A crash after the
+//     copy leaves that record also in the hole: the open cuts the tail copy, the table is as after.
+//     Deleting the last record writes N - 1 and shortens the file, with the same two states.
 //   - Update rewrites L bytes in place; Zap writes N = 0 and shortens the file.
 //   - AddField, DeleteField and the upgrades write the whole new form into a temporary file beside the
 //     table file ("<name>.rewrite-XXXXXX", created 0600, then given the table file's mode), flush it to disk,
@@ -176,8 +179,8 @@ public:
     bool Append();
     // Writes the record buffer over the current record; false when closed or empty.
     bool Update();
-    // Removes the current record by moving the last one into its place; false when closed or empty.
-    // Deleting the last record makes the previous one current; the file is never shortened.
+    // Removes the current record by moving the last one into its place (write order above); false
+    // when closed or empty. Deleting the last record makes the previous one current.
     bool Delete();
     // Removes all records (N = 0 in the header; the file is not shortened).
     bool Zap();

@@ -27,7 +27,7 @@ CEventTable::CEventTable() : Base(kFileName) {}
 
 CEventTable::~CEventTable() = default;
 
-TEvent* CEventTable::New()
+TRecordPtr<TEvent> CEventTable::MakeNew() const
 {
     const int32_t largest = LargestUid(0);
     if (largest == INT32_MAX)
@@ -35,7 +35,19 @@ TEvent* CEventTable::New()
     auto record = std::make_unique<TEvent>();
     record->UID = largest + 1;
     record->NAME = UniqueName(_(L"Новое событие"));
-    return Insert(std::move(record));
+    return record;
+}
+
+TEvent* CEventTable::New()
+{
+    TRecordPtr<TEvent> record = MakeNew();
+    return record ? Insert(std::move(record)) : nullptr;
+}
+
+TEvent* CEventTable::NewUnsaved()
+{
+    TRecordPtr<TEvent> record = MakeNew();
+    return record ? InsertUnsaved(std::move(record)) : nullptr;
 }
 
 std::vector<wxString> CEventTable::ObsoleteColumns()

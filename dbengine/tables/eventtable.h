@@ -66,8 +66,11 @@ public:
     // A new event: UID the largest + 1 (1 for the first), NAME the translated "Новое событие" made unique,
     // no dates, zeros elsewhere. Written and added; null when a file step fails.
     TEvent* New();
+    // As New, but added to the array only: the file receives it whole at its first Update.
+    TEvent* NewUnsaved();
 
 private:
+    TRecordPtr<TEvent> MakeNew() const;
     bool UpgradeColumns();
     static std::vector<wxString> ObsoleteColumns();
     void LookupColumns();

@@ -15,7 +15,8 @@
 //
 // Failures (nothing throws, nothing is shown):
 //   - Load creates a file only where there is none. A file that exists but does not open (wrong magic,
-//     a header or a length the engine refuses) is left byte-identical and Load returns false.
+//     a header or a length the engine refuses) is left byte-identical and Load returns false; so is
+//     one that holds a UID twice (it would show one record twice).
 //   - A file that holds a column the table does not know (neither one it reads nor an obsolete one an
 //     upgrade drops, or a name twice) while a column it reads is missing has a damaged name, not an
 //     older schema: Load refuses it before any column change and it stays byte-identical. Missing
@@ -193,6 +194,12 @@ protected:
     // exactly that NAME.
     wxString UniqueName(const wxString& base) const;
     int IndexOf(int32_t uid) const;
+    // On the sorted array: whether two records share a UID (a damaged file; the load refuses it).
+    bool HasUidTwice() const
+    {
+        return std::adjacent_find(m_Items.begin(), m_Items.end(), [](const auto& a, const auto& b)
+                                  { return a->UID == b->UID; }) != m_Items.end();
+    }
 
     // Records per slice of a sliced load at least (a slice is one thread's part of the file).
     static const int kMinSliceRecords = 4096;
@@ -388,6 +395,11 @@ template <class Derived, class Record, class Order> bool CTableBase<Derived, Rec
     }
     if (!std::is_sorted(m_Items.begin(), m_Items.end(), UidLess))
         std::stable_sort(m_Items.begin(), m_Items.end(), UidLess);
+    if (HasUidTwice())
+    {
+        m_Items.clear();
+        return false;
+    }
     Self().OnRecordsLoaded();
     return true;
 }

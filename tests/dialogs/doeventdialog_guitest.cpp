@@ -2,6 +2,7 @@
 // (also cancelled there), postpone, skip, cancel, the enabled controls and a write that fails.
 #include "dialogs/doeventdialog.h"
 
+#include "dbengine/dstable/dstable_faults.h"
 #include "dbengine/eventschedule.h"
 #include "dbengine/tables/tablebase.h"
 #include "dialogs/operdialog.h"
@@ -268,14 +269,59 @@ TEST_F(DoEventDialogTest, AWriteThatFailsIsReportedAndChangesNothing)
 {
     const int uid = AddDue(L"Связь", OPER_EXPENSE, m_cash, m_food, 500);
     ModalScript script;
-    script.Then(Answer("postpone")).Then(wxID_OK); // the reminder, then the error box
-    SetAppendWriteFailuresForTesting(1);          // the postponed copy cannot be made
+    // The reminder, the error box, the reminder again (cancelled).
+    script.Then(Answer("postpone")).Then(wxID_OK).Then(wxID_CANCEL);
+    SetAppendWriteFailuresForTesting(1); // the postponed copy cannot be made
     CDoEventDialog dialog(m_frame);
     EXPECT_FALSE(dialog.Execute(FindEvent(uid)));
     SetAppendWriteFailuresForTesting(0);
-    ASSERT_EQ(script.GetShown().size(), 2u);
+    ASSERT_EQ(script.GetShown().size(), 3u);
     EXPECT_EQ(script.GetShown()[1].kind, "message");
     EXPECT_EQ(script.GetShown()[1].caption, L"Ошибка");
     EXPECT_EQ(GetEventCount(), 1);
     EXPECT_EQ(FindEvent(uid)->NEXT, Local(2026, 11, 15));
+}
+
+// A full disk: the payment cannot be written. The editor closes on OK, the failure is told, the event
+// stays exactly as it was with no operation in the journal or its file, and the reminder is asked
+// again (here cancelled).
+TEST_F(DoEventDialogTest, APaymentThatCannotBeWrittenIsToldAndTheReminderAskedAgain)
+{
+    const int uid = AddDue(L"Связь", OPER_EXPENSE, m_cash, m_food, 500, COND_COUNT, 4);
+    const TEvent before = *FindEvent(uid);
+    const FileBytes operations = ReadBytes(GetDatabaseDir() + "operation.table");
+    bool editorStayedOpen = false;
+    ModalScript script;
+    script.Then(Answer("execute"))
+        .Then(
+            [&](wxDialog* d)
+            {
+                d->CallAfter(
+                    [d, &editorStayedOpen]
+                    {
+                        ClickButton(d, wxID_OK);
+                        editorStayedOpen = d->IsModal();
+                        if (editorStayedOpen)
+                            d->EndModal(wxID_CANCEL);
+                    });
+                return static_cast<int>(wxID_NONE);
+            })
+        .Then(wxID_OK)      // the error box
+        .Then(wxID_CANCEL); // the reminder again
+    SetTableWriteFaultForTesting("operation.table", 1, TABLE_FAULT_FAIL);
+    CDoEventDialog dialog(m_frame);
+    EXPECT_FALSE(dialog.Execute(FindEvent(uid)));
+    SetTableWriteFaultForTesting(wxString(), 0, TABLE_FAULT_FAIL);
+    EXPECT_FALSE(editorStayedOpen);
+    ASSERT_EQ(script.GetShown().size(), 4u);
+    EXPECT_EQ(script.GetShown()[2].kind, "message");
+    EXPECT_EQ(script.GetShown()[2].caption, L"Ошибка");
+    EXPECT_EQ(script.GetShown()[3].kind, script.GetShown()[0].kind); // the reminder once more
+    const TEvent* now = FindEvent(uid);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->LAST, before.LAST);
+    EXPECT_EQ(now->NEXT, before.NEXT);
+    EXPECT_EQ(now->COND0, before.COND0);
+    EXPECT_EQ(GetOperationCount(), 0u);
+    EXPECT_EQ(ReadBytes(GetDatabaseDir() + "operation.table"), operations);
 }

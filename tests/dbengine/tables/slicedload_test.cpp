@@ -5,6 +5,7 @@
 #include "dbengine/tables/operationtable.h"
 #include "tests/dbengine/tables/tablefixture.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -89,9 +90,11 @@ protected:
         TableTest::TearDown();
     }
 
-    // A journal file of `count` random operations (UIDs shuffled, some repeated, dates some missing).
+    // A journal file of `count` random operations (UIDs in file order or shuffled, dates some missing).
     void WriteJournal(int count, unsigned seed)
     {
+        if (wxFileExists(DbPath(L"operation.table")))
+            ASSERT_TRUE(wxRemoveFile(DbPath(L"operation.table")));
         {
             COperationTable empty; // the current columns
             ASSERT_TRUE(empty.Load());
@@ -104,11 +107,15 @@ protected:
                     dest = short(table.FindField(L"DEST")), srcsum = short(table.FindField(L"SRCSUM")),
                     dstsum = short(table.FindField(L"DSTSUM")), comments = short(table.FindField(L"COMMENTS")),
                     event = short(table.FindField(L"EVENT"));
-        const bool shuffled = seed % 2 == 0;
+        std::vector<int32_t> uids(size_t(std::max(count, 0)));
+        for (int i = 0; i < count; ++i)
+            uids[size_t(i)] = i;
+        if (seed % 2 == 0)
+            std::shuffle(uids.begin(), uids.end(), random);
         for (int i = 0; i < count; ++i)
         {
             ASSERT_TRUE(table.Append());
-            table.SetInt(uid, shuffled ? int32_t(random() % (count + 3)) : i);
+            table.SetInt(uid, uids[size_t(i)]);
             table.SetInt(type, int32_t(random() % 7) - 3);
             if (random() % 10 != 0)
                 table.SetDate(date, wxDateTime(time_t(946684800 + random() % 700000000)));

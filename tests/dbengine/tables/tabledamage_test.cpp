@@ -225,4 +225,26 @@ TEST_F(TableDamageTest, AMissingColumnAloneIsAddedAndAnExtraColumnAloneIsKept)
     EXPECT_EQ(Bytes(L"event.table"), extraAlone);
 }
 
+// A UID held by two records (what a delete cut short left in older versions) is refused, not shown
+// twice.
+TEST_F(TableDamageTest, EveryTableRefusesAUidHeldTwice)
+{
+    for (const TableKind& kind : kTables)
+    {
+        ASSERT_TRUE(kind.load()) << kind.file;
+        TDSTable table;
+        ASSERT_TRUE(table.Open(DbPath(kind.file)));
+        const short uid = static_cast<short>(table.FindField(L"UID"));
+        for (int copy = 0; copy < 2; ++copy)
+        {
+            ASSERT_TRUE(table.Append());
+            ASSERT_TRUE(table.SetInt(uid, 7));
+            ASSERT_TRUE(table.Update());
+        }
+        table.Close();
+        EXPECT_FALSE(kind.load()) << kind.file;
+        ASSERT_TRUE(wxRemoveFile(DbPath(kind.file)));
+    }
+}
+
 } // namespace
