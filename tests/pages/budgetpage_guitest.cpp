@@ -24,17 +24,6 @@
 
 namespace
 {
-// Lets the toolkit lay out and paint for `ms` milliseconds.
-void Settle(int ms)
-{
-    wxStopWatch watch;
-    while (watch.Time() < ms)
-    {
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
-
 // The pixels of a rectangle of the screen, as the X server shows them.
 wxImage GrabScreen(const wxRect& rect, const wxString& file)
 {
