@@ -136,6 +136,15 @@ TEST_P(TextsFit, SidePanelControlsDoNotOverlapUnderWindowManager)
         for (size_t j = i + 1; j < shown.size(); ++j)
             EXPECT_FALSE(shown[i]->GetScreenRect().Intersects(shown[j]->GetScreenRect()))
                 << shown[i]->GetLabel() << " / " << shown[j]->GetLabel();
+    // Each list shows its first row whole: the button below covers none of it.
+    for (int i = 0; i < 3; ++i)
+    {
+        wxListCtrl* list = status->GetList(i);
+        wxRect row;
+        if (!list->IsShown() || list->GetItemCount() == 0 || !list->GetItemRect(0, row))
+            continue;
+        EXPECT_LE(row.GetBottom() + 1, list->GetClientSize().y) << i;
+    }
 }
 
 // The debts page's columns at their default widths show a large amount and every kind name whole.
