@@ -58,8 +58,10 @@ CPanelStatus::CPanelStatus(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
                            wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL, wxDefaultValidator, "listCtrl");
         m_lists[i]->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT);
         m_lists[i]->InsertColumn(1, wxString(), wxLIST_FORMAT_RIGHT, 15);
-        // One row whole, with the list's frame.
-        m_lists[i]->SetMinSize(wxSize(-1, 2 * m_lists[i]->GetCharHeight() + 4));
+        // One row whole, with the list's frame; no width of their own, so the panel scrolls only up
+        // and down.
+        m_headers[i]->SetMinSize(wxSize(0, -1));
+        m_lists[i]->SetMinSize(wxSize(0, 2 * m_lists[i]->GetCharHeight() + 4));
         m_sizer->Add(m_headers[i], 0, wxEXPAND | wxBOTTOM, 2);
         m_sizer->Add(m_lists[i], 1, wxEXPAND | wxBOTTOM, 2);
         m_headers[i]->Bind(wxEVT_BUTTON, &CPanelStatus::OnHeaderButton, this);
