@@ -12,6 +12,8 @@ namespace
 {
 // The header's own padding on both sides of the text, room for a sort mark included.
 const int kHeadingMargin = 24;
+// A cell's padding on both sides of its text.
+const int kCellMargin = 16;
 
 bool IsDefaultWidth(int option)
 {
@@ -37,27 +39,40 @@ int HeadingWidth(const wxWindow* owner, const wxString& heading)
     return width + kHeadingMargin;
 }
 
-int ShownColumnWidth(const wxWindow* owner, const wxString& heading, int option)
+int CellWidth(const wxWindow* owner, const wxString& text)
 {
-    const int stored = COptions::GetInt(option);
-    return IsDefaultWidth(option) ? std::max(stored, HeadingWidth(owner, heading)) : stored;
+    if (text.empty())
+        return 0;
+    int width = 0, height = 0;
+    owner->GetTextExtent(text, &width, &height);
+    return width + kCellMargin;
 }
 
-int StoredColumnWidth(const wxWindow* owner, const wxString& heading, int option, int shown)
+int ShownColumnWidth(const wxWindow* owner, const wxString& heading, int option, const wxString& widest)
+{
+    const int stored = COptions::GetInt(option);
+    if (!IsDefaultWidth(option))
+        return stored;
+    return std::max({stored, HeadingWidth(owner, heading), CellWidth(owner, widest)});
+}
+
+int StoredColumnWidth(const wxWindow* owner, const wxString& heading, int option, int shown,
+                      const wxString& widest)
 {
     if (shown <= 0) // a view not laid out yet reports its columns 0 wide
         return COptions::GetInt(option);
-    return IsDefaultWidth(option) && shown == ShownColumnWidth(owner, heading, option) ? COptions::GetInt(option)
-                                                                                       : shown;
+    return IsDefaultWidth(option) && shown == ShownColumnWidth(owner, heading, option, widest)
+               ? COptions::GetInt(option)
+               : shown;
 }
 
-void LoadColumnWidth(wxListCtrl* list, int column, int option)
+void LoadColumnWidth(wxListCtrl* list, int column, int option, const wxString& widest)
 {
-    list->SetColumnWidth(column, ShownColumnWidth(list, ColumnHeading(list, column), option));
+    list->SetColumnWidth(column, ShownColumnWidth(list, ColumnHeading(list, column), option, widest));
 }
 
-void SaveColumnWidth(wxListCtrl* list, int column, int option)
+void SaveColumnWidth(wxListCtrl* list, int column, int option, const wxString& widest)
 {
     COptions::SetInt(option, StoredColumnWidth(list, ColumnHeading(list, column), option,
-                                               list->GetColumnWidth(column)));
+                                               list->GetColumnWidth(column), widest));
 }

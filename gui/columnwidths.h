@@ -10,12 +10,17 @@ class wxWindow;
 
 // The width a heading needs in `owner`'s font: its text and the header's margins.
 int HeadingWidth(const wxWindow* owner, const wxString& heading);
-// The width to show a column headed `heading` whose width is stored under `option`.
-int ShownColumnWidth(const wxWindow* owner, const wxString& heading, int option);
+// The width a cell showing `text` needs in `owner`'s font.
+int CellWidth(const wxWindow* owner, const wxString& text);
+// The width to show a column headed `heading` whose width is stored under `option`; at the default
+// width it also shows `widest`, the widest text its cells hold.
+int ShownColumnWidth(const wxWindow* owner, const wxString& heading, int option,
+                     const wxString& widest = wxString());
 // The width to store for that column now shown at `shown`; a column not laid out yet (0 wide) keeps
 // its stored width.
-int StoredColumnWidth(const wxWindow* owner, const wxString& heading, int option, int shown);
+int StoredColumnWidth(const wxWindow* owner, const wxString& heading, int option, int shown,
+                      const wxString& widest = wxString());
 
 // The same for column `column` of a report list.
-void LoadColumnWidth(wxListCtrl* list, int column, int option);
-void SaveColumnWidth(wxListCtrl* list, int column, int option);
+void LoadColumnWidth(wxListCtrl* list, int column, int option, const wxString& widest = wxString());
+void SaveColumnWidth(wxListCtrl* list, int column, int option, const wxString& widest = wxString());

@@ -90,6 +90,26 @@ const Kind* KindOfMenu(wxWindowID id)
     return nullptr;
 }
 
+// The widest text a column's cells hold, as wide as a large amount or the longest kind name.
+wxString WidestCell(const wxWindow* list, int option)
+{
+    if (option == OPT_PAGE_DEBT_COLUMN_DEBET || option == OPT_PAGE_DEBT_COLUMN_CREDIT ||
+        option == OPT_PAGE_DEBT_COLUMN_VALUE)
+        return FormatMoney(-999999999, wxString());
+    if (option == OPT_PAGE_DEBT_COLUMN_DATE)
+        return "00.00.0000";
+    if (option != OPT_PAGE_DEBT_COLUMN_OPER)
+        return wxString();
+    wxString widest;
+    for (const Kind& kind : kKinds)
+    {
+        const wxString name = wxGetTranslation(kind.name);
+        if (list->GetTextExtent(name).x > list->GetTextExtent(widest).x)
+            widest = name;
+    }
+    return widest;
+}
+
 wxColour OptionColour(int option)
 {
     wxColour colour;
@@ -249,9 +269,9 @@ void CPageDebt::ReleaseData()
 bool CPageDebt::LoadLayout()
 {
     for (int i = 0; i < static_cast<int>(WXSIZEOF(kClientColumns)); ++i)
-        LoadColumnWidth(m_clients, i, kClientColumns[i].option);
+        LoadColumnWidth(m_clients, i, kClientColumns[i].option, WidestCell(m_clients, kClientColumns[i].option));
     for (int i = 0; i < static_cast<int>(WXSIZEOF(kOperationColumns)); ++i)
-        LoadColumnWidth(m_operations, i, kOperationColumns[i].option);
+        LoadColumnWidth(m_operations, i, kOperationColumns[i].option, WidestCell(m_operations, kOperationColumns[i].option));
     const int width = COptions::GetInt(OPT_PAGE_DEBT_PANEL_WIDTH);
     m_splitter->SetMinimumPaneSize(width);
     m_splitter->SetSashPosition(width, true);
@@ -261,9 +281,9 @@ bool CPageDebt::LoadLayout()
 bool CPageDebt::SaveLayout()
 {
     for (int i = 0; i < static_cast<int>(WXSIZEOF(kClientColumns)); ++i)
-        SaveColumnWidth(m_clients, i, kClientColumns[i].option);
+        SaveColumnWidth(m_clients, i, kClientColumns[i].option, WidestCell(m_clients, kClientColumns[i].option));
     for (int i = 0; i < static_cast<int>(WXSIZEOF(kOperationColumns)); ++i)
-        SaveColumnWidth(m_operations, i, kOperationColumns[i].option);
+        SaveColumnWidth(m_operations, i, kOperationColumns[i].option, WidestCell(m_operations, kOperationColumns[i].option));
     COptions::SetInt(OPT_PAGE_DEBT_PANEL_WIDTH, m_splitter->GetSashPosition());
     return true;
 }

@@ -44,9 +44,10 @@ long AppendRow(wxListCtrl* list, long row, const wxString& name, const wxString&
 
 CPanelStatus::CPanelStatus(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                            long style)
-    : wxPanel(parent, id, pos, size, style, "panel")
+    : wxScrolledWindow(parent, id, pos, size, style | wxVSCROLL, "panel")
 {
     SetMinSize(wxSize(0, 0));
+    SetScrollRate(0, 8);
     m_sizer = new wxBoxSizer(wxVERTICAL);
     for (int i = 0; i < 3; ++i)
     {
@@ -57,6 +58,10 @@ CPanelStatus::CPanelStatus(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
                            wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL, wxDefaultValidator, "listCtrl");
         m_lists[i]->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT);
         m_lists[i]->InsertColumn(1, wxString(), wxLIST_FORMAT_RIGHT, 15);
+        // One row whole, with the list's frame; no width of their own, so the panel scrolls only up
+        // and down.
+        m_headers[i]->SetMinSize(wxSize(0, -1));
+        m_lists[i]->SetMinSize(wxSize(0, 2 * m_lists[i]->GetCharHeight() + 4));
         m_sizer->Add(m_headers[i], 0, wxEXPAND | wxBOTTOM, 2);
         m_sizer->Add(m_lists[i], 1, wxEXPAND | wxBOTTOM, 2);
         m_headers[i]->Bind(wxEVT_BUTTON, &CPanelStatus::OnHeaderButton, this);
@@ -87,7 +92,8 @@ bool CPanelStatus::LoadLayout()
 {
     for (int i = 0; i < 3; ++i)
         m_lists[i]->Show(COptions::GetInt(kShownOptions[i]) != 0);
-    m_sizer->Layout();
+    FitInside();
+    Layout();
     return true;
 }
 
@@ -271,7 +277,8 @@ void CPanelStatus::OnHeaderButton(wxCommandEvent& event)
         if (event.GetEventObject() == m_headers[i])
             m_lists[i]->Show(!m_lists[i]->IsShown());
     }
-    m_sizer->Layout();
+    FitInside();
+    Layout();
 }
 
 void CPanelStatus::OnListSize(wxSizeEvent& event)

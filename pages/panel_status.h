@@ -9,7 +9,7 @@
 // its currency's Rate, cut toward zero to whole hundredths).
 #pragma once
 
-#include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include <wx/string.h>
 
 #include <vector>
@@ -18,7 +18,8 @@ class wxBoxSizer;
 class wxButton;
 class wxListCtrl;
 
-class CPanelStatus : public wxPanel
+// Too short for its buttons and a row of each shown list, the panel scrolls rather than overlap them.
+class CPanelStatus : public wxScrolledWindow
 {
 public:
     CPanelStatus(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,

@@ -2,9 +2,11 @@
 // placeholder is cut, and widening to fit stores nothing the user did not set.
 #include "tests/app/app_fixture.h"
 
+#include "core/moneyutils.h"
 #include "pages/page.h"
 #include "pages/page_jurnal.h"
 #include "pages/panel_status.h"
+#include "tests/support/window_manager.h"
 
 #include <wx/button.h>
 #include <wx/dataview.h>
@@ -118,6 +120,52 @@ TEST_P(TextsFit, ColumnHeadingsFitAndDefaultWidthsStayStored)
     EXPECT_GE(lists, appFrame::PAGE_COUNT - 2); // the reports and analysis pages have no list
     for (int option : {OPT_PAGE_JURNAL_COLUMN_NUM, OPT_PAGE_BUDGET_COLUMN_PLAN, OPT_PAGE_DEBT_COLUMN_DEBET})
         EXPECT_EQ(wxString::Format("%d", COptions::GetInt(option)), COptions::GetDefault(option)) << option;
+}
+
+// At the default size (600 x 400) under a window manager.
+TEST_P(TextsFit, SidePanelControlsDoNotOverlapUnderWindowManager)
+{
+    SKIP_UNLESS_WINDOW_MANAGER();
+    CPanelStatus* status = Jurnal()->GetStatus();
+    std::vector<wxWindow*> shown;
+    for (wxWindow* child : status->GetChildren())
+        if (child->IsShown())
+            shown.push_back(child);
+    ASSERT_GE(shown.size(), 4u);
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i]->GetScreenRect().Intersects(shown[j]->GetScreenRect()))
+                << shown[i]->GetLabel() << " / " << shown[j]->GetLabel();
+    // Each list shows its first row whole: the button below covers none of it.
+    for (int i = 0; i < 3; ++i)
+    {
+        wxListCtrl* list = status->GetList(i);
+        wxRect row;
+        if (!list->IsShown() || list->GetItemCount() == 0 || !list->GetItemRect(0, row))
+            continue;
+        EXPECT_LE(row.GetBottom() + 1, list->GetClientSize().y) << i;
+    }
+}
+
+// The debts page's columns at their default widths show a large amount and every kind name whole.
+TEST_P(TextsFit, DebtColumnsShowTheirValues)
+{
+    CPage* page = Frame()->GetPage(appFrame::PAGE_DEBTS);
+    Settle();
+    std::vector<wxListCtrl*> lists;
+    ForEachChild(page, [&lists](wxWindow* window)
+                 {
+                     if (auto* list = dynamic_cast<wxListCtrl*>(window))
+                         lists.push_back(list);
+                 });
+    ASSERT_EQ(lists.size(), 2u);
+    const wxString amount = FormatMoney(-999999999, wxString());
+    for (int column : {1, 2})
+        EXPECT_LE(lists[0]->GetTextExtent(amount).x + kHeadingPadding, lists[0]->GetColumnWidth(column));
+    EXPECT_LE(lists[1]->GetTextExtent(amount).x + kHeadingPadding, lists[1]->GetColumnWidth(3));
+    for (const wchar_t* kind : {L"Выдача кредита", L"Возврат кредита", L"Получение кредита", L"Погашение кредита"})
+        EXPECT_LE(lists[1]->GetTextExtent(wxGetTranslation(kind)).x + kHeadingPadding, lists[1]->GetColumnWidth(2))
+            << wxGetTranslation(kind);
 }
 
 TEST_P(TextsFit, RemarkSearchShowsItsWholePlaceholder)
