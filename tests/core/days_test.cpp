@@ -13,7 +13,6 @@ std::string Local(const wxDateTime& t)
 
 TEST(Days, BoundsOfShortLongAndMidnightlessDays)
 {
-    CTimeZoneGuard zone;
     const struct
     {
         const char* tz;
@@ -30,7 +29,7 @@ TEST(Days, BoundsOfShortLongAndMidnightlessDays)
     };
     for (const auto& c : cases)
     {
-        zone.Set(c.tz);
+        ScopedTimeZone zone(c.tz);
         const wxDateTime noon(static_cast<wxDateTime::wxDateTime_t>(c.day),
                               static_cast<wxDateTime::Month>(c.month - 1), c.year, c.hour);
         SCOPED_TRACE(Local(noon) + " " + c.tz);

@@ -2,6 +2,7 @@
 #include "tests/support/time_zone.h"
 
 #include <cstdint>
+#include <memory>
 #include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
@@ -46,10 +47,11 @@ struct Zone
 class DaySerialInZone : public testing::TestWithParam<Zone>
 {
 protected:
-    void SetUp() override { m_zone.Set(GetParam().tz); }
+    void SetUp() override { m_zone = std::make_unique<ScopedTimeZone>(GetParam().tz); }
+    void TearDown() override { m_zone.reset(); }
 
 private:
-    CTimeZoneGuard m_zone;
+    std::unique_ptr<ScopedTimeZone> m_zone;
 };
 
 TEST_P(DaySerialInZone, SerialToUtcMidnight)

@@ -7,6 +7,7 @@
 #include "dbengine/database.h"
 #include "tests/support/facade_records.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/time_zone.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
@@ -50,35 +51,6 @@ inline FolderBytes SnapshotFolder(const wxString& folder)
         files[std::string(name.utf8_str())] = ReadBytes(folder + name);
     return files;
 }
-
-// Sets TZ for the length of a scope.
-class ScopedTimeZone
-{
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        const char* old = std::getenv("TZ");
-        m_HadOld = old != nullptr;
-        if (m_HadOld)
-            m_Old = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_HadOld)
-            setenv("TZ", m_Old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    ScopedTimeZone(const ScopedTimeZone&) = delete;
-    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-
-private:
-    bool m_HadOld = false;
-    std::string m_Old;
-};
 
 // A local date-time.
 inline wxDateTime Local(int year, int month, int day, int hour = 0, int minute = 0)

@@ -47,6 +47,15 @@ template <class T> T* Named(wxWindow* dialog, const char* name)
     return dynamic_cast<T*>(wxWindow::FindWindowByName(name, dialog));
 }
 
+// Types `text` into the field `name` of `dialog`, as a user does with the field focused.
+void TypeInto(wxWindow* dialog, const char* name, const char* text)
+{
+    Named<wxTextCtrl>(dialog, name)->SetFocus();
+    Settle();
+    wxUIActionSimulator().Text(text);
+    Settle();
+}
+
 CComboTree* TreeOf(wxWindow* dialog, const char* name)
 {
     return static_cast<CComboTree*>(Named<wxComboCtrl>(dialog, name)->GetPopupControl());
@@ -192,10 +201,7 @@ TEST_F(KeysUnderWindowManager, EscapeInAPopupClosesThePopupOnly)
     Drive(dialog,
           [&]
           {
-              Named<wxTextCtrl>(dialog, "note")->SetFocus();
-              Settle();
-              wxUIActionSimulator().Text("kofe");
-              Settle();
+              TypeInto(dialog, "note", "kofe");
               auto* combo = Named<wxComboCtrl>(dialog, "source");
               combo->SetFocus();
               Settle();
@@ -227,10 +233,7 @@ TEST_F(KeysUnderWindowManager, EscapeInAPopupOfTheEventEditorKeepsTheEvent)
     Drive(dialog,
           [&]
           {
-              Named<wxTextCtrl>(dialog, "name")->SetFocus();
-              Settle();
-              wxUIActionSimulator().Text("rent");
-              Settle();
+              TypeInto(dialog, "name", "rent");
               auto* combo = Named<wxComboCtrl>(dialog, "dest");
               combo->SetFocus();
               Settle();
@@ -257,10 +260,7 @@ TEST_F(KeysUnderWindowManager, ReturnInAFieldConfirmsAfterTheChecks)
     Drive(dialog,
           [&]
           {
-              Named<wxTextCtrl>(dialog, "amount")->SetFocus();
-              Settle();
-              wxUIActionSimulator().Text("12");
-              Settle();
+              TypeInto(dialog, "amount", "12");
               PressKey(WXK_RETURN); // no destination yet
               refused = StatusText();
               stayedOpen = dialog->IsModal();
@@ -285,10 +285,7 @@ TEST_F(KeysUnderWindowManager, ReturnInTheEventNameConfirmsTheEventEditor)
     Drive(dialog,
           [&]
           {
-              Named<wxTextCtrl>(dialog, "name")->SetFocus();
-              Settle();
-              wxUIActionSimulator().Text("rent");
-              Settle();
+              TypeInto(dialog, "name", "rent");
               PressKey(WXK_RETURN);
           });
     const TOperation templ = Lending();

@@ -1,38 +1,35 @@
-// A test's time zone: the process's TZ is set for the test and put back as it was afterwards.
+// A test's time zone: TZ set for the length of a scope, and put back as it was afterwards.
 #pragma once
 
 #include <cstdlib>
 #include <ctime>
 #include <string>
 
-class CTimeZoneGuard
+// Sets TZ for the length of a scope.
+class ScopedTimeZone
 {
 public:
-    CTimeZoneGuard()
+    explicit ScopedTimeZone(const char* zone)
     {
         const char* old = std::getenv("TZ");
-        m_hadTz = old != nullptr;
-        m_oldTz = old ? old : "";
+        m_HadOld = old != nullptr;
+        if (m_HadOld)
+            m_Old = old;
+        setenv("TZ", zone, 1);
+        tzset();
     }
-    ~CTimeZoneGuard()
+    ~ScopedTimeZone()
     {
-        if (m_hadTz)
-            setenv("TZ", m_oldTz.c_str(), 1);
+        if (m_HadOld)
+            setenv("TZ", m_Old.c_str(), 1);
         else
             unsetenv("TZ");
         tzset();
     }
-    CTimeZoneGuard(const CTimeZoneGuard&) = delete;
-    CTimeZoneGuard& operator=(const CTimeZoneGuard&) = delete;
-
-    // Makes `tz` ("Europe/Berlin") the process's time zone until the guard ends.
-    void Set(const char* tz)
-    {
-        setenv("TZ", tz, 1);
-        tzset();
-    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
 
 private:
-    bool m_hadTz = false;
-    std::string m_oldTz;
+    bool m_HadOld = false;
+    std::string m_Old;
 };
