@@ -45,19 +45,18 @@
 namespace
 {
 // Identifiers of the commands without a standard one, the status bar, the notebook and the pages.
-const long ID_MENU_PRINT = wxNewId();
-const long ID_MENU_DEPOSIT_CALC = wxNewId();
-const long ID_MENU_CREDIT_CALC = wxNewId();
-const long ID_MENU_DATABASE = wxNewId();
-const long ID_MENU_BACKUP = wxNewId();
-const long ID_MENU_RESTORE = wxNewId();
-const long ID_MENU_RESTORE_FILE = wxNewId();
-const long ID_MENU_CLEAR = wxNewId();
-const long ID_MENU_UPDATE = wxNewId();
-const long ID_STATUSBAR = wxNewId();
-const long ID_NOTEBOOK = wxNewId();
-const long ID_PAGES[appFrame::PAGE_COUNT] = {wxNewId(), wxNewId(), wxNewId(), wxNewId(), wxNewId(),
-                                             wxNewId(), wxNewId(), wxNewId(), wxNewId()};
+const wxWindowID ID_MENU_PRINT = wxWindow::NewControlId();
+const wxWindowID ID_MENU_DEPOSIT_CALC = wxWindow::NewControlId();
+const wxWindowID ID_MENU_CREDIT_CALC = wxWindow::NewControlId();
+const wxWindowID ID_MENU_DATABASE = wxWindow::NewControlId();
+const wxWindowID ID_MENU_BACKUP = wxWindow::NewControlId();
+const wxWindowID ID_MENU_RESTORE = wxWindow::NewControlId();
+const wxWindowID ID_MENU_RESTORE_FILE = wxWindow::NewControlId();
+const wxWindowID ID_MENU_CLEAR = wxWindow::NewControlId();
+const wxWindowID ID_MENU_UPDATE = wxWindow::NewControlId();
+const wxWindowID ID_STATUSBAR = wxWindow::NewControlId();
+const wxWindowID ID_NOTEBOOK = wxWindow::NewControlId();
+const wxWindowID ID_FIRST_PAGE = wxWindow::NewControlId(appFrame::PAGE_COUNT); // one per page, in tab order
 
 const int kPageImageSize = 32;
 
@@ -91,19 +90,6 @@ wxBitmap PageImage(const char* name)
 }
 } // namespace
 
-wxBEGIN_EVENT_TABLE(appFrame, wxFrame)
-    EVT_MENU(ID_MENU_BACKUP, appFrame::OnBackup)
-    EVT_MENU(ID_MENU_RESTORE_FILE, appFrame::OnRestoreFromFile)
-    EVT_MENU(ID_MENU_CLEAR, appFrame::OnClearDatabase)
-    EVT_MENU(wxID_PREFERENCES, appFrame::OnSettings)
-    EVT_MENU(ID_MENU_UPDATE, appFrame::OnCheckUpdate)
-    EVT_MENU(wxID_HELP, appFrame::OnHelp)
-    EVT_MENU(ID_MENU_CREDIT_CALC, appFrame::OnCreditCalc)
-    EVT_MENU(ID_MENU_DEPOSIT_CALC, appFrame::OnDepositCalc)
-    EVT_MENU(ID_MENU_PRINT, appFrame::OnPrint)
-    EVT_UPDATE_UI(ID_MENU_PRINT, appFrame::OnUpdatePrint)
-wxEND_EVENT_TABLE()
-
 appFrame::appFrame(wxWindow* parent, wxWindowID id)
     : wxFrame(parent, id, GetAppTitle(), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE)
 {
@@ -116,6 +102,16 @@ appFrame::appFrame(wxWindow* parent, wxWindowID id)
     CreateStatusLine();
     CreatePages();
 
+    Bind(wxEVT_MENU, &appFrame::OnBackup, this, ID_MENU_BACKUP);
+    Bind(wxEVT_MENU, &appFrame::OnRestoreFromFile, this, ID_MENU_RESTORE_FILE);
+    Bind(wxEVT_MENU, &appFrame::OnClearDatabase, this, ID_MENU_CLEAR);
+    Bind(wxEVT_MENU, &appFrame::OnSettings, this, wxID_PREFERENCES);
+    Bind(wxEVT_MENU, &appFrame::OnCheckUpdate, this, ID_MENU_UPDATE);
+    Bind(wxEVT_MENU, &appFrame::OnHelp, this, wxID_HELP);
+    Bind(wxEVT_MENU, &appFrame::OnCreditCalc, this, ID_MENU_CREDIT_CALC);
+    Bind(wxEVT_MENU, &appFrame::OnDepositCalc, this, ID_MENU_DEPOSIT_CALC);
+    Bind(wxEVT_MENU, &appFrame::OnPrint, this, ID_MENU_PRINT);
+    Bind(wxEVT_UPDATE_UI, &appFrame::OnUpdatePrint, this, ID_MENU_PRINT);
     Bind(wxEVT_MENU, &appFrame::OnExit, this, wxID_EXIT);
     Bind(wxEVT_MENU, &appFrame::OnAbout, this, wxID_ABOUT);
     m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &appFrame::OnPageChanged, this, ID_NOTEBOOK);
@@ -187,7 +183,7 @@ wxMenu* appFrame::CreateRestoreMenu()
     m_restoreMenu->AppendSeparator();
     for (const wxString& path : ListBackupArchives(GetBackupDir()))
     {
-        const int id = wxNewId();
+        const int id = wxWindow::NewControlId();
         const wxString label = wxControl::EscapeMnemonics(wxFileName(path).GetName());
         m_restoreMenu->Append(id, label, _(L"Восстановление базы из автоматической копии"));
         m_archives[id] = path;
@@ -237,7 +233,7 @@ void appFrame::CreatePages()
 CPage* appFrame::CreatePage(int index)
 {
     wxWindow* parent = m_holders[index];
-    const wxWindowID id = ID_PAGES[index];
+    const wxWindowID id = ID_FIRST_PAGE + index;
     switch (index)
     {
         case PAGE_JOURNAL:

@@ -122,6 +122,4 @@ private:
     wxPanel* m_holders[PAGE_COUNT] = {}; // the notebook's pages; each holds its page once built
     CPage* m_pages[PAGE_COUNT] = {};     // null until first wanted
     std::map<int, wxString> m_archives;
-
-    wxDECLARE_EVENT_TABLE();
 };

@@ -14,7 +14,7 @@
 
 namespace
 {
-const long ID_BILL_CREDIT_CHECK = wxNewId();
+const wxWindowID ID_BILL_CREDIT_CHECK = wxWindow::NewControlId();
 
 // An amount field: right-aligned, numeric input only, "0" at first.
 wxTextCtrl* MakeAmountField(wxWindow* parent, const wxString& name)

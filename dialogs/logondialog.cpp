@@ -22,8 +22,8 @@
 
 namespace
 {
-const long ID_LOGON_SCROLL = wxNewId();
-const long ID_LOGON_PASSWORD = wxNewId();
+const wxWindowID ID_LOGON_SCROLL = wxWindow::NewControlId();
+const wxWindowID ID_LOGON_PASSWORD = wxWindow::NewControlId();
 const int kPictureSize = 48;
 
 wxString EmptyPasswordDigest()

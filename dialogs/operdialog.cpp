@@ -36,12 +36,12 @@ const int kBorrowPosition = KIND_POSITION_BORROW;
 // Articles a record added from the dialog must hold to be listed: income and expense.
 const int kAddedBillMask = BILL_INCOME | BILL_EXPENSE;
 
-const long ID_KIND = wxNewId();
-const long ID_SOURCE = wxNewId();
-const long ID_DEST = wxNewId();
-const long ID_ADD_SOURCE = wxNewId();
-const long ID_ADD_DEST = wxNewId();
-const long ID_EXCHANGE = wxNewId();
+const wxWindowID ID_KIND = wxWindow::NewControlId();
+const wxWindowID ID_SOURCE = wxWindow::NewControlId();
+const wxWindowID ID_DEST = wxWindow::NewControlId();
+const wxWindowID ID_ADD_SOURCE = wxWindow::NewControlId();
+const wxWindowID ID_ADD_DEST = wxWindow::NewControlId();
+const wxWindowID ID_EXCHANGE = wxWindow::NewControlId();
 
 bool IsBlank(const wxString& text)
 {

@@ -18,20 +18,23 @@
 
 #include <memory>
 
-wxBEGIN_EVENT_TABLE(CUserDialog, wxDialog)
-    EVT_BUTTON(wxID_OK, CUserDialog::OnOK)
-    EVT_BUTTON(wxID_CANCEL, CUserDialog::OnCancel)
-wxEND_EVENT_TABLE()
-
 namespace
 {
 const wxWindowID ID_AVATAR = wxWindow::NewControlId();
+const wxWindowID ID_PASSWORD = wxWindow::NewControlId();
 
 wxString EmptyDigest()
 {
     return GetMD5Hash(wxEmptyString);
 }
 } // namespace
+
+wxBEGIN_EVENT_TABLE(CUserDialog, wxDialog)
+    EVT_BUTTON(ID_AVATAR, CUserDialog::OnAvatar)
+    EVT_TEXT(ID_PASSWORD, CUserDialog::OnPasswordText)
+    EVT_BUTTON(wxID_OK, CUserDialog::OnOK)
+    EVT_BUTTON(wxID_CANCEL, CUserDialog::OnCancel)
+wxEND_EVENT_TABLE()
 
 CUserDialog::CUserDialog(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
     : wxDialog(parent, wxID_ANY, wxEmptyString)
@@ -50,7 +53,7 @@ CUserDialog::CUserDialog(wxWindow* parent, wxWindowID, const wxPoint&, const wxS
     const wxString roles[] = {_(L"Глава семьи"), _(L"Член семьи")};
     m_role = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 2, roles, 0, wxDefaultValidator,
                           "role");
-    m_password = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+    m_password = new wxTextCtrl(this, ID_PASSWORD, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                 wxTE_PASSWORD, wxDefaultValidator, "password");
     grid->Add(new wxStaticText(this, wxID_ANY, _(L"Имя")), 0, label, 5);
     grid->Add(m_name, 0, wxEXPAND | wxALL, 5);
@@ -65,9 +68,6 @@ CUserDialog::CUserDialog(wxWindow* parent, wxWindowID, const wxPoint&, const wxS
     top->Add(MakeOkCancelRow(this), 0, wxEXPAND | wxALL, 5);
     SetSizerAndFit(top);
     CentreOnParent();
-
-    m_avatar->Bind(wxEVT_BUTTON, &CUserDialog::OnAvatar, this);
-    m_password->Bind(wxEVT_TEXT, &CUserDialog::OnPasswordText, this);
 }
 
 int CUserDialog::New()

@@ -7,7 +7,7 @@
 
 namespace
 {
-const long ID_COMBOTREE = wxNewId();
+const wxWindowID ID_COMBOTREE = wxWindow::NewControlId();
 
 const int kImageSize = 16;
 
@@ -28,15 +28,14 @@ wxBitmap ListBitmap(const wxString& name)
 }
 } // namespace
 
-wxBEGIN_EVENT_TABLE(CComboTree, wxTreeCtrl)
-    EVT_MOTION(CComboTree::OnMouseMove)
-    EVT_TREE_SEL_CHANGED(ID_COMBOTREE, CComboTree::OnSelChanged)
-    EVT_TREE_ITEM_COLLAPSING(ID_COMBOTREE, CComboTree::OnItemCollapsing)
-    EVT_TREE_ITEM_ACTIVATED(ID_COMBOTREE, CComboTree::OnItemActivated)
-    EVT_CHAR_HOOK(CComboTree::OnComboCharHook)
-wxEND_EVENT_TABLE()
-
-CComboTree::CComboTree() : m_allowGroups(true) {}
+CComboTree::CComboTree() : m_allowGroups(true)
+{
+    Bind(wxEVT_MOTION, &CComboTree::OnMouseMove, this);
+    Bind(wxEVT_TREE_SEL_CHANGED, &CComboTree::OnSelChanged, this, ID_COMBOTREE);
+    Bind(wxEVT_TREE_ITEM_COLLAPSING, &CComboTree::OnItemCollapsing, this, ID_COMBOTREE);
+    Bind(wxEVT_TREE_ITEM_ACTIVATED, &CComboTree::OnItemActivated, this, ID_COMBOTREE);
+    Bind(wxEVT_CHAR_HOOK, &CComboTree::OnComboCharHook, this);
+}
 
 void CComboTree::Init() {}
 

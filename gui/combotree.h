@@ -94,6 +94,4 @@ private:
 
     wxTreeItemId m_chosenItem;
     bool m_quiet = false; // a selection made by SelectQuietly
-
-    wxDECLARE_EVENT_TABLE();
 };

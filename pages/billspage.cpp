@@ -6,12 +6,12 @@
 
 namespace
 {
-const long ID_BILL_VIEW = wxNewId();
-const long ID_BILL_ADD_GROUP = wxNewId();
-const long ID_BILL_MENU_ADD_GROUP = wxNewId();
-const long ID_BILL_MENU_ADD = wxNewId();
-const long ID_BILL_MENU_EDIT = wxNewId();
-const long ID_BILL_MENU_DELETE = wxNewId();
+const wxWindowID ID_BILL_VIEW = wxWindow::NewControlId();
+const wxWindowID ID_BILL_ADD_GROUP = wxWindow::NewControlId();
+const wxWindowID ID_BILL_MENU_ADD_GROUP = wxWindow::NewControlId();
+const wxWindowID ID_BILL_MENU_ADD = wxWindow::NewControlId();
+const wxWindowID ID_BILL_MENU_EDIT = wxWindow::NewControlId();
+const wxWindowID ID_BILL_MENU_DELETE = wxWindow::NewControlId();
 
 TreePageSetup BillPageSetup()
 {

@@ -143,24 +143,22 @@ wxString EscapedCell(wxListCtrl* list, long row, int column)
 
 } // namespace
 
-wxBEGIN_EVENT_TABLE(CPageDebt, CPage)
-    EVT_LIST_ITEM_SELECTED(ID_DEBT_CLIENTS, CPageDebt::OnClientSelected)
-    EVT_LIST_ITEM_ACTIVATED(ID_DEBT_OPERATIONS, CPageDebt::OnOperationActivated)
-    EVT_LIST_KEY_DOWN(ID_DEBT_OPERATIONS, CPageDebt::OnListKeyDown)
-    EVT_BUTTON(wxID_NEW, CPageDebt::OnAdd)
-    EVT_BUTTON(wxID_EDIT, CPageDebt::OnEdit)
-    EVT_BUTTON(wxID_DELETE, CPageDebt::OnDelete)
-    EVT_BUTTON(wxID_PRINT, CPageDebt::OnPrint)
-    EVT_MENU(ID_DEBT_MENU_LEND, CPageDebt::OnAdd)
-    EVT_MENU(ID_DEBT_MENU_LEND_RETURN, CPageDebt::OnAdd)
-    EVT_MENU(ID_DEBT_MENU_BORROW, CPageDebt::OnAdd)
-    EVT_MENU(ID_DEBT_MENU_BORROW_REPAY, CPageDebt::OnAdd)
-    EVT_MENU(ID_DEBT_MENU_EDIT, CPageDebt::OnEdit)
-    EVT_MENU(ID_DEBT_MENU_DELETE, CPageDebt::OnDelete)
-wxEND_EVENT_TABLE()
-
 CPageDebt::CPageDebt(wxWindow* parent, wxWindowID id) : CPage(parent, id)
 {
+    Bind(wxEVT_LIST_ITEM_SELECTED, &CPageDebt::OnClientSelected, this, ID_DEBT_CLIENTS);
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, &CPageDebt::OnOperationActivated, this, ID_DEBT_OPERATIONS);
+    Bind(wxEVT_LIST_KEY_DOWN, &CPageDebt::OnListKeyDown, this, ID_DEBT_OPERATIONS);
+    Bind(wxEVT_BUTTON, &CPageDebt::OnAdd, this, wxID_NEW);
+    Bind(wxEVT_BUTTON, &CPageDebt::OnEdit, this, wxID_EDIT);
+    Bind(wxEVT_BUTTON, &CPageDebt::OnDelete, this, wxID_DELETE);
+    Bind(wxEVT_BUTTON, &CPageDebt::OnPrint, this, wxID_PRINT);
+    Bind(wxEVT_MENU, &CPageDebt::OnAdd, this, ID_DEBT_MENU_LEND);
+    Bind(wxEVT_MENU, &CPageDebt::OnAdd, this, ID_DEBT_MENU_LEND_RETURN);
+    Bind(wxEVT_MENU, &CPageDebt::OnAdd, this, ID_DEBT_MENU_BORROW);
+    Bind(wxEVT_MENU, &CPageDebt::OnAdd, this, ID_DEBT_MENU_BORROW_REPAY);
+    Bind(wxEVT_MENU, &CPageDebt::OnEdit, this, ID_DEBT_MENU_EDIT);
+    Bind(wxEVT_MENU, &CPageDebt::OnDelete, this, ID_DEBT_MENU_DELETE);
+
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     BuildToolRow(sizer);
     BuildLists();
@@ -269,9 +267,11 @@ void CPageDebt::ReleaseData()
 bool CPageDebt::LoadLayout()
 {
     for (int i = 0; i < static_cast<int>(WXSIZEOF(kClientColumns)); ++i)
-        LoadColumnWidth(m_clients, i, kClientColumns[i].option, WidestCell(m_clients, kClientColumns[i].option));
+        LoadColumnWidth(m_clients, i, kClientColumns[i].option,
+                        WidestCell(m_clients, kClientColumns[i].option));
     for (int i = 0; i < static_cast<int>(WXSIZEOF(kOperationColumns)); ++i)
-        LoadColumnWidth(m_operations, i, kOperationColumns[i].option, WidestCell(m_operations, kOperationColumns[i].option));
+        LoadColumnWidth(m_operations, i, kOperationColumns[i].option,
+                        WidestCell(m_operations, kOperationColumns[i].option));
     const int width = COptions::GetInt(OPT_PAGE_DEBT_PANEL_WIDTH);
     m_splitter->SetMinimumPaneSize(width);
     m_splitter->SetSashPosition(width, true);
@@ -281,9 +281,11 @@ bool CPageDebt::LoadLayout()
 bool CPageDebt::SaveLayout()
 {
     for (int i = 0; i < static_cast<int>(WXSIZEOF(kClientColumns)); ++i)
-        SaveColumnWidth(m_clients, i, kClientColumns[i].option, WidestCell(m_clients, kClientColumns[i].option));
+        SaveColumnWidth(m_clients, i, kClientColumns[i].option,
+                        WidestCell(m_clients, kClientColumns[i].option));
     for (int i = 0; i < static_cast<int>(WXSIZEOF(kOperationColumns)); ++i)
-        SaveColumnWidth(m_operations, i, kOperationColumns[i].option, WidestCell(m_operations, kOperationColumns[i].option));
+        SaveColumnWidth(m_operations, i, kOperationColumns[i].option,
+                        WidestCell(m_operations, kOperationColumns[i].option));
     COptions::SetInt(OPT_PAGE_DEBT_PANEL_WIDTH, m_splitter->GetSashPosition());
     return true;
 }
@@ -437,12 +439,11 @@ wxString CPageDebt::StatementHtml(int client) const
                 PrintedAmount(bill->DebetTotal) + "</th><th>" + EscapeHtml(_(L"Мы должны: ")) +
                 PrintedAmount(bill->CreditTotal) + "</th></tr></table><hr>";
     }
-    html += "<table width='100%' border='0'>" +
-            HtmlHeadingRow({{"right", "#"},
-                            {"right", _(L"Дата")},
-                            {"left", _(L"Операция")},
-                            {"right", _(L"Сумма")},
-                            {"left", _(L"Примечания")}});
+    html += "<table width='100%' border='0'>" + HtmlHeadingRow({{"right", "#"},
+                                                                {"right", _(L"Дата")},
+                                                                {"left", _(L"Операция")},
+                                                                {"right", _(L"Сумма")},
+                                                                {"left", _(L"Примечания")}});
     const char* aligns[] = {"right", "right", "left", "right", "left"};
     for (long row = 0; row < m_operations->GetItemCount(); ++row)
     {
@@ -457,8 +458,9 @@ wxString CPageDebt::StatementHtml(int client) const
 
 wxString CPageDebt::ClientsHtml() const
 {
-    wxString html = "<table width='100%' border='0'>" +
-                    HtmlHeadingRow({{"left", _(L"Клиент")}, {"right", _(L"Нам должны")}, {"right", _(L"Мы должны")}});
+    wxString html =
+        "<table width='100%' border='0'>" +
+        HtmlHeadingRow({{"left", _(L"Клиент")}, {"right", _(L"Нам должны")}, {"right", _(L"Мы должны")}});
     int64_t debet = 0;
     int64_t credit = 0;
     for (int row = 0; row < m_clients->GetItemCount(); ++row)
@@ -467,8 +469,8 @@ wxString CPageDebt::ClientsHtml() const
         if (!bill)
             continue;
         html += "<tr><td>&nbsp;&nbsp;" + EscapeHtml(bill->NAME) + "</td><td align='right'>" +
-                PrintedAmount(bill->DebetTotal) + "</td><td align='right'>" + PrintedAmount(bill->CreditTotal) +
-                "</td></tr>";
+                PrintedAmount(bill->DebetTotal) + "</td><td align='right'>" +
+                PrintedAmount(bill->CreditTotal) + "</td></tr>";
         debet += bill->DebetTotal;
         credit += bill->CreditTotal;
     }

@@ -62,6 +62,4 @@ private:
     wxMenu* m_menu = nullptr;    // owned; its "Добавить" submenu is its own copy of the kinds
     wxMenu* m_addMenu = nullptr; // owned; popup menu of the clients list
     std::unique_ptr<wxHtmlEasyPrinting> m_printing;
-
-    wxDECLARE_EVENT_TABLE();
 };

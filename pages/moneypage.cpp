@@ -50,17 +50,15 @@ wxString RateText(const TMoney& money)
 
 } // namespace
 
-wxBEGIN_EVENT_TABLE(CPageMoney, CPage)
-    EVT_BUTTON(wxID_NEW, CPageMoney::OnAdd)
-    EVT_BUTTON(wxID_EDIT, CPageMoney::OnEdit)
-    EVT_BUTTON(wxID_DELETE, CPageMoney::OnDelete)
-    EVT_BUTTON(wxID_PRINT, CPageMoney::OnPrint)
-    EVT_LIST_ITEM_ACTIVATED(ID_LIST, CPageMoney::OnItemActivated)
-    EVT_LIST_KEY_DOWN(ID_LIST, CPageMoney::OnListKeyDown)
-wxEND_EVENT_TABLE()
-
 CPageMoney::CPageMoney(wxWindow* parent, wxWindowID id) : CPage(parent, id)
 {
+    Bind(wxEVT_BUTTON, &CPageMoney::OnAdd, this, wxID_NEW);
+    Bind(wxEVT_BUTTON, &CPageMoney::OnEdit, this, wxID_EDIT);
+    Bind(wxEVT_BUTTON, &CPageMoney::OnDelete, this, wxID_DELETE);
+    Bind(wxEVT_BUTTON, &CPageMoney::OnPrint, this, wxID_PRINT);
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, &CPageMoney::OnItemActivated, this, ID_LIST);
+    Bind(wxEVT_LIST_KEY_DOWN, &CPageMoney::OnListKeyDown, this, ID_LIST);
+
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     BuildToolRow(sizer);
     m_list = new wxListCtrl(this, ID_LIST, wxDefaultPosition, wxSize(300, 200), wxLC_REPORT | wxLC_SINGLE_SEL,

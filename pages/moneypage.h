@@ -51,6 +51,4 @@ private:
     wxListCtrl* m_list = nullptr;
     wxMenu* m_menu = nullptr;                          // owned
     std::unique_ptr<wxHtmlEasyPrinting> m_ownPrinting; // only when the application has none
-
-    wxDECLARE_EVENT_TABLE();
 };

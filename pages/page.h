@@ -9,8 +9,8 @@
 //     page must drop every record pointer and every model built over records, and show nothing of
 //     the old data; RefreshData builds it again;
 //   - SaveLayout once, from the main window's destructor, while every control still exists.
-// The File menu's print command sends a wxEVT_BUTTON event with wxID_PRINT to the visible page; a
-// page with a print button of that identifier in its own event table prints.
+// The File menu's print command sends a wxEVT_BUTTON event with wxID_PRINT to the visible page's
+// print button of that identifier; the page's own handler for it prints.
 // The base versions do nothing (the layout operations return true).
 #pragma once
 

@@ -25,13 +25,13 @@
 
 namespace
 {
-const long ID_DATE = wxNewId();
-const long ID_PERIOD = wxNewId();
-const long ID_ACCOUNT = wxNewId();
-const long ID_BILL = wxNewId();
-const long ID_SEARCH = wxNewId();
-const long ID_SLIDE = wxNewId();
-const long ID_JURNAL = wxNewId();
+const wxWindowID ID_DATE = wxWindow::NewControlId();
+const wxWindowID ID_PERIOD = wxWindow::NewControlId();
+const wxWindowID ID_ACCOUNT = wxWindow::NewControlId();
+const wxWindowID ID_BILL = wxWindow::NewControlId();
+const wxWindowID ID_SEARCH = wxWindow::NewControlId();
+const wxWindowID ID_SLIDE = wxWindow::NewControlId();
+const wxWindowID ID_JURNAL = wxWindow::NewControlId();
 
 const int kMinPaneSize = 100;
 // What a search field takes beside its text: the search and cancel icons and the frame.
@@ -53,17 +53,15 @@ void AddFilterColumn(wxWindow* parent, wxSizer* bar, const wxString& label, wxWi
 }
 } // namespace
 
-wxBEGIN_EVENT_TABLE(CPageJurnal, CPage)
-    EVT_BUTTON(wxID_NEW, CPageJurnal::OnAdd)
-    EVT_BUTTON(wxID_EDIT, CPageJurnal::OnEdit)
-    EVT_BUTTON(wxID_DELETE, CPageJurnal::OnDelete)
-    EVT_BUTTON(wxID_PRINT, CPageJurnal::OnPrint)
-    EVT_BUTTON(ID_SLIDE, CPageJurnal::OnSlide)
-    EVT_COMMAND(ID_JURNAL, EVT_JURNAL_REFRESHED, CPageJurnal::OnJurnalRefreshed)
-wxEND_EVENT_TABLE()
-
 CPageJurnal::CPageJurnal(wxWindow* parent, wxWindowID id) : CPage(parent, id)
 {
+    Bind(wxEVT_BUTTON, &CPageJurnal::OnAdd, this, wxID_NEW);
+    Bind(wxEVT_BUTTON, &CPageJurnal::OnEdit, this, wxID_EDIT);
+    Bind(wxEVT_BUTTON, &CPageJurnal::OnDelete, this, wxID_DELETE);
+    Bind(wxEVT_BUTTON, &CPageJurnal::OnPrint, this, wxID_PRINT);
+    Bind(wxEVT_BUTTON, &CPageJurnal::OnSlide, this, ID_SLIDE);
+    Bind(EVT_JURNAL_REFRESHED, &CPageJurnal::OnJurnalRefreshed, this, ID_JURNAL);
+
     m_sizer = new wxBoxSizer(wxVERTICAL);
     BuildToolRow(m_sizer);
     BuildFilterBar(m_sizer);

@@ -99,6 +99,4 @@ private:
     CPanelJurnal* m_jurnal = nullptr;
     CPanelStatus* m_status = nullptr;
     std::unique_ptr<wxHtmlEasyPrinting> m_ownPrinting;
-
-    wxDECLARE_EVENT_TABLE();
 };

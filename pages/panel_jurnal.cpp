@@ -22,11 +22,11 @@ wxDEFINE_EVENT(EVT_JURNAL_REFRESHED, wxCommandEvent);
 
 namespace
 {
-const long ID_LIST = wxNewId();
-const long ID_MENU_ADD = wxNewId();
-const long ID_MENU_EDIT = wxNewId();
-const long ID_MENU_DELETE = wxNewId();
-const long ID_MENU_REPEAT = wxNewId();
+const wxWindowID ID_LIST = wxWindow::NewControlId();
+const wxWindowID ID_MENU_ADD = wxWindow::NewControlId();
+const wxWindowID ID_MENU_EDIT = wxWindow::NewControlId();
+const wxWindowID ID_MENU_DELETE = wxWindow::NewControlId();
+const wxWindowID ID_MENU_REPEAT = wxWindow::NewControlId();
 
 enum
 {

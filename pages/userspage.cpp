@@ -33,14 +33,13 @@ int wxCALLBACK CompareUserNames(wxIntPtr a, wxIntPtr b, wxIntPtr)
 }
 } // namespace
 
-wxBEGIN_EVENT_TABLE(CPageFamily, CPage)
-    EVT_BUTTON(wxID_NEW, CPageFamily::OnAdd)
-    EVT_BUTTON(wxID_EDIT, CPageFamily::OnEdit)
-    EVT_BUTTON(wxID_DELETE, CPageFamily::OnDelete) EVT_LIST_ITEM_ACTIVATED(ID_LIST, CPageFamily::OnActivated)
-wxEND_EVENT_TABLE()
-
 CPageFamily::CPageFamily(wxWindow* parent, wxWindowID id) : CPage(parent, id)
 {
+    Bind(wxEVT_BUTTON, &CPageFamily::OnAdd, this, wxID_NEW);
+    Bind(wxEVT_BUTTON, &CPageFamily::OnEdit, this, wxID_EDIT);
+    Bind(wxEVT_BUTTON, &CPageFamily::OnDelete, this, wxID_DELETE);
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, &CPageFamily::OnActivated, this, ID_LIST);
+
     auto* page = new wxBoxSizer(wxVERTICAL);
     page->Add(MakeToolRow(this, {{wxID_NEW, "tool_add", _(L"Добавить")},
                                  {wxID_EDIT, "tool_edit", _(L"Изменить")},
@@ -159,7 +158,8 @@ void CPageFamily::OnDelete(wxCommandEvent&)
                      this) != wxYES)
         return;
     if (!DeleteUser(user))
-        wxMessageBox(_(L"Не удалось удалить пользователя"), _(L"Ошибка"), wxOK | wxICON_ERROR | wxCENTRE, this);
+        wxMessageBox(_(L"Не удалось удалить пользователя"), _(L"Ошибка"), wxOK | wxICON_ERROR | wxCENTRE,
+                     this);
     RefreshData();
 }
 

@@ -37,8 +37,6 @@ private:
     wxListCtrl* m_list = nullptr;
     wxImageList* m_images = nullptr; // owned by the page
     wxMenu* m_menu = nullptr;        // owned by the page
-
-    wxDECLARE_EVENT_TABLE();
 };
 
 using CPageUsers = CPageFamily;

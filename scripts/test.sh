@@ -6,6 +6,7 @@
 #  3. the engine's, the tables' and the facade's tests under ThreadSanitizer (the tables load on several
 #     threads at once),
 #  4. the table-file fuzz target for FUZZ_SECONDS (default 60) from a seed corpus of valid files.
+# The sanitizer runs pick their tests by CTest label (tests/CMakeLists.txt): the folder a test program tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
@@ -31,14 +32,14 @@ cmake -S . -B build-asan-gui -DCMAKE_BUILD_TYPE=Debug -DBELLWIG_SANITIZE=ON -DBE
 cmake --build build-asan-gui -j"$JOBS" --target guitest_app test_app
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" \
     with_display timeout 1800 ctest --test-dir build-asan-gui --no-tests=error --output-on-failure --timeout 600 \
-    -j"$JOBS" -R '^app\.'
+    -j"$JOBS" -L '^app$'
 
 echo "== engine, table and facade tests under ThreadSanitizer"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBELLWIG_TSAN=ON -DBELLWIG_GUI=OFF -DBELLWIG_BENCH=OFF
 cmake --build build-tsan -j"$JOBS" --target test_dbengine_dstable test_dbengine_tables test_dbengine
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     timeout 1800 ctest --test-dir build-tsan --no-tests=error --output-on-failure --timeout 600 -j"$JOBS" \
-    -R '^dbengine(_dstable|_tables)?\.'
+    -L '^dbengine$'
 
 echo "== fuzzing the table reader"
 if [ -f fuzz/CMakeLists.txt ]; then

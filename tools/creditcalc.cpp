@@ -7,12 +7,12 @@
 
 namespace
 {
-const long ID_SUM = wxNewId();
-const long ID_TERM = wxNewId();
-const long ID_RATE = wxNewId();
-const long ID_ONE_TIME_FEE = wxNewId();
-const long ID_MONTHLY_FEE = wxNewId();
-const long ID_FORMULA = wxNewId();
+const wxWindowID ID_SUM = wxWindow::NewControlId();
+const wxWindowID ID_TERM = wxWindow::NewControlId();
+const wxWindowID ID_RATE = wxWindow::NewControlId();
+const wxWindowID ID_ONE_TIME_FEE = wxWindow::NewControlId();
+const wxWindowID ID_MONTHLY_FEE = wxWindow::NewControlId();
+const wxWindowID ID_FORMULA = wxWindow::NewControlId();
 } // namespace
 
 CreditTerms CCreditCalc::s_terms;

@@ -9,12 +9,12 @@
 
 namespace
 {
-const long ID_SUM = wxNewId();
-const long ID_TERM = wxNewId();
-const long ID_RATE = wxNewId();
-const long ID_TOP_UP = wxNewId();
-const long ID_CAPITALISATION = wxNewId();
-const long ID_ACCRUAL = wxNewId();
+const wxWindowID ID_SUM = wxWindow::NewControlId();
+const wxWindowID ID_TERM = wxWindow::NewControlId();
+const wxWindowID ID_RATE = wxWindow::NewControlId();
+const wxWindowID ID_TOP_UP = wxWindow::NewControlId();
+const wxWindowID ID_CAPITALISATION = wxWindow::NewControlId();
+const wxWindowID ID_ACCRUAL = wxWindow::NewControlId();
 } // namespace
 
 DepositTerms CDepositCalc::s_terms;

@@ -42,23 +42,14 @@ wxMenu* SubMenu(wxMenu* menu, const wchar_t* label)
     return nullptr;
 }
 
-// The frame's own static event table, reached through a class that never exists.
-struct FrameEvents : appFrame
-{
-    static const wxEventTable& Table() { return appFrame::sm_eventTable; }
-};
-
 bool Matches(const wxEventTableEntryBase& entry, int id)
 {
     return entry.m_id == id || (entry.m_lastId != wxID_ANY && id >= entry.m_id && id <= entry.m_lastId);
 }
 
-// True when the frame itself handles wxEVT_MENU for `id`, from its event table or bound at run time.
+// True when the frame itself binds a wxEVT_MENU handler for `id`.
 bool HasMenuHandler(appFrame* frame, int id)
 {
-    for (const wxEventTableEntry* entry = FrameEvents::Table().entries; entry->m_fn; ++entry)
-        if (entry->m_eventType == wxEVT_MENU && Matches(*entry, id))
-            return true;
     size_t cookie = 0;
     for (const wxDynamicEventTableEntry* entry = frame->GetFirstDynamicEntry(cookie); entry;
          entry = frame->GetNextDynamicEntry(cookie))
