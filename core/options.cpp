@@ -18,172 +18,203 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <sys/stat.h>
 #include <vector>
 
 namespace
 {
-struct OptionEntry
+// The stored set an entry belongs to. An entry of neither has no key and never reaches the file.
+enum OptionSet
 {
-    wxString key;
-    int type;
-    wxString text;
-    int value;
+    kNone,
+    kApp,
+    kView
 };
 
-struct OptionDefault
-{
-    const char* key;
-    int type;
-    const char* text;
-    int value;
-};
-
-const OptionDefault kDefaults[OPT_COUNT] = {
-    {"", OPT_TYPE_TEXT, "", 0},
-    {"/Application/UID", OPT_TYPE_TEXT, "", 0},
-    {"/Application/AutoUpdate", OPT_TYPE_INT, "", 1},
-    {"/Application/LastUpdate", OPT_TYPE_TEXT, "1970-01-01", 0},
-    {"/Application/Language", OPT_TYPE_TEXT, "", 0},
-    {"", OPT_TYPE_TEXT, "", 0},
-    {"/Application/DatabasePath", OPT_TYPE_TEXT, "", 0},
-    {"/Application/BackupPath", OPT_TYPE_TEXT, "", 0},
-    {"/Application/BackupCount", OPT_TYPE_INT, "", 7},
-    {"/Application/Top", OPT_TYPE_INT, "", 100},
-    {"/Application/Left", OPT_TYPE_INT, "", 100},
-    {"/Application/Width", OPT_TYPE_INT, "", 600},
-    {"/Application/Height", OPT_TYPE_INT, "", 400},
-    {"/Page_Jurnal/Column_Num", OPT_TYPE_INT, "", 30},
-    {"/Page_Jurnal/Column_Date", OPT_TYPE_INT, "", 100},
-    {"/Page_Jurnal/Column_Source", OPT_TYPE_INT, "", 250},
-    {"/Page_Jurnal/Column_Value", OPT_TYPE_INT, "", 100},
-    {"/Page_Jurnal/Column_Dest", OPT_TYPE_INT, "", 250},
-    {"/Page_Jurnal/Column_Remark", OPT_TYPE_INT, "", 150},
-    {"/Page_Jurnal/Filter_Period", OPT_TYPE_INT, "", 0},
-    {"/Page_Jurnal/Filter_Account", OPT_TYPE_INT, "", 0},
-    {"/Page_Jurnal/Filter_Bill", OPT_TYPE_INT, "", 0},
-    {"/Page_Jurnal/Status_Width", OPT_TYPE_INT, "", 150},
-    {"/Page_Jurnal/Status_Account", OPT_TYPE_INT, "", 1},
-    {"/Page_Jurnal/Status_Debetor", OPT_TYPE_INT, "", 1},
-    {"/Page_Jurnal/Status_Creditor", OPT_TYPE_INT, "", 1},
-    {"/Page_Jurnal/Profit_Font_Color", OPT_TYPE_TEXT, "#FF0000", 0},
-    {"/Page_Jurnal/Depense_Font_Color", OPT_TYPE_TEXT, "#000000", 0},
-    {"/Page_Jurnal/Exchange_Font_Color", OPT_TYPE_TEXT, "#0000FF", 0},
-    {"/Page_Account/Column_Name", OPT_TYPE_INT, "", 180},
-    {"/Page_Account/Column_Color", OPT_TYPE_INT, "", 80},
-    {"/Page_Account/Column_Money", OPT_TYPE_INT, "", 100},
-    {"/Page_Account/Column_Remain", OPT_TYPE_INT, "", 90},
-    {"/Page_Account/Column_Owner", OPT_TYPE_INT, "", 100},
-    {"/Page_Bill/Column_Name", OPT_TYPE_INT, "", 250},
-    {"/Page_Bill/Column_Color", OPT_TYPE_INT, "", 50},
-    {"/Page_Bill/Column_Profit", OPT_TYPE_INT, "", 100},
-    {"/Page_Bill/Column_Depense", OPT_TYPE_INT, "", 100},
-    {"/Page_Bill/Column_Credit", OPT_TYPE_INT, "", 100},
-    {"/Page_Bill/Column_Debet", OPT_TYPE_INT, "", 120},
-    {"/Page_Money/Column_Name", OPT_TYPE_INT, "", 175},
-    {"/Page_Money/Column_Code", OPT_TYPE_INT, "", 100},
-    {"/Page_Money/Column_Exch", OPT_TYPE_INT, "", 100},
-    {"/Page_Money/Column_Format", OPT_TYPE_INT, "", 100},
-    {"/Page_Debt/Column_Client", OPT_TYPE_INT, "", 100},
-    {"/Page_Debt/Column_Debet", OPT_TYPE_INT, "", 80},
-    {"/Page_Debt/Column_Credit", OPT_TYPE_INT, "", 80},
-    {"/Page_Debt/Column_Num", OPT_TYPE_INT, "", 35},
-    {"/Page_Debt/Column_Date", OPT_TYPE_INT, "", 80},
-    {"/Page_Debt/Column_Oper", OPT_TYPE_INT, "", 120},
-    {"/Page_Debt/Column_Value", OPT_TYPE_INT, "", 80},
-    {"/Page_Debt/Column_Remark", OPT_TYPE_INT, "", 180},
-    {"/Page_Debt/Panel_Width", OPT_TYPE_INT, "", 280},
-    {"/Page_Report/Panel_Width", OPT_TYPE_INT, "", 240},
-    {"/Page_Analyse/Panel_Width", OPT_TYPE_INT, "", 240},
-    {"/Page_Event/Column_Name", OPT_TYPE_INT, "", 150},
-    {"/Page_Event/Column_Value", OPT_TYPE_INT, "", 100},
-    {"/Page_Event/Column_Date", OPT_TYPE_INT, "", 120},
-    {"/Page_Budget/Column_Name", OPT_TYPE_INT, "", 200},
-    {"/Page_Budget/Column_Plan", OPT_TYPE_INT, "", 70},
-    {"/Page_Budget/Column_Fact", OPT_TYPE_INT, "", 70},
-    {"/Page_Budget/Column_Exec", OPT_TYPE_INT, "", 110},
-    {"/Application/UpdateServer", OPT_TYPE_TEXT, "", 0},
-};
-
-// The two stored sets, as inclusive index ranges.
-struct IndexRange
-{
-    int first;
-    int last;
-};
-using IndexSet = std::vector<IndexRange>;
-const IndexSet kAppSet = {{OPT_APPLICATION_UID, OPT_APPLICATION_LANGUAGE},
-                          {OPT_APPLICATION_UPDATE_SERVER, OPT_APPLICATION_UPDATE_SERVER}};
-const IndexSet kViewSet = {{OPT_APPLICATION_DATABASE_PATH, OPT_PAGE_BUDGET_COLUMN_EXEC}};
-
-// The valid range of each integer entry, by runs of indexes. A value read from the file is clamped to
-// it. Pixel sizes stop far beyond any screen; the window's rectangle is fitted to the display by the
-// main window itself.
+// The valid values of an integer entry: a value read from the file is clamped to them. Pixel sizes
+// stop far beyond any screen; the window's rectangle is fitted to the display by the main window.
 struct IntRange
 {
-    int first, last, min, max;
+    int min;
+    int max;
 };
 const int kMaxPixels = 10000;
-const IntRange kRanges[] = {
-    {OPT_APPLICATION_AUTO_UPDATE, OPT_APPLICATION_AUTO_UPDATE, 0, 1},
-    {OPT_APPLICATION_BACKUP_COUNT, OPT_APPLICATION_BACKUP_COUNT, 1, 1000},
-    {OPT_APPLICATION_TOP, OPT_APPLICATION_LEFT, -kMaxPixels, kMaxPixels},
-    {OPT_APPLICATION_WIDTH, OPT_APPLICATION_HEIGHT, 100, kMaxPixels},
-    {OPT_PAGE_JURNAL_COLUMN_NUM, OPT_PAGE_JURNAL_COLUMN_REMARK, 0, kMaxPixels},
-    {OPT_PAGE_JURNAL_FILTER_PERIOD, OPT_PAGE_JURNAL_FILTER_PERIOD, 0, 4},
-    {OPT_PAGE_JURNAL_FILTER_ACCOUNT, OPT_PAGE_JURNAL_FILTER_BILL, INT_MIN, INT_MAX}, // UIDs, checked on use
-    {OPT_PAGE_JURNAL_STATUS_WIDTH, OPT_PAGE_JURNAL_STATUS_WIDTH, 0, kMaxPixels},
-    {OPT_PAGE_JURNAL_STATUS_ACCOUNT, OPT_PAGE_JURNAL_STATUS_CREDITOR, 0, 1},
-    {OPT_PAGE_ACCOUNT_COLUMN_NAME, OPT_PAGE_BUDGET_COLUMN_EXEC, 0, kMaxPixels},
+constexpr IntRange kAnyInt = {INT_MIN, INT_MAX};
+constexpr IntRange kFlag = {0, 1};
+constexpr IntRange kPixels = {0, kMaxPixels};
+constexpr IntRange kPosition = {-kMaxPixels, kMaxPixels};
+constexpr IntRange kWindowSize = {100, kMaxPixels};
+constexpr IntRange kBackups = {1, 1000};
+constexpr IntRange kPeriod = {0, 4}; // the journal filter's periods
+constexpr IntRange kUid = kAnyInt;   // a record's UID, checked where it is used
+
+// Whether a text read from the file is one its entry can use; a refused text keeps the current value.
+using TextCheck = bool (*)(const wxString& text);
+
+// A colour: "#" and six hexadecimal digits.
+bool IsColour(const wxString& text)
+{
+    return text.length() == 7 && text[0] == '#' &&
+           text.find_first_not_of("0123456789abcdefABCDEF", 1) == wxString::npos;
+}
+
+// A real "%Y-%m-%d" date.
+bool IsDay(const wxString& text)
+{
+    wxDateTime day;
+    wxString::const_iterator end;
+    return day.ParseFormat(text, "%Y-%m-%d", &end) && end == text.end();
+}
+
+// One setting: its index, its key in the file ("/Group/Name", empty for an entry never stored), its
+// type and default, the set it is stored with, and what a value read from the file must be.
+struct OptionRow
+{
+    int index;
+    const char* key;
+    int type;
+    const char* text; // the default of a text entry
+    int value;        // the default of an integer entry
+    OptionSet set;
+    IntRange range;  // an integer entry's valid values
+    TextCheck check; // a text entry's check; null takes any text
 };
 
-int ClampToRange(int index, long value)
+constexpr OptionRow Text(int index, const char* key, const char* text, OptionSet set,
+                         TextCheck check = nullptr)
 {
-    for (const IntRange& range : kRanges)
-        if (index >= range.first && index <= range.last)
-            return static_cast<int>(std::min<long>(std::max<long>(value, range.min), range.max));
-    return static_cast<int>(std::min<long>(std::max<long>(value, INT_MIN), INT_MAX));
+    return {index, key, OPT_TYPE_TEXT, text, 0, set, kAnyInt, check};
 }
 
-// A text value read from the file that its entry cannot use keeps the entry's current value: colours
-// must be "#" and six hexadecimal digits, the update day a real "%Y-%m-%d" date.
-bool IsValidText(int index, const wxString& text)
+constexpr OptionRow Int(int index, const char* key, int value, OptionSet set, IntRange range)
 {
-    if (index >= OPT_PAGE_JURNAL_PROFIT_FONT_COLOR && index <= OPT_PAGE_JURNAL_EXCHANGE_FONT_COLOR)
-    {
-        unsigned long rgb = 0;
-        return text.length() == 7 && text[0] == '#' && text.Mid(1).ToULong(&rgb, 16) &&
-               text.Mid(1).find_first_not_of("0123456789abcdefABCDEF") == wxString::npos;
-    }
-    if (index == OPT_APPLICATION_LAST_UPDATE)
-    {
-        wxDateTime day;
-        wxString::const_iterator end;
-        return day.ParseFormat(text, "%Y-%m-%d", &end) && end == text.end();
-    }
+    return {index, key, OPT_TYPE_INT, "", value, set, range, nullptr};
+}
+
+// Every setting, by index. A new one is a constant in options.h and its row here.
+constexpr OptionRow kTable[] = {
+    Text(0, "", "", kNone),
+    Text(OPT_APPLICATION_UID, "/Application/UID", "", kApp),
+    Int(OPT_APPLICATION_AUTO_UPDATE, "/Application/AutoUpdate", 1, kApp, kFlag),
+    Text(OPT_APPLICATION_LAST_UPDATE, "/Application/LastUpdate", "1970-01-01", kApp, IsDay),
+    Text(OPT_APPLICATION_LANGUAGE, "/Application/Language", "", kApp),
+    Text(OPT_EMPTY, "", "", kNone),
+    Text(OPT_APPLICATION_DATABASE_PATH, "/Application/DatabasePath", "", kView),
+    Text(OPT_APPLICATION_BACKUP_PATH, "/Application/BackupPath", "", kView),
+    Int(OPT_APPLICATION_BACKUP_COUNT, "/Application/BackupCount", 7, kView, kBackups),
+    Int(OPT_APPLICATION_TOP, "/Application/Top", 100, kView, kPosition),
+    Int(OPT_APPLICATION_LEFT, "/Application/Left", 100, kView, kPosition),
+    Int(OPT_APPLICATION_WIDTH, "/Application/Width", 600, kView, kWindowSize),
+    Int(OPT_APPLICATION_HEIGHT, "/Application/Height", 400, kView, kWindowSize),
+    Int(OPT_PAGE_JURNAL_COLUMN_NUM, "/Page_Jurnal/Column_Num", 30, kView, kPixels),
+    Int(OPT_PAGE_JURNAL_COLUMN_DATE, "/Page_Jurnal/Column_Date", 100, kView, kPixels),
+    Int(OPT_PAGE_JURNAL_COLUMN_SOURCE, "/Page_Jurnal/Column_Source", 250, kView, kPixels),
+    Int(OPT_PAGE_JURNAL_COLUMN_VALUE, "/Page_Jurnal/Column_Value", 100, kView, kPixels),
+    Int(OPT_PAGE_JURNAL_COLUMN_DEST, "/Page_Jurnal/Column_Dest", 250, kView, kPixels),
+    Int(OPT_PAGE_JURNAL_COLUMN_REMARK, "/Page_Jurnal/Column_Remark", 150, kView, kPixels),
+    Int(OPT_PAGE_JURNAL_FILTER_PERIOD, "/Page_Jurnal/Filter_Period", 0, kView, kPeriod),
+    Int(OPT_PAGE_JURNAL_FILTER_ACCOUNT, "/Page_Jurnal/Filter_Account", 0, kView, kUid),
+    Int(OPT_PAGE_JURNAL_FILTER_BILL, "/Page_Jurnal/Filter_Bill", 0, kView, kUid),
+    Int(OPT_PAGE_JURNAL_STATUS_WIDTH, "/Page_Jurnal/Status_Width", 150, kView, kPixels),
+    Int(OPT_PAGE_JURNAL_STATUS_ACCOUNT, "/Page_Jurnal/Status_Account", 1, kView, kFlag),
+    Int(OPT_PAGE_JURNAL_STATUS_DEBETOR, "/Page_Jurnal/Status_Debetor", 1, kView, kFlag),
+    Int(OPT_PAGE_JURNAL_STATUS_CREDITOR, "/Page_Jurnal/Status_Creditor", 1, kView, kFlag),
+    Text(OPT_PAGE_JURNAL_PROFIT_FONT_COLOR, "/Page_Jurnal/Profit_Font_Color", "#FF0000", kView, IsColour),
+    Text(OPT_PAGE_JURNAL_DEPENSE_FONT_COLOR, "/Page_Jurnal/Depense_Font_Color", "#000000", kView, IsColour),
+    Text(OPT_PAGE_JURNAL_EXCHANGE_FONT_COLOR, "/Page_Jurnal/Exchange_Font_Color", "#0000FF", kView, IsColour),
+    Int(OPT_PAGE_ACCOUNT_COLUMN_NAME, "/Page_Account/Column_Name", 180, kView, kPixels),
+    Int(OPT_PAGE_ACCOUNT_COLUMN_COLOR, "/Page_Account/Column_Color", 80, kView, kPixels),
+    Int(OPT_PAGE_ACCOUNT_COLUMN_MONEY, "/Page_Account/Column_Money", 100, kView, kPixels),
+    Int(OPT_PAGE_ACCOUNT_COLUMN_REMAIN, "/Page_Account/Column_Remain", 90, kView, kPixels),
+    Int(OPT_PAGE_ACCOUNT_COLUMN_OWNER, "/Page_Account/Column_Owner", 100, kView, kPixels),
+    Int(OPT_PAGE_BILL_COLUMN_NAME, "/Page_Bill/Column_Name", 250, kView, kPixels),
+    Int(OPT_PAGE_BILL_COLUMN_COLOR, "/Page_Bill/Column_Color", 50, kView, kPixels),
+    Int(OPT_PAGE_BILL_COLUMN_PROFIT, "/Page_Bill/Column_Profit", 100, kView, kPixels),
+    Int(OPT_PAGE_BILL_COLUMN_DEPENSE, "/Page_Bill/Column_Depense", 100, kView, kPixels),
+    Int(OPT_PAGE_BILL_COLUMN_CREDIT, "/Page_Bill/Column_Credit", 100, kView, kPixels),
+    Int(OPT_PAGE_BILL_COLUMN_DEBET, "/Page_Bill/Column_Debet", 120, kView, kPixels),
+    Int(OPT_PAGE_MONEY_COLUMN_NAME, "/Page_Money/Column_Name", 175, kView, kPixels),
+    Int(OPT_PAGE_MONEY_COLUMN_CODE, "/Page_Money/Column_Code", 100, kView, kPixels),
+    Int(OPT_PAGE_MONEY_COLUMN_EXCH, "/Page_Money/Column_Exch", 100, kView, kPixels),
+    Int(OPT_PAGE_MONEY_COLUMN_FORMAT, "/Page_Money/Column_Format", 100, kView, kPixels),
+    Int(OPT_PAGE_DEBT_COLUMN_CLIENT, "/Page_Debt/Column_Client", 100, kView, kPixels),
+    Int(OPT_PAGE_DEBT_COLUMN_DEBET, "/Page_Debt/Column_Debet", 80, kView, kPixels),
+    Int(OPT_PAGE_DEBT_COLUMN_CREDIT, "/Page_Debt/Column_Credit", 80, kView, kPixels),
+    Int(OPT_PAGE_DEBT_COLUMN_NUM, "/Page_Debt/Column_Num", 35, kView, kPixels),
+    Int(OPT_PAGE_DEBT_COLUMN_DATE, "/Page_Debt/Column_Date", 80, kView, kPixels),
+    Int(OPT_PAGE_DEBT_COLUMN_OPER, "/Page_Debt/Column_Oper", 120, kView, kPixels),
+    Int(OPT_PAGE_DEBT_COLUMN_VALUE, "/Page_Debt/Column_Value", 80, kView, kPixels),
+    Int(OPT_PAGE_DEBT_COLUMN_REMARK, "/Page_Debt/Column_Remark", 180, kView, kPixels),
+    Int(OPT_PAGE_DEBT_PANEL_WIDTH, "/Page_Debt/Panel_Width", 280, kView, kPixels),
+    Int(OPT_PAGE_REPORT_PANEL_WIDTH, "/Page_Report/Panel_Width", 240, kView, kPixels),
+    Int(OPT_PAGE_ANALYSE_PANEL_WIDTH, "/Page_Analyse/Panel_Width", 240, kView, kPixels),
+    Int(OPT_PAGE_EVENT_COLUMN_NAME, "/Page_Event/Column_Name", 150, kView, kPixels),
+    Int(OPT_PAGE_EVENT_COLUMN_VALUE, "/Page_Event/Column_Value", 100, kView, kPixels),
+    Int(OPT_PAGE_EVENT_COLUMN_DATE, "/Page_Event/Column_Date", 120, kView, kPixels),
+    Int(OPT_PAGE_BUDGET_COLUMN_NAME, "/Page_Budget/Column_Name", 200, kView, kPixels),
+    Int(OPT_PAGE_BUDGET_COLUMN_PLAN, "/Page_Budget/Column_Plan", 70, kView, kPixels),
+    Int(OPT_PAGE_BUDGET_COLUMN_FACT, "/Page_Budget/Column_Fact", 70, kView, kPixels),
+    Int(OPT_PAGE_BUDGET_COLUMN_EXEC, "/Page_Budget/Column_Exec", 110, kView, kPixels),
+    Text(OPT_APPLICATION_UPDATE_SERVER, "/Application/UpdateServer", "", kApp),
+};
+
+constexpr bool EachRowAtItsIndex()
+{
+    for (int i = 0; i < OPT_COUNT; ++i)
+        if (kTable[i].index != i)
+            return false;
     return true;
 }
+
+constexpr bool KeysExactlyOnStoredRows()
+{
+    for (const OptionRow& row : kTable)
+        if ((row.key[0] != '\0') != (row.set != kNone))
+            return false;
+    return true;
+}
+
+constexpr bool DefaultsInRange()
+{
+    for (const OptionRow& row : kTable)
+        if (row.value < row.range.min || row.value > row.range.max)
+            return false;
+    return true;
+}
+
+static_assert(std::size(kTable) == OPT_COUNT, "one row for each setting");
+static_assert(EachRowAtItsIndex(), "the rows in the order of their indexes");
+static_assert(KeysExactlyOnStoredRows(), "a key for each stored row, and none for the others");
+static_assert(DefaultsInRange(), "every integer default among its valid values");
 
 // Files made by the settings are readable by the user only.
 const int kPrivateUmask = 0077;
 
-struct OptionTable
+// The current value of each entry: the text of a text entry, the number of an integer one.
+struct OptionEntry
+{
+    wxString text;
+    int value;
+};
+
+struct OptionValues
 {
     OptionEntry entries[OPT_COUNT];
 
-    OptionTable() { Reset(); }
+    OptionValues() { Reset(); }
 
     void Reset()
     {
-        for (int i = 0; i < OPT_COUNT; ++i)
-            entries[i] = {kDefaults[i].key, kDefaults[i].type, kDefaults[i].text,
-                          kDefaults[i].type == OPT_TYPE_INT ? kDefaults[i].value : 0};
+        for (const OptionRow& row : kTable)
+            entries[row.index] = {row.text, row.value};
     }
 };
 
 // Filled before main runs; the instance is the one COptions object.
-OptionTable g_Table;
+OptionValues g_Values;
 COptions* g_Instance = nullptr;
 
 bool IsIndex(int index)
@@ -193,7 +224,7 @@ bool IsIndex(int index)
 
 bool IsEntry(int index, int type)
 {
-    return IsIndex(index) && !g_Table.entries[index].key.empty() && g_Table.entries[index].type == type;
+    return IsIndex(index) && kTable[index].key[0] != '\0' && kTable[index].type == type;
 }
 
 // The configuration file opened for one load or save, made the toolkit's current configuration
@@ -220,23 +251,31 @@ private:
     std::unique_ptr<wxFileConfig> m_config;
 };
 
-void LoadEntry(wxFileConfig& config, int i)
+// A missing key, a text its check refuses or an integer that is not a whole number keeps the current
+// value; an integer is clamped to its range.
+void LoadEntry(wxFileConfig& config, const OptionRow& row)
 {
-    OptionEntry& entry = g_Table.entries[i];
-    if (entry.key.empty())
-        return;
     wxString text;
-    if (!config.Read(entry.key, &text))
+    if (!config.Read(row.key, &text))
         return;
-    if (entry.type == OPT_TYPE_TEXT)
+    OptionEntry& entry = g_Values.entries[row.index];
+    if (row.type == OPT_TYPE_TEXT)
     {
-        if (IsValidText(i, text))
+        if (!row.check || row.check(text))
             entry.text = text;
         return;
     }
     long number = 0;
     if (text.Trim(true).Trim(false).ToLong(&number))
-        entry.value = ClampToRange(i, number);
+        entry.value = static_cast<int>(std::clamp<long>(number, row.range.min, row.range.max));
+}
+
+bool SaveEntry(wxFileConfig& config, const OptionRow& row)
+{
+    const OptionEntry& entry = g_Values.entries[row.index];
+    if (row.type == OPT_TYPE_TEXT)
+        return config.Write(row.key, entry.text);
+    return config.Write(row.key, static_cast<long>(entry.value));
 }
 
 bool Exists(const wxString& path)
@@ -317,20 +356,18 @@ wxString LoadSource(const wxString& path)
     return leftover.empty() ? path : leftover;
 }
 
-void LoadSet(const wxString& path, const IndexSet& set)
+void LoadSet(const wxString& path, OptionSet set)
 {
     ConfigSession session(LoadSource(path));
-    for (const IndexRange& range : set)
-    {
-        for (int i = range.first; i <= range.last; ++i)
-            LoadEntry(session.Config(), i);
-    }
+    for (const OptionRow& row : kTable)
+        if (row.set == set)
+            LoadEntry(session.Config(), row);
 }
 
-// The file as a load reads it, with the set's keys rewritten, is made as text and put in place by the
-// safe write: the toolkit's own writer removes the old file before its rename and is left nothing to
-// write.
-bool SaveSet(const wxString& path, const IndexSet& set)
+// The file as a load reads it, with the keys of `sets` rewritten (set by set, each in the order of
+// its indexes), is made as text and put in place by the safe write: the toolkit's own writer removes
+// the old file before its rename and is left nothing to write.
+bool SaveSets(const wxString& path, std::initializer_list<OptionSet> sets)
 {
     const wxString source = LoadSource(path);
     if (Exists(source) && !wxFile::Access(source, wxFile::read))
@@ -338,19 +375,10 @@ bool SaveSet(const wxString& path, const IndexSet& set)
     ConfigSession session(source);
     wxFileConfig& config = session.Config();
     bool ok = true;
-    for (const IndexRange& range : set)
-    {
-        for (int i = range.first; i <= range.last; ++i)
-        {
-            const OptionEntry& entry = g_Table.entries[i];
-            if (entry.key.empty())
-                continue;
-            if (entry.type == OPT_TYPE_TEXT)
-                ok = config.Write(entry.key, entry.text) && ok;
-            else
-                ok = config.Write(entry.key, static_cast<long>(entry.value)) && ok;
-        }
-    }
+    for (const OptionSet set : sets)
+        for (const OptionRow& row : kTable)
+            if (row.set == set)
+                ok = SaveEntry(config, row) && ok;
     wxString text;
     wxStringOutputStream out(&text, wxConvUTF8);
     ok = config.Save(out, wxConvUTF8) && ok;
@@ -388,72 +416,70 @@ COptions* COptions::Get()
 int COptions::GetInt(int index)
 {
     wxCHECK_MSG(IsEntry(index, OPT_TYPE_INT), 0, "not an integer setting");
-    return g_Table.entries[index].value;
+    return g_Values.entries[index].value;
 }
 
 wxString COptions::GetString(int index)
 {
     wxCHECK_MSG(IsEntry(index, OPT_TYPE_TEXT), wxString(), "not a text setting");
-    return g_Table.entries[index].text;
+    return g_Values.entries[index].text;
 }
 
 bool COptions::SetInt(int index, int value)
 {
     wxCHECK_MSG(IsEntry(index, OPT_TYPE_INT), false, "not an integer setting");
-    g_Table.entries[index].value = value;
+    g_Values.entries[index].value = value;
     return true;
 }
 
 bool COptions::SetString(int index, const wxString& value)
 {
     wxCHECK_MSG(IsEntry(index, OPT_TYPE_TEXT), false, "not a text setting");
-    g_Table.entries[index].text = value;
+    g_Values.entries[index].text = value;
     return true;
 }
 
 wxString COptions::GetKey(int index)
 {
-    return IsIndex(index) ? wxString(kDefaults[index].key) : wxString();
+    return IsIndex(index) ? wxString(kTable[index].key) : wxString();
 }
 
 int COptions::GetType(int index)
 {
-    return IsIndex(index) ? kDefaults[index].type : OPT_TYPE_TEXT;
+    return IsIndex(index) ? kTable[index].type : OPT_TYPE_TEXT;
 }
 
 wxString COptions::GetDefault(int index)
 {
     if (!IsIndex(index))
         return wxString();
-    const OptionDefault& entry = kDefaults[index];
-    return entry.type == OPT_TYPE_INT ? wxString::Format("%d", entry.value) : wxString(entry.text);
+    const OptionRow& row = kTable[index];
+    return row.type == OPT_TYPE_INT ? wxString::Format("%d", row.value) : wxString(row.text);
 }
 
 void COptions::LoadAppSettings()
 {
-    LoadSet(GetConfigFile(), kAppSet);
+    LoadSet(GetConfigFile(), kApp);
 }
 
 void COptions::LoadViewSettings()
 {
-    LoadSet(GetViewConfigFile(), kViewSet);
+    LoadSet(GetViewConfigFile(), kView);
 }
 
 bool COptions::SaveAppSettings()
 {
-    return SaveSet(GetConfigFile(), kAppSet);
+    return SaveSets(GetConfigFile(), {kApp});
 }
 
 bool COptions::SaveViewSettings()
 {
-    return SaveSet(GetViewConfigFile(), kViewSet);
+    return SaveSets(GetViewConfigFile(), {kView});
 }
 
 bool COptions::SaveAll()
 {
-    IndexSet both = kAppSet;
-    both.insert(both.end(), kViewSet.begin(), kViewSet.end());
-    return SaveSet(GetConfigFile(), both);
+    return SaveSets(GetConfigFile(), {kApp, kView});
 }
 
 void COptions::RecoverLeftovers()
@@ -472,5 +498,5 @@ void COptions::RecoverLeftovers()
 
 void COptions::ResetToDefaults()
 {
-    g_Table.Reset();
+    g_Values.Reset();
 }

@@ -1,5 +1,8 @@
 // The settings table: OPT_COUNT entries addressed by index, each a configuration key, a type (text or
-// integer) and a current value that starts as the entry's default.
+// integer) and a current value that starts as the entry's default. Each setting is one row of the
+// table in options.cpp: its index, key, type, default, stored set and the values it may take, from
+// which the loads, the clamping and the saves all work. A new setting is a constant below (before
+// OPT_COUNT) and its row there; the build refuses a row out of step with the constants.
 //
 // The table is static and lives for the whole process. It is kept in one configuration file
 // (GetConfigFile / GetViewConfigFile, the toolkit's file-configuration format) in two sets that move
@@ -21,9 +24,9 @@
 // renamed over the old one), so a failure or a kill at any moment leaves the file as it was before
 // the save or as it is after it, whole. A failed save returns false and leaves no temporary file; an
 // existing file that cannot be read is not saved over. A file the program creates is private to the
-// user (0600). A kill may leave a temporary beside the file: while the file is missing, a load reads
-// the newest complete one (the toolkit's own writer removed the file before its rename), and
-// RecoverLeftovers makes it the file and removes the others.
+// user (0600). A kill may leave a temporary beside the file: while the file is missing, a load or a
+// save reads the newest complete one (the toolkit's own writer removed the file before its rename),
+// and RecoverLeftovers makes it the file and removes the others.
 #pragma once
 
 #include <wx/string.h>
@@ -105,6 +108,7 @@ enum
 class COptions
 {
 public:
+    // Saves nothing: Destroy saves the application set before it deletes the instance.
     virtual ~COptions();
 
     // Deletes an existing instance first (which saves the application set), then makes the one
@@ -118,8 +122,9 @@ public:
     // The instance, or null.
     static COptions* Get();
 
-    // Values by index. REQUIRES: a key-bearing index of the entry's type (one of the OPT_ constants);
-    // anything else fails an assertion and gives 0, the empty text or false without a change.
+    // Values by index, in memory; the setters give true. REQUIRES: a key-bearing index of the entry's
+    // type (one of the OPT_ constants); anything else fails an assertion and gives 0, the empty text or
+    // false without a change.
     static int GetInt(int index);
     static wxString GetString(int index);
     static bool SetInt(int index, int value);
@@ -131,7 +136,8 @@ public:
     static int GetType(int index);
     static wxString GetDefault(int index);
 
-    // One set between table and file. The saves return false when the file could not be written.
+    // One set between table and file. A save returns false when the file could not be written, or
+    // could not be read to keep what the save does not rewrite.
     static void LoadAppSettings();
     static void LoadViewSettings();
     static bool SaveAppSettings();
@@ -140,7 +146,8 @@ public:
     static bool SaveAll();
 
     // At start-up, while no other copy can write the file: a missing file is replaced by the newest
-    // complete temporary a killed save left (the one a load read), and every other is removed.
+    // complete temporary a killed save left (the one a load read), and every other is removed. When
+    // that replacement fails, all of them are kept for the next start.
     static void RecoverLeftovers();
 
     // Test seam: every entry back to its default (the file is not touched).

@@ -50,15 +50,15 @@ std::string FollowLinks(std::string path)
     return std::string();
 }
 
-bool Step(TextFileStep step, const wxString& path)
+// The test seams: true when `step` of the write to `path` is to fail.
+bool Refused(TextFileStep step, const wxString& path)
 {
-    return !g_StepHook || g_StepHook(step, path);
+    const bool hooked = g_StepHook && !g_StepHook(step, path);
+    return hooked || (step == TEXT_FILE_WRITE && g_FailWrites);
 }
 
 bool WriteAll(int fd, const char* data, size_t size)
 {
-    if (g_FailWrites)
-        return false;
     while (size > 0)
     {
         const ssize_t written = ::write(fd, data, size < kChunk ? size : kChunk);
@@ -135,13 +135,22 @@ bool TakeRights(int fd, const struct stat* old, FileAccess access)
     return ::fchmod(fd, old ? old->st_mode & 07777 : fresh) == 0;
 }
 
-// A device or pipe cannot be replaced: the bytes go into it as it stands.
-bool WriteInPlace(const std::string& path, const char* data, size_t size)
+// One replacement: the path asked for (the test seams are told it), the file it names, and the bytes.
+struct Replacement
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    const wxString& path;
+    const std::string& target;
+    const char* bytes;
+    size_t size;
+};
+
+// A device or pipe cannot be replaced: the bytes go into it as it stands.
+bool WriteInPlace(const Replacement& job)
+{
+    const int fd = ::open(job.target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool written = WriteAll(fd, data, size);
+    const bool written = WriteAll(fd, job.bytes, job.size);
     return ::close(fd) == 0 && written;
 }
 
@@ -158,6 +167,37 @@ void SyncFolder(const std::string& target)
         return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// The new temporary file `fd` gets the bytes, is flushed to the disk and read back, then gets its
+// rights (those of the file it replaces, `old`, or a new file's). False at the first step that fails.
+bool FillTemporary(int fd, const Replacement& job, const struct stat* old, FileAccess access)
+{
+    if (Refused(TEXT_FILE_WRITE, job.path) || !WriteAll(fd, job.bytes, job.size))
+        return false;
+    if (Refused(TEXT_FILE_SYNC, job.path) || ::fsync(fd) != 0 || !ReadsBackAs(fd, job.bytes, job.size))
+        return false;
+    return !Refused(TEXT_FILE_RIGHTS, job.path) && TakeRights(fd, old, access);
+}
+
+// A temporary file beside the target, filled and closed, is renamed over it; on any failure the
+// temporary is removed and the target left as it was.
+bool ReplaceThroughTemporary(const Replacement& job, const struct stat* old, FileAccess access)
+{
+    std::string temp;
+    const int fd = Refused(TEXT_FILE_CREATE, job.path) ? -1 : CreateTemporary(job.target, &temp);
+    if (fd < 0)
+        return false;
+    bool ok = FillTemporary(fd, job, old, access);
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && !Refused(TEXT_FILE_RENAME, job.path) && ::rename(temp.c_str(), job.target.c_str()) == 0;
+    if (!ok)
+    {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    SyncFolder(job.target);
+    return true;
 }
 } // namespace
 
@@ -180,25 +220,10 @@ bool ReplaceFileBytes(const wxString& path, const void* data, size_t size, FileA
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists && (S_ISDIR(old.st_mode) || !Writable(target, old)))
         return false;
-    const char* bytes = static_cast<const char*>(data);
+    const Replacement job = {path, target, static_cast<const char*>(data), size};
     if (exists && !S_ISREG(old.st_mode))
-        return Step(TEXT_FILE_WRITE, path) && WriteInPlace(target, bytes, size);
-    std::string temp;
-    const int fd = Step(TEXT_FILE_CREATE, path) ? CreateTemporary(target, &temp) : -1;
-    if (fd < 0)
-        return false;
-    bool ok = Step(TEXT_FILE_WRITE, path) && WriteAll(fd, bytes, size) && Step(TEXT_FILE_SYNC, path) &&
-              ::fsync(fd) == 0 && ReadsBackAs(fd, bytes, size) && Step(TEXT_FILE_RIGHTS, path) &&
-              TakeRights(fd, exists ? &old : nullptr, access);
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && Step(TEXT_FILE_RENAME, path) && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok)
-    {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    SyncFolder(target);
-    return true;
+        return !Refused(TEXT_FILE_WRITE, path) && WriteInPlace(job);
+    return ReplaceThroughTemporary(job, exists ? &old : nullptr, access);
 }
 
 bool ReplaceTextFile(const wxString& path, const wxString& text, FileAccess access)

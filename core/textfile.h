@@ -8,13 +8,14 @@
 // replaced, is written into as it stands.
 //
 // Order of writes: the bytes go into a new temporary file in the target's folder ("<name>.XXXXXX"),
-// private at first, then given the rights of the file it replaces or, for a new file, those any
-// program gives a document: 0666 under the user's umask (0600 for FILE_PRIVATE) (the one the process started with, whatever
-// start-up narrowed it to for the program's own files). It is written, flushed to disk (fsync), read
-// back and compared with the bytes meant, and closed; only then is it renamed over the target, which
-// replaces the old file in one step (the old file is never removed first), and the folder is flushed. A failure before the rename leaves the target as it was and removes the
-// temporary file; a crash may leave the temporary file beside it. Nothing is logged (callers report a
-// failure in their own words).
+// private at first. It is written, flushed to the disk (fsync), read back and compared with the bytes
+// meant, then given the rights of the file it replaces or, for a new file, 0600 (FILE_PRIVATE) or those
+// any program gives a document (FILE_DOCUMENT: 0666 under the umask the process started with, whatever
+// start-up narrowed it to for the program's own files), and closed. Only then is it renamed over the
+// target, which replaces the old file in one step (the old file is never removed first), and the
+// folder is flushed (a failure there is not reported: the new file is in place). A failure at any
+// step, the rename included, leaves the target as it was and removes the temporary file; a crash may
+// leave the temporary file beside it. Nothing is logged: callers report a failure in their own words.
 #pragma once
 
 #include <wx/string.h>
@@ -30,7 +31,7 @@ enum FileAccess
 };
 
 // REQUIRES: `path` names a file in an existing folder. Replaces the file with `size` bytes at `data`.
-// False when any step fails.
+// False when the target is refused or any step fails.
 bool ReplaceFileBytes(const wxString& path, const void* data, size_t size, FileAccess access = FILE_DOCUMENT);
 // ReplaceFileBytes of `text` as UTF-8 without a byte-order mark.
 bool ReplaceTextFile(const wxString& path, const wxString& text, FileAccess access = FILE_DOCUMENT);
