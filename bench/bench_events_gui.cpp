@@ -113,6 +113,5 @@ int Run(int operations)
 
 int main(int argc, char** argv)
 {
-    return RunGuiBenchmark(
-        argc, argv, [](int operations, const std::string& folder, bool kept) { return Run(operations); });
+    return RunGuiBenchmark(argc, argv, Run);
 }
