@@ -73,21 +73,6 @@ const PageTab kTabs[appFrame::PAGE_COUNT] = {
     {wxTRANSLATE(L"Анализ"), "page_analyze"}, {wxTRANSLATE(L"Планирование"), "page_plan"},
     {wxTRANSLATE(L"Бюджет"), "page_budget"},
 };
-
-// The page bitmap at the image list's size; a transparent square when the file is missing.
-wxBitmap PageImage(const char* name)
-{
-    wxImage image = LoadImage(name);
-    if (!image.IsOk())
-    {
-        image.Create(kPageImageSize, kPageImageSize);
-        image.InitAlpha();
-        memset(image.GetAlpha(), 0, kPageImageSize * kPageImageSize);
-    }
-    else if (image.GetWidth() != kPageImageSize || image.GetHeight() != kPageImageSize)
-        image.Rescale(kPageImageSize, kPageImageSize, wxIMAGE_QUALITY_HIGH);
-    return wxBitmap(image);
-}
 } // namespace
 
 appFrame::appFrame(wxWindow* parent, wxWindowID id)
@@ -220,7 +205,7 @@ void appFrame::CreatePages()
     m_notebook = new wxNotebook(this, ID_NOTEBOOK, wxDefaultPosition, wxDefaultSize, 0);
     auto* images = new wxImageList(kPageImageSize, kPageImageSize, true);
     for (const PageTab& tab : kTabs)
-        images->Add(PageImage(tab.image));
+        images->Add(LoadBitmapAtSize(tab.image, kPageImageSize));
     m_notebook->AssignImageList(images);
     for (int i = 0; i < PAGE_COUNT; ++i)
     {

@@ -7,6 +7,7 @@
 //   end); the chart of each kind is saved there as analysis-<kind>.png.
 #include "analysis/analyze.h"
 #include "bench/support/gui/benchmain.h"
+#include "bench/support/gui/benchpage.h"
 #include "bench/support/household.h"
 #include "core/folders.h"
 #include "core/options.h"
@@ -20,30 +21,19 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace
 {
 // The median and the best of `runs` runs of `step`, in milliseconds.
 std::pair<double, double> Measure(int runs, const std::function<void()>& step)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.front()};
+    const BenchFigure figure = TimeRuns(runs, [&step](int) { step(); });
+    return {figure.median, figure.best};
 }
 
 const char* const kKindNames[] = {"balance", "income/expense", "debts", "income shares", "expense shares"};
@@ -59,9 +49,7 @@ int Run(int operations, const std::string& folder, bool keepPictures)
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1300, 900));
     auto* chart = new CChart(frame, wxID_ANY, wxPoint(0, 0), wxSize(1200, 800));
     chart->SetTitleFont(wxFont(16, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
-    frame->Show();
-    for (int i = 0; i < 100 && !frame->IsShownOnScreen(); ++i)
-        wxYield();
+    ShowAndWait(frame);
     chart->SetSize(1200, 800);
 
     const int runs = 9;
@@ -91,9 +79,7 @@ int Run(int operations, const std::string& folder, bool keepPictures)
     const auto make = Measure(runs, [&] { buckets = MakeBuckets(from, to, ANALYZE_INTERVAL_DAY).size(); });
     std::printf("  of which: the daily buckets %8.2f ms (best %8.2f)   %6zu buckets\n", make.first,
                 make.second, buckets);
-    frame->Destroy();
-    wxYield();
-    CloseDatabase();
+    CloseBenchFrame(frame);
     return 0;
 }
 } // namespace

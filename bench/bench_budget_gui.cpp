@@ -7,6 +7,7 @@
 //   BELLWIG_BENCH_HOLD=seconds keeps the page open afterwards (2024, first quarter, groups open), for a
 //   screenshot.
 #include "bench/support/gui/benchmain.h"
+#include "bench/support/gui/benchpage.h"
 #include "bench/support/household.h"
 #include "core/folders.h"
 #include "core/options.h"
@@ -19,37 +20,24 @@
 #include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/evtloop.h>
-#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/log.h>
-#include <wx/sizer.h>
 #include <wx/spinctrl.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace
 {
 // Runs `step` `runs` times (each run numbered) and prints the median and the best time.
 void Report(const char* what, int runs, const std::function<void(int)>& step)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-    {
-        wxYield();
-        const auto start = std::chrono::steady_clock::now();
-        step(i);
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    std::printf("%-50s %9.2f ms  (best %8.2f)\n", what, times[times.size() / 2], times.front());
+    const BenchFigure figure = TimeRuns(runs, step);
+    std::printf("%-50s %9.2f ms  (best %8.2f)\n", what, figure.median, figure.best);
     std::fflush(stdout);
 }
 
@@ -73,16 +61,7 @@ int Run(int operations)
     if (!OpenGeneratedHousehold(shape, house))
         return 1;
 
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1200, 800));
-    frame->CreateStatusBar();
-    auto* page = new CBudgetPage(frame, wxID_ANY);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(page, 1, wxEXPAND);
-    frame->SetSizer(sizer);
-    frame->Show();
-    for (int i = 0; i < 100 && !frame->IsShownOnScreen(); ++i)
-        wxYield();
-    page->LoadLayout();
+    auto* page = ShowPageInFrame<CBudgetPage>();
     page->RefreshData();
 
     wxDataViewCtrl* view = page->GetView();
@@ -162,15 +141,12 @@ int Run(int operations)
             wxMilliSleep(20);
         }
     }
-    frame->Destroy();
-    wxYield();
-    CloseDatabase();
+    CloseBenchFrame(page);
     return 0;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return RunGuiBenchmark(
-        argc, argv, [](int operations, const std::string& folder, bool kept) { return Run(operations); });
+    return RunGuiBenchmark(argc, argv, Run);
 }

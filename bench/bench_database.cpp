@@ -4,13 +4,11 @@
 // usage: bench_database [operations] [folder]
 //   folder: where the resources folder is made (a fresh temporary folder by default, removed at the end).
 #include "bench/support/household.h"
+#include "bench/support/tablebytes.h"
 #include "core/folders.h"
 #include "dbengine/database.h"
 
 #include <wx/init.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,9 +21,6 @@
 
 namespace
 {
-const char* const kTables[] = {"account.table", "bill.table",  "budget.table",   "event.table",
-                               "family.table",  "money.table", "operation.table"};
-
 double Milliseconds(const std::function<void()>& step)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -51,23 +46,6 @@ Figure Measure(int runs, const std::function<void()>& step, const std::function<
     }
     std::sort(times.begin(), times.end());
     return {times[times.size() / 2], times.front()};
-}
-
-// Reads every byte of the seven table files with read(); the number of bytes.
-long long ReadTableBytes()
-{
-    static std::vector<char> block(1 << 20);
-    long long total = 0;
-    for (const char* name : kTables)
-    {
-        const int fd = open((GetDatabaseDir() + name).fn_str(), O_RDONLY);
-        if (fd < 0)
-            continue;
-        for (ssize_t got; (got = read(fd, block.data(), block.size())) > 0;)
-            total += got;
-        close(fd);
-    }
-    return total;
 }
 
 double g_PlainRead = 1;

@@ -5,6 +5,7 @@
 // usage: bench_events_gui [operations] [folder]      (needs a display; run it under xvfb-run)
 //   folder: where the resources folder is made (a fresh temporary folder by default, removed at the end).
 #include "bench/support/gui/benchmain.h"
+#include "bench/support/gui/benchpage.h"
 #include "bench/support/household.h"
 #include "core/clock.h"
 #include "core/folders.h"
@@ -15,20 +16,15 @@
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
-#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
-#include <wx/sizer.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -37,18 +33,8 @@ const int kEvents = 1000;
 // Median and best of `runs` runs of `step`, in milliseconds.
 void Report(const char* what, int runs, const std::function<void()>& step, long rows)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-    {
-        wxYield();
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    std::printf("%-52s %9.3f ms  (best %8.3f)  %7ld rows\n", what, times[times.size() / 2], times.front(),
-                rows);
+    const BenchFigure figure = TimeRuns(runs, [&step](int) { step(); });
+    std::printf("%-52s %9.3f ms  (best %8.3f)  %7ld rows\n", what, figure.median, figure.best, rows);
 }
 
 // Every other event postponed by a month, then every event due well after tomorrow.
@@ -98,16 +84,7 @@ int Run(int operations)
     if (due != 0)
         std::fprintf(stderr, "%d events due\n", due);
 
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1200, 800));
-    frame->CreateStatusBar();
-    auto* page = new CPageEvent(frame, wxID_ANY);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(page, 1, wxEXPAND);
-    frame->SetSizer(sizer);
-    frame->Show();
-    for (int i = 0; i < 100 && !frame->IsShownOnScreen(); ++i)
-        wxYield();
-    page->LoadLayout();
+    auto* page = ShowPageInFrame<CPageEvent>();
     page->RefreshData();
     Report(
         "events page refill (rows, amounts, dates, painted)", runs,
@@ -129,15 +106,12 @@ int Run(int operations)
         },
         page->GetList()->GetItemCount());
 
-    frame->Destroy();
-    wxYield();
-    CloseDatabase();
+    CloseBenchFrame(page);
     return 0;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return RunGuiBenchmark(
-        argc, argv, [](int operations, const std::string& folder, bool kept) { return Run(operations); });
+    return RunGuiBenchmark(argc, argv, Run);
 }

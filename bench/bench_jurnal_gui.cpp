@@ -5,6 +5,7 @@
 // usage: bench_jurnal_gui [operations] [folder]      (needs a display; run it under xvfb-run)
 //   folder: where the resources folder is made (a fresh temporary folder by default, removed at the end).
 #include "bench/support/gui/benchmain.h"
+#include "bench/support/gui/benchpage.h"
 #include "bench/support/household.h"
 #include "core/folders.h"
 #include "core/options.h"
@@ -15,49 +16,23 @@
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
-#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
-#include <wx/sizer.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace
 {
-struct Figure
-{
-    double median = 0;
-    double best = 0;
-};
-
-// Runs `step` `runs` times; each run ends when the list has painted its visible rows.
-Figure Measure(int runs, const std::function<void()>& step)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-    {
-        wxYield();
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.front()};
-}
-
-// Times `step` and prints the figure with the number of rows `rows` gives afterwards.
+// Times `step` (each run ends when the list has painted its visible rows) and prints the figure with the
+// number of rows `rows` gives afterwards.
 void Report(const char* what, int runs, const std::function<void()>& step, const std::function<long()>& rows)
 {
-    const Figure figure = Measure(runs, step);
+    const BenchFigure figure = TimeRuns(runs, [&step](int) { step(); });
     std::printf("%-52s %9.2f ms  (best %8.2f)  %7ld rows\n", what, figure.median, figure.best, rows());
 }
 
@@ -69,16 +44,7 @@ int Run(int operations)
     if (!OpenGeneratedHousehold(shape, house))
         return 1;
 
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1200, 800));
-    frame->CreateStatusBar();
-    auto* page = new CPageJurnal(frame, wxID_ANY);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(page, 1, wxEXPAND);
-    frame->SetSizer(sizer);
-    frame->Show();
-    for (int i = 0; i < 100 && !frame->IsShownOnScreen(); ++i)
-        wxYield();
-    page->LoadLayout();
+    auto* page = ShowPageInFrame<CPageJurnal>();
     page->RefreshData();
 
     CPanelJurnal* jurnal = page->GetJurnal();
@@ -122,15 +88,12 @@ int Run(int operations)
         },
         shown);
 
-    frame->Destroy();
-    wxYield();
-    CloseDatabase();
+    CloseBenchFrame(page);
     return 0;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return RunGuiBenchmark(
-        argc, argv, [](int operations, const std::string& folder, bool kept) { return Run(operations); });
+    return RunGuiBenchmark(argc, argv, Run);
 }

@@ -9,15 +9,13 @@
 //                                              held after the open (run it several times)
 // Built only when SQLite is found; SQLite is used by this benchmark alone.
 #include "bench/support/household.h"
+#include "bench/support/tablebytes.h"
 #include "core/folders.h"
 #include "dbengine/database.h"
 #include "dbengine/dstable/dstable_parallel.h"
 
 #include <sqlite3.h>
 #include <wx/init.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,9 +28,6 @@
 
 namespace
 {
-const char* const kTables[] = {"account.table", "bill.table",  "budget.table",   "event.table",
-                               "family.table",  "money.table", "operation.table"};
-
 double Ms(const std::function<void()>& step)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -53,22 +48,6 @@ void Fail(const char* what)
 {
     std::fprintf(stderr, "failed: %s\n", what);
     std::exit(1);
-}
-
-long long ReadTableBytes()
-{
-    static std::vector<char> block(1 << 20);
-    long long total = 0;
-    for (const char* name : kTables)
-    {
-        const int fd = open((GetDatabaseDir() + name).fn_str(), O_RDONLY);
-        if (fd < 0)
-            continue;
-        for (ssize_t got; (got = read(fd, block.data(), block.size())) > 0;)
-            total += got;
-        close(fd);
-    }
-    return total;
 }
 
 // What SQLite loads per operation: the same fields, the comment as its UTF-8 bytes.

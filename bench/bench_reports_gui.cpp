@@ -4,6 +4,7 @@
 // usage: bench_reports_gui [operations] [folder]      (needs a display; run it under xvfb-run)
 //   folder: where the resources folder is made (a fresh temporary folder by default, removed at the end).
 #include "bench/support/gui/benchmain.h"
+#include "bench/support/gui/benchpage.h"
 #include "bench/support/household.h"
 #include "core/folders.h"
 #include "core/options.h"
@@ -14,38 +15,24 @@
 #include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/evtloop.h>
-#include <wx/frame.h>
 #include <wx/html/htmlwin.h>
 #include <wx/image.h>
 #include <wx/log.h>
-#include <wx/sizer.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace
 {
 // Runs `step` `runs` times and prints the median and the best time, and the length `step` returns.
 void Measure(const char* what, int runs, const std::function<size_t()>& step)
 {
-    std::vector<double> times;
     size_t length = 0;
-    for (int i = 0; i < runs; ++i)
-    {
-        wxYield();
-        const auto start = std::chrono::steady_clock::now();
-        length = step();
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    std::printf("%-52s %9.2f ms  (best %8.2f)", what, times[times.size() / 2], times.front());
+    const BenchFigure figure = TimeRuns(runs, [&](int) { length = step(); });
+    std::printf("%-52s %9.2f ms  (best %8.2f)", what, figure.median, figure.best);
     if (length > 0)
         std::printf("  %8zu characters", length);
     std::printf("\n");
@@ -77,16 +64,7 @@ int Run(int operations)
         Measure(report.what, runs,
                 [&] { return BuildReport(report.type, house.last, REPORT_PERIOD_ALL, 4, -1).length(); });
 
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1200, 800));
-    frame->CreateStatusBar();
-    auto* page = new CPageReport(frame, wxID_ANY);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(page, 1, wxEXPAND);
-    frame->SetSizer(sizer);
-    frame->Show();
-    for (int i = 0; i < 100 && !frame->IsShownOnScreen(); ++i)
-        wxYield();
-    page->LoadLayout();
+    auto* page = ShowPageInFrame<CPageReport>();
     Choose(page, "period", REPORT_PERIOD_ALL);
     Choose(page, "expand", 4);
     auto* html = static_cast<wxHtmlWindow*>(page->FindWindow("html"));
@@ -103,15 +81,12 @@ int Run(int operations)
                 });
     }
 
-    frame->Destroy();
-    wxYield();
-    CloseDatabase();
+    CloseBenchFrame(page);
     return 0;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return RunGuiBenchmark(
-        argc, argv, [](int operations, const std::string& folder, bool kept) { return Run(operations); });
+    return RunGuiBenchmark(argc, argv, Run);
 }

@@ -427,6 +427,31 @@ bool ReadEntryThrough(wxZipInputStream& zip, const wxZipEntry& entry, bool isTab
     return zip.GetLastError() == wxSTREAM_EOF && (!isTable || total >= wxFileOffset(sizeof(kTableMagic)));
 }
 
+// Walks the archive read from `in`, handing each entry to `take(zip, entry, index)` with the index of the
+// table it holds, or -1 for an entry of another name. False when a table's entry stands twice, `take`
+// says stop, the entries cannot be read to their end, or a table's entry is missing.
+template <class Take> bool WalkEntries(wxInputStream& in, Take take)
+{
+    wxZipInputStream zip(in, wxConvUTF8);
+    bool seen[TABLE_COUNT] = {};
+    for (;;)
+    {
+        std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
+        if (!entry)
+            break;
+        const int index = FindTableId(entry->GetName(wxPATH_UNIX));
+        if (index >= 0 && seen[index])
+            return false;
+        if (index >= 0)
+            seen[index] = true;
+        if (!take(zip, *entry, index))
+            return false;
+    }
+    if (zip.GetLastError() == wxSTREAM_READ_ERROR)
+        return false;
+    return std::all_of(std::begin(seen), std::end(seen), [](bool present) { return present; });
+}
+
 // Copies the current entry into `file`; false on a read error (a bad CRC or length included), a write
 // error or more than kMaxTableBytes.
 bool CopyEntry(wxZipInputStream& zip, const wxZipEntry& entry, wxFile& file)
@@ -442,32 +467,15 @@ bool ExtractTables(const wxString& path, const wxString& folder, TempFiles& temp
     wxFileInputStream in(path);
     if (!in.IsOk())
         return false;
-    wxZipInputStream zip(in, wxConvUTF8);
-    bool seen[TABLE_COUNT] = {};
-    for (;;)
+    const auto copy = [&](wxZipInputStream& zip, const wxZipEntry& entry, int index)
     {
-        std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
-        if (!entry)
-            break;
-        const int index = FindTableId(entry->GetName(wxPATH_UNIX));
         if (index < 0)
-            continue;
-        if (seen[index])
-            return false;
-        seen[index] = true;
+            return true;
         wxFile file;
         tables[index].copy = temps.Create(folder + L"." + kTableFileNames[index] + L".restore-", file);
-        if (tables[index].copy.empty() || !CopyEntry(zip, *entry, file))
-            return false;
-    }
-    if (zip.GetLastError() == wxSTREAM_READ_ERROR)
-        return false;
-    for (bool present : seen)
-    {
-        if (!present)
-            return false;
-    }
-    return true;
+        return !tables[index].copy.empty() && CopyEntry(zip, entry, file);
+    };
+    return WalkEntries(in, copy);
 }
 
 // Step 3: the copy starts with the magic and opens as a table (older versions are upgraded in place).
@@ -596,24 +604,9 @@ bool VerifyBackupArchive(const wxString& path, const TBackupProgress& progress)
         return false;
     const wxFileOffset length = in.GetLength();
     const auto goOn = [&] { return !progress || progress(std::min(in.TellI(), length), length); };
-    wxZipInputStream zip(in, wxConvUTF8);
-    bool seen[TABLE_COUNT] = {};
-    for (;;)
-    {
-        std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
-        if (!entry)
-            break;
-        const int index = FindTableId(entry->GetName(wxPATH_UNIX));
-        if (index >= 0 && seen[index])
-            return false;
-        if (index >= 0)
-            seen[index] = true;
-        if (!ReadEntryThrough(zip, *entry, index >= 0, [&goOn](const char*, size_t) { return goOn(); }))
-            return false;
-    }
-    if (zip.GetLastError() == wxSTREAM_READ_ERROR)
-        return false;
-    return std::all_of(std::begin(seen), std::end(seen), [](bool present) { return present; });
+    const auto readThrough = [&goOn](wxZipInputStream& zip, const wxZipEntry& entry, int index)
+    { return ReadEntryThrough(zip, entry, index >= 0, [&goOn](const char*, size_t) { return goOn(); }); };
+    return WalkEntries(in, readThrough);
 }
 
 bool RestoreDatabase(const wxString& path)

@@ -7,6 +7,7 @@
 #include "dbengine/database.h"
 
 #include "core/clock.h"
+#include "core/days.h"
 #include "dbengine/balanceledger.h"
 
 namespace
@@ -61,19 +62,10 @@ void AddPastDebts()
     }
 }
 
-// The last millisecond of today, local time.
-wxDateTime EndOfToday()
-{
-    wxDateTime end = GetNow().ResetTime();
-    end += wxDateSpan::Day();
-    end -= wxTimeSpan::Milliseconds(1);
-    return end;
-}
-
 // The ledger, built on first use; false when it cannot answer for this bound.
 bool LedgerCovers(int64_t bound)
 {
-    if (!g_Ledger.IsBuilt() && !g_Ledger.Build(*g_OperationTable, EndOfToday().GetValue().GetValue()))
+    if (!g_Ledger.IsBuilt() && !g_Ledger.Build(*g_OperationTable, DayEnd(GetNow()).GetValue().GetValue()))
         return false;
     return bound >= g_Ledger.GetPivot();
 }
@@ -88,7 +80,7 @@ bool RecalcBalances(const wxDateTime& date)
 {
     ResetBalances();
     ResetDebtTotals();
-    const int64_t bound = (date.IsValid() ? date : EndOfToday()).GetValue().GetValue();
+    const int64_t bound = (date.IsValid() ? date : DayEnd(GetNow())).GetValue().GetValue();
     if (LedgerCovers(bound))
     {
         for (int i = 0; i < g_AccountTable->GetCount(); ++i)

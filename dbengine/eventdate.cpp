@@ -4,6 +4,7 @@
 #include "dbengine/tablegate.h"
 
 #include "core/clock.h"
+#include "core/days.h"
 #include "core/moneyutils.h"
 
 namespace
@@ -53,11 +54,6 @@ wxDateTime SearchMask(char period, const int32_t* mask, const wxDateTime& last)
             return candidate;
     }
     return wxDateTime();
-}
-
-wxDateTime Today()
-{
-    return GetNow().ResetTime();
 }
 
 // Local midnight of the calendar date (year, month, day) that 00:00 UTC of `serial` falls on.
@@ -139,7 +135,7 @@ bool CalcEventNextDate(TEvent* event)
         return false;
     if (!event->NEXT.IsValid())
         return true;
-    const wxDateTime today = Today();
+    const wxDateTime today = DayStart(GetNow());
     if (event->CONDITION == COND_DATES)
     {
         wxDateTime start = event->COND1.IsValid() ? event->COND1 - wxDateSpan::Day() : wxDateTime();

@@ -1,6 +1,7 @@
 #include "dbengine/eventschedule.h"
 
 #include "core/clock.h"
+#include "core/days.h"
 #include "core/exchange.h"
 #include "dbengine/pendingaction.h"
 #include "dbengine/tablegate.h"
@@ -17,11 +18,6 @@ const int kMonthDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 uint32_t LowBits(int count)
 {
     return count >= 32 ? 0xFFFFFFFFu : ((1u << count) - 1u);
-}
-
-wxDateTime Today()
-{
-    return GetNow().ResetTime();
 }
 
 // The currency of an account; the base currency for a missing account or currency.
@@ -149,7 +145,7 @@ wxString GetPostponedSuffix()
 
 wxDateTime GetDueLimit()
 {
-    return Today() + wxDateSpan::Day();
+    return DayStart(GetNow()) + wxDateSpan::Day();
 }
 
 bool IsEventDue(const TEvent& event, const wxDateTime& limit)
@@ -186,7 +182,8 @@ wxDateTime PostponeDate(const wxDateTime& date, int count, int unit)
             const long months = tm.mon + (unit == POSTPONE_MONTHS ? static_cast<long>(count) : 0L);
             const int year = tm.year + static_cast<int>(months / 12) + (unit == POSTPONE_YEARS ? count : 0);
             const auto month = static_cast<wxDateTime::Month>(months % 12);
-            const auto day = std::min<wxDateTime::wxDateTime_t>(tm.mday, wxDateTime::GetNumberOfDays(month, year));
+            const auto day =
+                std::min<wxDateTime::wxDateTime_t>(tm.mday, wxDateTime::GetNumberOfDays(month, year));
             return wxDateTime(day, month, year, tm.hour, tm.min, tm.sec, tm.msec);
         }
         default:
@@ -237,7 +234,7 @@ TOperation* NewEventOperation(const TEvent& event)
     TOperation* operation = NewOperation();
     if (!operation)
         return nullptr;
-    operation->DATE = Today();
+    operation->DATE = DayStart(GetNow());
     operation->TYPE = event.TYPE;
     operation->SOURCE = event.SOURCE;
     operation->DEST = event.DEST;

@@ -1,5 +1,6 @@
 #include "dialogs/doeventdialog.h"
 
+#include "core/days.h"
 #include "core/moneyutils.h"
 #include "dbengine/database.h"
 #include "dbengine/eventschedule.h"
@@ -115,7 +116,7 @@ void CDoEventDialog::BuildControls()
 
 void CDoEventDialog::Fill(const TEvent& event)
 {
-    m_date->SetLabel(event.NEXT.IsValid() ? event.NEXT.Format("%d.%m.%Y") : wxString());
+    m_date->SetLabel(FormatDay(event.NEXT));
     m_name->SetLabelText(event.NAME);
     if (event.TYPE < 0)
     {

@@ -22,20 +22,6 @@ const int kIconSize = 32;
 const int kListMargin = 16;
 // Icon 1 is loaded with the others; no page shows it.
 const char* const kIcons[] = {"prefs_private", "prefs_database", "prefs_journal", "prefs_locale"};
-
-// The icon at the list's size; a transparent square when the file is missing.
-wxBitmap Icon(const char* name)
-{
-    wxImage image = LoadImage(name);
-    if (!image.IsOk())
-    {
-        image.Create(kIconSize, kIconSize);
-        image.SetMaskColour(0, 0, 0);
-    }
-    else if (image.GetWidth() != kIconSize || image.GetHeight() != kIconSize)
-        image.Rescale(kIconSize, kIconSize, wxIMAGE_QUALITY_HIGH);
-    return wxBitmap(image);
-}
 } // namespace
 
 // clang-format off
@@ -53,7 +39,7 @@ CSettingsDialog::CSettingsDialog(wxWindow* parent, wxWindowID, const wxPoint&, c
     m_book = new wxListbook(this, ID_LISTBOOK, wxDefaultPosition, wxDefaultSize, wxLB_LEFT);
     auto* icons = new wxImageList(kIconSize, kIconSize, true);
     for (const char* name : kIcons)
-        icons->Add(Icon(name));
+        icons->Add(LoadBitmapAtSize(name, kIconSize));
     m_book->AssignImageList(icons);
 
     m_user = new CUserSettings(m_book, wxID_ANY);

@@ -5,6 +5,8 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <cstring>
+
 wxImage LoadImage(const wxString& name)
 {
     wxLogNull quiet; // a broken file shows no error box
@@ -19,6 +21,20 @@ wxBitmap LoadBitmap(const wxString& name)
 {
     const wxImage image = LoadImage(name);
     return image.IsOk() ? wxBitmap(image) : wxBitmap();
+}
+
+wxBitmap LoadBitmapAtSize(const wxString& name, int size)
+{
+    wxImage image = LoadImage(name);
+    if (!image.IsOk())
+    {
+        image.Create(size, size);
+        image.InitAlpha();
+        std::memset(image.GetAlpha(), 0, size_t(size) * size_t(size));
+    }
+    else if (image.GetWidth() != size || image.GetHeight() != size)
+        image.Rescale(size, size, wxIMAGE_QUALITY_HIGH);
+    return wxBitmap(image);
 }
 
 void TintImage(wxImage& image, const wxColour& colour)

@@ -14,6 +14,9 @@
 wxBitmap LoadBitmap(const wxString& name);
 // The same as an image.
 wxImage LoadImage(const wxString& name);
+// The bitmap `name` as a `size` x `size` square (an image list's entry): rescaled when its file has
+// another size, fully transparent when the file is unreadable. REQUIRES: size > 0.
+wxBitmap LoadBitmapAtSize(const wxString& name, int size);
 
 // Tints `image` in place: each channel v of every pixel becomes c + (255 - c) * v / 255 (truncated),
 // c being the colour's channel. Black pixels take the colour, white ones stay white; alpha is kept.

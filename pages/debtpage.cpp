@@ -1,6 +1,7 @@
 #include "pages/debtpage.h"
 
 #include "core/clock.h"
+#include "core/days.h"
 #include "core/htmltext.h"
 #include "core/moneyutils.h"
 #include "core/options.h"
@@ -319,7 +320,7 @@ void CPageDebt::FillOperations()
             continue;
         const long row = m_operations->InsertItem(m_operations->GetItemCount(), wxString());
         m_operations->SetItemData(row, op->UID);
-        m_operations->SetItem(row, 1, op->DATE.IsValid() ? op->DATE.Format("%d.%m.%Y") : wxString());
+        m_operations->SetItem(row, 1, FormatDay(op->DATE));
         m_operations->SetItem(row, 2, wxGetTranslation(kind->name));
         m_operations->SetItem(row, 3, FormatAccountAmount(AccountSideUid(*op), AccountSideSum(*op)));
         m_operations->SetItem(row, 4, op->COMMENTS);

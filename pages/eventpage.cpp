@@ -38,7 +38,7 @@ const Column kColumns[] = {
 };
 const int kColumnCount = static_cast<int>(WXSIZEOF(kColumns));
 
-// "%d.%m.%Y" in local time, without the cost of a strftime per row.
+// FormatDay(event.NEXT), without the cost of a strftime per row.
 wxString NextText(const TEvent& event)
 {
     if (!event.NEXT.IsValid())

@@ -4,6 +4,7 @@
 #include "gui/pagetools.h"
 
 #include "core/clock.h"
+#include "core/days.h"
 #include "core/options.h"
 #include "dbengine/database.h"
 #include "gui/bitmaps.h"
@@ -307,7 +308,7 @@ wxString CPageJurnal::BuildPrintHtml() const
     wxString html;
     html << "<html><head></head><body><h2 align='center'>" << t(L"Журнал операций")
          << "</h2><table width='100%' border='0'><tr><td>";
-    html << t(L"Дата: ") << m_date->GetValue().Format("%d.%m.%Y") << "</td><td>";
+    html << t(L"Дата: ") << FormatDay(m_date->GetValue()) << "</td><td>";
     html << t(L"Период: ") << EscapeHtml(m_period->GetStringSelection()) << "</td><td>";
     html << t(L"Счета: ") << EscapeHtml(m_account->GetValue()) << "</td><td>";
     html << t(L"Статьи: ") << EscapeHtml(m_bill->GetValue())

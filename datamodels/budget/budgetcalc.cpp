@@ -1,5 +1,7 @@
 #include "datamodels/budget/budgetcalc.h"
 
+#include "core/days.h"
+
 #include <wx/intl.h>
 
 #include <algorithm>
@@ -119,8 +121,7 @@ wxDateTime GetPeriodEnd(int year, int period)
 
 wxDateTime GetPeriodLastMoment(int year, int period)
 {
-    const wxDateTime::Month month = MonthOf(GetPeriodLastMonth(period));
-    return wxDateTime(wxDateTime::GetNumberOfDays(month, year), month, year, 23, 59, 59, 999);
+    return DayEnd(GetPeriodEnd(year, period));
 }
 
 wxString FormatPeriodCaption(const wxString& periodName, int year)

@@ -2,7 +2,7 @@
 // income and expense with and without debts, debts on the article side, shares of a group's children,
 // titles, periods and the last day.
 #include "analysis/analyze.h"
-#include "tests/dbengine/facade_fixture.h"
+#include "tests/support/facade_fixture.h"
 
 #include <gtest/gtest.h>
 

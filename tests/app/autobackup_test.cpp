@@ -3,7 +3,7 @@
 #include "app/autobackup.h"
 #include "core/folders.h"
 #include "dbengine/database.h"
-#include "tests/support/tempdir.h"
+#include "tests/support/database_fixture.h"
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
@@ -14,19 +14,13 @@
 
 namespace
 {
-class AutoBackupTest : public testing::Test
+class AutoBackupTest : public DatabaseTest
 {
 protected:
     void SetUp() override
     {
-        SetResourcesDirForTesting(m_dir.Path());
-        ASSERT_TRUE(OpenDatabase());
+        ASSERT_NO_FATAL_FAILURE(DatabaseTest::SetUp());
         m_backup = wxString::FromUTF8(m_dir.File("backup/"));
-    }
-    void TearDown() override
-    {
-        CloseDatabase();
-        SetResourcesDirForTesting(wxString());
     }
 
     void Touch(const wxString& name, const char* content = "x") const

@@ -2,24 +2,12 @@
 // message output.
 #include "app/cmdline.h"
 
+#include "tests/support/captured_output.h"
+
 #include <gtest/gtest.h>
-#include <wx/msgout.h>
 
 namespace
 {
-class CapturedOutput : public wxMessageOutput
-{
-public:
-    CapturedOutput() : m_previous(wxMessageOutput::Set(this)) {}
-    ~CapturedOutput() override { wxMessageOutput::Set(m_previous); }
-    void Output(const wxString& text) override { m_text += text; }
-    const wxString& Text() const { return m_text; }
-
-private:
-    wxMessageOutput* m_previous;
-    wxString m_text;
-};
-
 wxArrayString Args(std::initializer_list<const char*> items)
 {
     wxArrayString args;

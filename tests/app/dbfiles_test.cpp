@@ -3,7 +3,7 @@
 #include "app/dbfiles.h"
 #include "core/folders.h"
 #include "dbengine/database.h"
-#include "tests/support/tempdir.h"
+#include "tests/support/database_fixture.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
@@ -38,23 +38,16 @@ std::map<std::string, std::string> Snapshot(const wxString& folder)
     return files;
 }
 
-class DbFilesTest : public testing::Test
+class DbFilesTest : public DatabaseTest
 {
 protected:
     void SetUp() override
     {
-        SetResourcesDirForTesting(m_dir.Path());
-        ASSERT_TRUE(OpenDatabase());
+        ASSERT_NO_FATAL_FAILURE(DatabaseTest::SetUp());
         ASSERT_TRUE(CreateDefaultData());
         m_db = GetDatabaseDir();
     }
-    void TearDown() override
-    {
-        CloseDatabase();
-        SetResourcesDirForTesting(wxString());
-    }
 
-    TempDir m_dir;
     wxString m_db;
 };
 } // namespace

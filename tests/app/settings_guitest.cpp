@@ -3,16 +3,16 @@
 // offer of the update check.
 #include "tests/app/app_fixture.h"
 
-#include "dialogs/jurnalsettings.h"
-#include "dialogs/settingsdialog.h"
 #include "core/httpget.h"
 #include "core/updatecheck.h"
+#include "dialogs/jurnalsettings.h"
+#include "dialogs/settingsdialog.h"
 #include "dialogs/updatedialog.h"
 #include "pages/page_jurnal.h"
 #include "pages/panel_jurnal.h"
-#include "tests/dialogs/settings_fixture.h"
 #include "tests/support/facade_records.h"
 #include "tests/support/httpserver.h"
+#include "tests/support/settings_fixture.h"
 
 #include <wx/evtloop.h>
 #include <wx/listbook.h>

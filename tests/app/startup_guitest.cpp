@@ -6,12 +6,12 @@
 #include "dbengine/dstable/dstable.h"
 #include "dialogs/logondialog.h"
 #include "library/md5.h"
+#include "tests/support/captured_output.h"
 
 #include <wx/choicdlg.h>
 #include <wx/display.h>
 #include <wx/imaglist.h>
 #include <wx/listbox.h>
-#include <wx/msgout.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
@@ -29,19 +29,6 @@ mode_t Mode(const wxString& path)
     struct stat st;
     return stat(path.fn_str(), &st) == 0 ? st.st_mode & 0777 : 0;
 }
-
-class CapturedOutput : public wxMessageOutput
-{
-public:
-    CapturedOutput() : m_previous(wxMessageOutput::Set(this)) {}
-    ~CapturedOutput() override { wxMessageOutput::Set(m_previous); }
-    void Output(const wxString& text) override { m_text += text; }
-    const wxString& Text() const { return m_text; }
-
-private:
-    wxMessageOutput* m_previous;
-    wxString m_text;
-};
 } // namespace
 
 TEST_F(AppTest, AnEmptyFolderGetsTheDatabaseTheDaysBackupAndTheMainWindow)

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "dbengine/eventschedule.h"
-#include "tests/dbengine/facade_fixture.h"
+#include "tests/support/facade_fixture.h"
 #include "tests/support/table_dump.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 // an independent reader (Python's zipfile).
 #pragma once
 
-#include "tests/dbengine/facade_fixture.h"
+#include "tests/support/facade_fixture.h"
 
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>

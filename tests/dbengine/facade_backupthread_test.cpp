@@ -1,7 +1,7 @@
 // A backup on a worker thread while the facade writes: each table file goes into the archive as it stood
 // before or after a write, never halfway; a write to the table being copied waits for that copy only.
 #include "dbengine/tablegate.h"
-#include "tests/dbengine/facade_fixture.h"
+#include "tests/support/facade_fixture.h"
 
 #include <atomic>
 #include <chrono>

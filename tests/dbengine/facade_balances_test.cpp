@@ -1,5 +1,5 @@
 // Balances and debt totals recomputed from the journal.
-#include "tests/dbengine/facade_fixture.h"
+#include "tests/support/facade_fixture.h"
 
 #include <map>
 #include <random>

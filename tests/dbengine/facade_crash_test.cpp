@@ -1,7 +1,7 @@
 // A child process adds operations through the facade and is killed with SIGKILL at several points; after
 // each kill the database opens and holds every operation whose add had returned, with its values, and
 // no record that is damaged or zero.
-#include "tests/dbengine/facade_fixture.h"
+#include "tests/support/facade_fixture.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,17 +99,10 @@ bool RunChild(int killAfter, std::mt19937& random, std::set<int32_t>& reported)
 }
 } // namespace
 
-class CrashTest : public testing::Test
+class CrashTest : public DatabaseTest
 {
 protected:
-    void SetUp() override { SetResourcesDirForTesting(wxString::FromUTF8(m_Dir.Path().c_str())); }
-    void TearDown() override
-    {
-        CloseDatabase();
-        SetResourcesDirForTesting(wxString());
-    }
-
-    TempDir m_Dir;
+    CrashTest() : DatabaseTest(kOpenLater) {}
 };
 
 TEST_F(CrashTest, KilledAddsLoseNothingThatReturned)

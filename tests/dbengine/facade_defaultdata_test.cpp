@@ -1,5 +1,5 @@
 // The default content of a new database.
-#include "tests/dbengine/facade_fixture.h"
+#include "tests/support/facade_fixture.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 // The next date of a scheduled event, one-time days in several time zones, and DeleteEvent.
-#include "tests/dbengine/facade_fixture.h"
+#include "tests/support/facade_fixture.h"
 
 #include "core/moneyutils.h"
 

@@ -3,7 +3,7 @@
 #include "dbengine/dstable/dstable.h"
 #include "dbengine/eventschedule.h"
 #include "dbengine/tables/tablebase.h"
-#include "tests/dbengine/facade_fixture.h"
+#include "tests/support/facade_fixture.h"
 
 namespace
 {

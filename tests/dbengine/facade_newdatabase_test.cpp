@@ -1,6 +1,6 @@
 // A new database is built whole in a temporary folder and moved into place last: a kill while the default
 // content is written leaves no table at all, and the next attempt makes the whole database.
-#include "tests/dbengine/facade_fixture.h"
+#include "tests/support/facade_fixture.h"
 
 #include <wx/filename.h>
 
@@ -13,17 +13,16 @@ namespace
 const char* const kTables[] = {"account.table", "bill.table",  "budget.table",   "event.table",
                                "family.table",  "money.table", "operation.table"};
 
-class NewDatabaseTest : public testing::Test
+class NewDatabaseTest : public DatabaseTest
 {
 protected:
-    void SetUp() override { SetResourcesDirForTesting(Res()); }
+    NewDatabaseTest() : DatabaseTest(kOpenLater) {}
     void TearDown() override
     {
         SetNewDatabaseHookForTesting(nullptr);
-        CloseDatabase();
-        SetResourcesDirForTesting(wxString());
+        DatabaseTest::TearDown();
     }
-    wxString Res() const { return wxString::FromUTF8(m_Dir.Path().c_str()) + "/"; }
+    wxString Res() const { return wxString::FromUTF8(m_dir.Path().c_str()) + "/"; }
 
     int TablesInPlace() const
     {
@@ -54,8 +53,6 @@ protected:
         EXPECT_EQ(GetMoneyCount(), 1);
         CloseDatabase();
     }
-
-    TempDir m_Dir;
 };
 } // namespace
 

@@ -1,5 +1,5 @@
 // Opening and closing the database: the globals, a failed load, the base currency's format.
-#include "tests/dbengine/facade_fixture.h"
+#include "tests/support/facade_fixture.h"
 
 #include "core/moneyutils.h"
 

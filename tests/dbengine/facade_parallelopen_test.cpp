@@ -2,7 +2,7 @@
 // another would (nothing written for the tables after the failed one), and a read failing in one of
 // the operations' slices fails the open with every table closed.
 #include "dbengine/dstable/dstable_parallel.h"
-#include "tests/dbengine/facade_fixture.h"
+#include "tests/support/facade_fixture.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 // Name checks, roles, usage checks, membership, operation dates, budgets and the journal filter entry.
-#include "tests/dbengine/facade_fixture.h"
+#include "tests/support/facade_fixture.h"
 
 TEST_F(FacadeTest, UserNamesCompareExactlyOtherNamesIgnoreCase)
 {

@@ -1,7 +1,7 @@
 // The journal's totals, the debt-client rules and amounts in their account's currency.
 #include "core/moneyutils.h"
 #include "dbengine/jurnalmath.h"
-#include "tests/dbengine/facade_fixture.h"
+#include "tests/support/facade_fixture.h"
 
 namespace
 {

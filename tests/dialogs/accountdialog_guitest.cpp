@@ -1,7 +1,7 @@
 // The account editor, driven through its fields and buttons over the default database.
 #include "dialogs/accountdialog.h"
 #include "gui/combotree.h"
-#include "tests/dialogs/dialog_driver.h"
+#include "tests/support/dialog_driver.h"
 
 #include <wx/ffile.h>
 #include <wx/window.h>

@@ -1,7 +1,7 @@
 // The article editor, driven through its fields and buttons over the default database.
 #include "dialogs/billdialog.h"
 #include "gui/combotree.h"
-#include "tests/dialogs/dialog_driver.h"
+#include "tests/support/dialog_driver.h"
 
 namespace
 {

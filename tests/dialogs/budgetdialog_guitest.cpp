@@ -2,8 +2,8 @@
 // hands back.
 #include "dialogs/budgetdialog.h"
 
-#include "tests/dialogs/dialog_driver.h"
 #include "tests/support/budget_fixture.h"
+#include "tests/support/dialog_driver.h"
 
 #include <wx/stattext.h>
 

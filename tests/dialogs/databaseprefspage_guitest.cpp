@@ -3,7 +3,7 @@
 #include "core/folders.h"
 #include "core/options.h"
 #include "dialogs/databaseprefspage.h"
-#include "tests/dialogs/settings_fixture.h"
+#include "tests/support/settings_fixture.h"
 
 #include <wx/spinctrl.h>
 

@@ -6,8 +6,8 @@
 #include "dbengine/eventschedule.h"
 #include "dbengine/tables/tablebase.h"
 #include "dialogs/operdialog.h"
-#include "tests/dbengine/facade_fixture.h"
-#include "tests/dialogs/dialog_driver.h"
+#include "tests/support/dialog_driver.h"
+#include "tests/support/facade_fixture.h"
 #include "tests/support/modal_script.h"
 
 #include <wx/radiobut.h>

@@ -7,8 +7,8 @@
 
 #include "dbengine/eventschedule.h"
 #include "dbengine/tables/tablebase.h"
-#include "tests/dbengine/facade_fixture.h"
-#include "tests/dialogs/dialog_driver.h"
+#include "tests/support/dialog_driver.h"
+#include "tests/support/facade_fixture.h"
 
 #include <wx/datectrl.h>
 #include <wx/notebook.h>

@@ -4,8 +4,8 @@
 #include "dbengine/database.h"
 #include "dialogs/logondialog.h"
 #include "library/md5.h"
+#include "tests/support/database_fixture.h"
 #include "tests/support/modal_script.h"
-#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 #include <wx/scrolbar.h>
@@ -13,21 +13,15 @@
 
 namespace
 {
-class LogonTest : public testing::Test
+class LogonTest : public DatabaseTest
 {
 protected:
     void SetUp() override
     {
-        SetResourcesDirForTesting(m_dir.Path());
-        ASSERT_TRUE(OpenDatabase());
+        ASSERT_NO_FATAL_FAILURE(DatabaseTest::SetUp());
         ASSERT_EQ(GetUserCount(), 1);
         m_first = GetUser(0)->UID;
         SetCurrentUserId(0);
-    }
-    void TearDown() override
-    {
-        CloseDatabase();
-        SetResourcesDirForTesting(wxString());
     }
 
     static void SetPassword(TUser* user, const wxString& password)

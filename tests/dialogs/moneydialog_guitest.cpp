@@ -1,6 +1,6 @@
 // The currency editor, driven through its fields and buttons over the default database.
 #include "dialogs/moneydialog.h"
-#include "tests/dialogs/dialog_driver.h"
+#include "tests/support/dialog_driver.h"
 
 #include <wx/ffile.h>
 #include <wx/numformatter.h>

@@ -8,7 +8,7 @@
 #include "dialogs/settingsdialog.h"
 #include "gui/avatar.h"
 #include "gui/bitmaps.h"
-#include "tests/dialogs/settings_fixture.h"
+#include "tests/support/settings_fixture.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/dir.h>

@@ -6,8 +6,8 @@
 #include "core/updatecheck.h"
 #include "dialogs/updatedialog.h"
 #include "gui/browser.h"
-#include "tests/dialogs/settings_fixture.h"
 #include "tests/support/httpserver.h"
+#include "tests/support/settings_fixture.h"
 
 #include <wx/hyperlink.h>
 #include <wx/stattext.h>

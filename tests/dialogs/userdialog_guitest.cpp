@@ -5,7 +5,7 @@
 #include "gui/avatar.h"
 #include "gui/bitmaps.h"
 #include "library/md5.h"
-#include "tests/dialogs/dialog_driver.h"
+#include "tests/support/dialog_driver.h"
 #include "tests/support/modal_script.h"
 
 #include <wx/bmpbuttn.h>

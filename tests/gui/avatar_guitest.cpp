@@ -1,6 +1,6 @@
 // The user's picture in the AVATAR area.
 #include "gui/avatar.h"
-#include "tests/dbengine/facade_fixture.h"
+#include "tests/support/facade_fixture.h"
 
 #include <wx/bitmap.h>
 #include <wx/image.h>

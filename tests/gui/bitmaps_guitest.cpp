@@ -82,6 +82,27 @@ TEST_F(BitmapFiles, MissingOrBrokenFileGivesEmptyBitmapSilently)
     EXPECT_EQ(m_log.count, 0);
 }
 
+// An image list's entry: the file rescaled to the square, or a square nothing of which shows.
+TEST_F(BitmapFiles, AtSizeGivesTheSquareRescaledOrFullyTransparent)
+{
+    const wxImage scaled = LoadBitmapAtSize("tool_add", 16).ConvertToImage();
+    ASSERT_TRUE(scaled.IsOk());
+    EXPECT_EQ(scaled.GetSize(), wxSize(16, 16));
+    for (const char* name : {"no_such_bitmap", "broken"})
+    {
+        SCOPED_TRACE(name);
+        const wxImage blank = LoadBitmapAtSize(name, 24).ConvertToImage();
+        ASSERT_TRUE(blank.IsOk());
+        EXPECT_EQ(blank.GetSize(), wxSize(24, 24));
+        for (int y = 0; y < 24; ++y)
+        {
+            for (int x = 0; x < 24; ++x)
+                ASSERT_TRUE(blank.IsTransparent(x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(m_log.count, 0);
+}
+
 TEST(TintImage, EdgeColours)
 {
     const wxColour black(0, 0, 0), white(255, 255, 255), grey(100, 150, 200);

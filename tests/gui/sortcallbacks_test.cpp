@@ -1,6 +1,6 @@
 // The list sort callbacks look their records up by UID.
 #include "gui/sortcallbacks.h"
-#include "tests/dbengine/facade_fixture.h"
+#include "tests/support/facade_fixture.h"
 
 TEST_F(FacadeTest, SortCallbacksLookTheRecordsUp)
 {

@@ -1,6 +1,6 @@
 // The account and article tree fillers on a real tree control.
 #include "gui/trees_gui.h"
-#include "tests/dbengine/facade_fixture.h"
+#include "tests/support/facade_fixture.h"
 
 #include <wx/frame.h>
 #include <wx/imaglist.h>

@@ -5,10 +5,9 @@
 #include "core/options.h"
 #include "datamodels/budgetmodel.h"
 #include "dialogs/budgetdialog.h"
-#include "tests/dbengine/facade_fixture.h"
 #include "tests/support/budget_fixture.h"
+#include "tests/support/facade_fixture.h"
 #include "tests/support/keyboard.h"
-#include "tests/support/window_manager.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/window_manager.h"
 

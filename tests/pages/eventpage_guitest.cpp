@@ -6,6 +6,7 @@
 #include "dialogs/eventdialog.h"
 #include "gui/listhelpers.h"
 #include "tests/support/modal_script.h"
+#include "tests/support/print_preview.h"
 #include "tests/support/tree_fixture.h"
 
 #include <wx/listctrl.h>
@@ -185,13 +186,7 @@ TEST_F(EventPageTest, PrintoutEscapesNamesAndOpensThePreview)
     EXPECT_TRUE(html.EndsWith("</table></body></html>"));
 
     Click(wxID_PRINT);
-    wxPreviewFrame* preview = nullptr;
-    for (int i = 0; i < 50 && !preview; ++i)
-    {
-        wxYield();
-        for (wxWindow* window : wxTopLevelWindows)
-            preview = preview ? preview : dynamic_cast<wxPreviewFrame*>(window);
-    }
+    wxPreviewFrame* preview = WaitForPreviewFrame();
     ASSERT_NE(preview, nullptr);
     preview->Close(true);
     wxYield();

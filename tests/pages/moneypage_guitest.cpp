@@ -6,6 +6,7 @@
 #include "gui/statustext.h"
 #include "pages/moneypage.h"
 #include "tests/support/modal_script.h"
+#include "tests/support/print_preview.h"
 #include "tests/support/tree_fixture.h"
 
 #include <algorithm>
@@ -247,13 +248,7 @@ TEST_F(MoneyPageTest, PrintoutListsEveryCurrencyEscaped)
 
     // The print button opens the preview.
     Click(page, wxID_PRINT);
-    wxPreviewFrame* preview = nullptr;
-    for (int i = 0; i < 50 && !preview; ++i)
-    {
-        wxYield();
-        for (wxWindow* window : wxTopLevelWindows)
-            preview = preview ? preview : dynamic_cast<wxPreviewFrame*>(window);
-    }
+    wxPreviewFrame* preview = WaitForPreviewFrame();
     ASSERT_NE(preview, nullptr);
     preview->Close(true);
     wxYield();

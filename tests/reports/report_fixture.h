@@ -3,7 +3,7 @@
 // table rows into plain lines for exact comparisons.
 #pragma once
 
-#include "tests/dbengine/facade_fixture.h"
+#include "tests/support/facade_fixture.h"
 
 #include <string>
 #include <vector>

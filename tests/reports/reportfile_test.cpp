@@ -2,7 +2,7 @@
 #include "reports/reportfile.h"
 
 #include "core/textfile.h"
-#include "tests/dbengine/facade_fixture.h"
+#include "tests/support/facade_fixture.h"
 
 #include <sys/stat.h>
 

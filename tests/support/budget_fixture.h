@@ -9,7 +9,6 @@
 
 #include "tests/support/jurnal_fixture.h"
 
-#include <filesystem>
 #include <vector>
 
 // A text with percentages ("80.0%") as the running locale writes them: its decimal separator for ".".
@@ -26,10 +25,7 @@ protected:
     void SetUp() override
     {
         JurnalDbTest::SetUp();
-        std::error_code ec;
-        std::filesystem::copy(std::string(BELLWIG_SOURCE_DIR) + "/resources/bitmaps", m_dir.File("bitmaps"),
-                              std::filesystem::copy_options::recursive, ec);
-        ASSERT_FALSE(ec) << ec.message();
+        ASSERT_NO_FATAL_FAILURE(CopyProgramBitmaps());
         const int cash = AddAccount("Cash");
         const TBill* family = AddTestBill(true, L"Семья", 0, 0);
         ASSERT_NE(family, nullptr);

@@ -7,23 +7,25 @@
 #include "core/folders.h"
 #include "core/options.h"
 #include "dbengine/database.h"
+#include "tests/support/database_fixture.h"
 #include "tests/support/facade_records.h"
-#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
-class JurnalDbTest : public testing::Test
+#include <filesystem>
+#include <string>
+
+class JurnalDbTest : public DatabaseTest
 {
 protected:
     void SetUp() override
     {
-        SetResourcesDirForTesting(wxString::FromUTF8(m_dir.Path().c_str()));
         COptions::ResetToDefaults();
         SetNowForTesting(Day(15, 12));
-        ASSERT_TRUE(OpenDatabase());
+        ASSERT_NO_FATAL_FAILURE(DatabaseTest::SetUp());
         TMoney* base = GetBaseMoney();
         ASSERT_NE(base, nullptr);
         base->CODE = "RUB";
@@ -37,10 +39,8 @@ protected:
     {
         m_frame->Destroy();
         wxYield();
-        CloseDatabase();
-        ResetNowForTesting();
         COptions::ResetToDefaults();
-        SetResourcesDirForTesting(wxString());
+        DatabaseTest::TearDown();
     }
 
     // A day of March 2024 at `hour` local time.
@@ -90,6 +90,15 @@ protected:
         return op ? op->UID : -1;
     }
 
+    // The program's bitmaps into the private resources folder.
+    void CopyProgramBitmaps() const
+    {
+        std::error_code ec;
+        std::filesystem::copy(std::string(BELLWIG_SOURCE_DIR) + "/resources/bitmaps", m_dir.File("bitmaps"),
+                              std::filesystem::copy_options::recursive, ec);
+        ASSERT_FALSE(ec) << ec.message();
+    }
+
     wxString StatusText() const { return m_frame->GetStatusBar()->GetStatusText(0); }
 
     // Shows the frame and waits until it is on screen.
@@ -101,6 +110,5 @@ protected:
         wxYield();
     }
 
-    TempDir m_dir;
     wxFrame* m_frame = nullptr;
 };

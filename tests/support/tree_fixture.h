@@ -5,7 +5,6 @@
 
 #include "tests/support/jurnal_fixture.h"
 
-#include <filesystem>
 #include <functional>
 #include <wx/app.h>
 #include <wx/button.h>
@@ -18,10 +17,7 @@ protected:
     void SetUp() override
     {
         JurnalDbTest::SetUp();
-        std::error_code ec;
-        std::filesystem::copy(std::string(BELLWIG_SOURCE_DIR) + "/resources/bitmaps", m_dir.File("bitmaps"),
-                              std::filesystem::copy_options::recursive, ec);
-        ASSERT_FALSE(ec) << ec.message();
+        ASSERT_NO_FATAL_FAILURE(CopyProgramBitmaps());
         ASSERT_TRUE(CreateDefaultData());
     }
 

@@ -1,7 +1,7 @@
 // The credit and deposit calculators driven as a user would: typing into the fields, the term and the
 // choices, the schedule shown at once, rejected numbers, remembered inputs and geometry, saving
 // (through a scripted file dialog) and the print preview.
-#include "tests/dialogs/dialog_driver.h"
+#include "tests/support/dialog_driver.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/print_preview.h"
 #include "tests/support/tempdir.h"

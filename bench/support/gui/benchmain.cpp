@@ -67,6 +67,12 @@ int RunGuiBenchmark(int argc, char** argv,
     return rc;
 }
 
+int RunGuiBenchmark(int argc, char** argv, int (*run)(int operations))
+{
+    return RunGuiBenchmark(argc, argv,
+                           [run](int operations, const std::string&, bool) { return run(operations); });
+}
+
 bool OpenGeneratedHousehold(const HouseholdShape& shape, Household& house)
 {
     COptions::ResetToDefaults();

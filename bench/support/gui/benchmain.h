@@ -12,6 +12,8 @@
 // and 2 without a display.
 int RunGuiBenchmark(int argc, char** argv,
                     const std::function<int(int operations, const std::string& folder, bool kept)>& run);
+// The same for a benchmark that needs only the number of operations.
+int RunGuiBenchmark(int argc, char** argv, int (*run)(int operations));
 
 // Resets the settings, removes the database folder's tables, opens a new database there and fills it
 // with the household of `shape`, telling the progress on the standard error. False, with a message, when a step fails.

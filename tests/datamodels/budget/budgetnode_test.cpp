@@ -4,7 +4,7 @@
 
 #include "core/moneyutils.h"
 #include "datamodels/budget/budgetcalc.h"
-#include "tests/dbengine/facade_fixture.h"
+#include "tests/support/facade_fixture.h"
 
 #include <wx/ffile.h>
 

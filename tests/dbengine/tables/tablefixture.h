@@ -5,8 +5,8 @@
 #include "core/folders.h"
 #include "dbengine/dstable/dstable.h"
 #include "dbengine/tables/tablebase.h"
+#include "tests/support/database_fixture.h"
 #include "tests/support/table_bytes.h"
-#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,23 +14,14 @@
 #include <string>
 #include <vector>
 
-class TableTest : public testing::Test
+class TableTest : public DatabaseFolderTest
 {
 protected:
-    // In the constructor, not SetUp: tables that derived fixtures hold as members take their paths when
-    // they are constructed, which is before SetUp.
-    TableTest() { SetResourcesDirForTesting(wxString::FromUTF8(m_Dir.Path().c_str())); }
-    void TearDown() override
-    {
-        SetAppendWriteFailuresForTesting(0);
-        SetResourcesDirForTesting(wxString());
-    }
+    void TearDown() override { SetAppendWriteFailuresForTesting(0); }
 
     static wxString DbPath(const wxString& name) { return GetDatabaseDir() + name; }
     static std::string DbFile(const wxString& name) { return std::string(DbPath(name).utf8_str()); }
     static tablebytes::Bytes Bytes(const wxString& name) { return tablebytes::ReadFile(DbFile(name)); }
-
-    TempDir m_Dir;
 };
 
 // One column of a file written by an older version.

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/folders.h"
 #include "dbengine/database.h"
+#include "tests/support/database_fixture.h"
 #include "tests/support/facade_records.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/time_zone.h"
@@ -60,24 +61,11 @@ inline wxDateTime Local(int year, int month, int day, int hour = 0, int minute =
                       static_cast<wxDateTime::wxDateTime_t>(minute));
 }
 
-class FacadeTest : public testing::Test
+class FacadeTest : public DatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        SetResourcesDirForTesting(wxString::FromUTF8(m_Dir.Path().c_str()));
-        ASSERT_TRUE(OpenDatabase());
-    }
-    void TearDown() override
-    {
-        CloseDatabase();
-        SetCurrentUserId(0);
-        ResetNowForTesting();
-        SetResourcesDirForTesting(wxString());
-    }
-
     static wxString DbPath(const char* name) { return GetDatabaseDir() + name; }
-    wxString TempPath(const char* name) const { return wxString::FromUTF8(m_Dir.File(name).c_str()); }
+    wxString TempPath(const char* name) const { return wxString::FromUTF8(m_dir.File(name).c_str()); }
 
     static TAccount* AddAccount(const wxString& name, int group = 0, int money = 0, int64_t credit = 0)
     {
@@ -96,6 +84,4 @@ protected:
     {
         return AddTestOperation(type, date, source, dest, srcSum, dstSum, comment);
     }
-
-    TempDir m_Dir;
 };

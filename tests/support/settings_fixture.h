@@ -6,7 +6,7 @@
 #include "core/languages.h"
 #include "dialogs/jurnalsettings.h"
 #include "library/md5.h"
-#include "tests/dialogs/dialog_driver.h"
+#include "tests/support/dialog_driver.h"
 #include "tests/support/modal_script.h"
 
 #include <wx/ffile.h>
