@@ -186,7 +186,8 @@ wxDateTime PostponeDate(const wxDateTime& date, int count, int unit)
             const long months = tm.mon + (unit == POSTPONE_MONTHS ? static_cast<long>(count) : 0L);
             const int year = tm.year + static_cast<int>(months / 12) + (unit == POSTPONE_YEARS ? count : 0);
             const auto month = static_cast<wxDateTime::Month>(months % 12);
-            const auto day = std::min<wxDateTime::wxDateTime_t>(tm.mday, wxDateTime::GetNumberOfDays(month, year));
+            const auto day =
+                std::min<wxDateTime::wxDateTime_t>(tm.mday, wxDateTime::GetNumberOfDays(month, year));
             return wxDateTime(day, month, year, tm.hour, tm.min, tm.sec, tm.msec);
         }
         default:
@@ -298,7 +299,7 @@ bool PostponeEvent(int uid, int count, int unit)
         return false;
     if ((event = FindEvent(uid)) == nullptr)
     {
-        DeleteEvent(copy);
+        (void)DeleteEvent(copy); // in memory only: nothing to write, the postponement fails either way
         return false;
     }
     copy->NAME = event->NAME + GetPostponedSuffix();

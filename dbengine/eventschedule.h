@@ -70,20 +70,20 @@ wxString GetEventMoneyFormat(const TEvent& event);
 // STATUS); SUMM on the account side and, where the other side is in another currency, SUMM exchanged
 // at the two rates on that side. Null when NewOperation fails. The caller fills it (the operation
 // editor without saving) and hands it to CommitEventExecution or AbandonEventExecution.
-TOperation* NewEventOperation(const TEvent& event);
+[[nodiscard]] TOperation* NewEventOperation(const TEvent& event);
 // Writes `operation`, made by NewEventOperation for the event `uid` (stored already or not), and moves
 // the event on, as one action: an ordinary event gets LAST = the operation's DATE, its condition
 // lowered (COND0 by one, COND3 by the operation's amount on the account side) and is moved on; a
 // postponed copy lowers its parent's condition instead (ending the parent when the count or the sum
 // is used up) and is deleted. False when a write fails: the operation has left the journal (memory
 // and file) and the events are as they were.
-bool CommitEventExecution(int uid, TOperation* operation);
+[[nodiscard]] bool CommitEventExecution(int uid, TOperation* operation);
 // The operation editor was cancelled: `operation` leaves the journal and the event moves on as
 // SkipEvent does, its condition untouched. False (event untouched) when the operation cannot go.
-bool AbandonEventExecution(int uid, TOperation* operation);
+[[nodiscard]] bool AbandonEventExecution(int uid, TOperation* operation);
 // An ordinary event: LAST = NEXT, moved on. A postponed copy: deleted. False when a write fails.
-bool SkipEvent(int uid);
+[[nodiscard]] bool SkipEvent(int uid);
 // An ordinary event: a postponed copy (NAME + GetPostponedSuffix(), TYPE, SOURCE, DEST, SUMM, LAST,
 // STATUS = uid) due `count` units after the event's NEXT, then the event moves on as SkipEvent does.
 // A postponed copy: only its NEXT moves. False when a write fails or the date cannot be moved.
-bool PostponeEvent(int uid, int count, int unit);
+[[nodiscard]] bool PostponeEvent(int uid, int count, int unit);

@@ -458,8 +458,9 @@ bool COperDialog::Commit()
         return false;
     if (!Store(op))
     {
-        // The record still holds NewOperation's defaults: take it out of the journal again.
-        DeleteOperation(op);
+        // The record still holds NewOperation's defaults: take it out of the journal again. Should that
+        // fail too, an operation of defaults stays; the failed save is reported either way.
+        (void)DeleteOperation(op);
         return false;
     }
     m_record = op;

@@ -105,8 +105,10 @@ TEST(PostponeDateTest, StepsKeepTheDayOrTakeTheMonthsLastDay)
         {"29 February + 1 year", Local(2028, 2, 29), 1, POSTPONE_YEARS, Local(2029, 2, 28)},
         {"29 February + 4 years", Local(2028, 2, 29), 4, POSTPONE_YEARS, Local(2032, 2, 29)},
         {"2 weeks", Local(2026, 3, 18), 2, POSTPONE_WEEKS, Local(2026, 4, 1)},
-        {"days across the clock change", Local(2026, 3, 20, 10, 30), 10, POSTPONE_DAYS, Local(2026, 3, 30, 10, 30)},
-        {"months keep the time", Local(2026, 10, 20, 23, 15), 1, POSTPONE_MONTHS, Local(2026, 11, 20, 23, 15)},
+        {"days across the clock change", Local(2026, 3, 20, 10, 30), 10, POSTPONE_DAYS,
+         Local(2026, 3, 30, 10, 30)},
+        {"months keep the time", Local(2026, 10, 20, 23, 15), 1, POSTPONE_MONTHS,
+         Local(2026, 11, 20, 23, 15)},
         {"no date", wxDateTime(), 1, POSTPONE_DAYS, wxDateTime()},
         {"negative count", Local(2026, 3, 18), -1, POSTPONE_DAYS, wxDateTime()},
         {"unknown unit", Local(2026, 3, 18), 1, 4, wxDateTime()},
@@ -363,7 +365,7 @@ TEST_F(EventScheduleTest, AmountsFollowTheAccountSidesCurrency)
     EXPECT_EQ(op->SRCSUM, 60000);
     EXPECT_EQ(op->DSTSUM, 2000);
     EXPECT_EQ(GetEventAccount(*transfer)->UID, m_Cash);
-    DeleteOperation(op);
+    (void)DeleteOperation(op); // only tidies the journal's memory, the file never held it
 }
 
 TEST_F(EventScheduleTest, AFailedWriteLeavesNoHalfMadeRecord)
