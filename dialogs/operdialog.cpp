@@ -107,7 +107,7 @@ wxBEGIN_EVENT_TABLE(COperDialog, wxDialog)
     EVT_BUTTON(wxID_CANCEL, COperDialog::OnCancel)
 wxEND_EVENT_TABLE()
 
-COperDialog::COperDialog(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
+COperDialog::COperDialog(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize& size)
     : wxDialog(parent, id, wxEmptyString, s_position, size, wxDEFAULT_DIALOG_STYLE)
 {
     BuildControls();
