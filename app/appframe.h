@@ -57,8 +57,9 @@ public:
     // first start-up step after the window is shown, so that no box of the later steps stands over an
     // empty window.
     void FillJournal();
-    // Offers every due scheduled payment, then refreshes the journal page; a start-up step after the
-    // main window is shown.
+    // Shows the due-payment dialog (CDoEventDialog), modal, once for each event due before tomorrow in
+    // table order (events its actions add are reached in turn), then refreshes the journal page; a
+    // start-up step after the main window is shown.
     void CheckDueEvents();
 
     wxNotebook* GetNotebook() const { return m_notebook; }

@@ -44,7 +44,7 @@ bool PrepareEvents()
     for (int i = 0; i < ordinary; i += 2)
     {
         TEvent* event = GetEvent(i);
-        if (!event || !event->NEXT.IsValid() || !PostponeEvent(event->UID, 1, POSTPONE_MONTHS))
+        if (!event || !event->NEXT.IsValid() || !PostponeEvent(event->UID, 1, TPostponeUnit::Months))
             return false;
     }
     const wxDateTime later = GetNow().GetDateOnly() + wxDateSpan::Days(30);

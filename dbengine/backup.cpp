@@ -638,6 +638,6 @@ bool RestoreDatabase(const wxString& path)
     for (const TableCopy& table : tables)
         RemoveQuietly(table.old);
     if (!restored && wasOpen)
-        OpenDatabase();
+        (void)OpenDatabase(); // the restore failed either way; IsDatabaseOpen tells whether the old came back
     return restored;
 }

@@ -8,7 +8,9 @@
 //
 // REQUIRES for every function below except OpenDatabase, CloseDatabase, IsDatabaseOpen, the current-user
 // pair, CalcEventNextDate and the one-time day conversions: the database is open. Nothing throws; a
-// failed file step gives false, null or -1, and the tables leave file and memory as they were.
+// failed file step gives false, null or -1, and the tables leave file and memory as they were. The
+// result of every write is [[nodiscard]]; a caller that undoes a step and can do nothing about a failed
+// undo says so with a (void) cast and why.
 //
 // The tree fillers, the users' pictures and the list sort callbacks work on toolkit controls and images:
 // they are declared in gui/trees_gui.h, gui/avatar.h and gui/sortcallbacks.h.
@@ -49,7 +51,7 @@ extern int g_CurrentUserId;
 // result of loading them one after another in that order (tableloads.h): true when all seven loaded;
 // when one fails, every table is destroyed, all globals are null and the result is false (the files of
 // the tables after the failed one are left as they were).
-bool OpenDatabase();
+[[nodiscard]] bool OpenDatabase();
 // Destroys the seven tables and sets their globals to null; harmless when closed.
 void CloseDatabase();
 // True between a successful OpenDatabase and CloseDatabase.
@@ -72,9 +74,9 @@ int GetUserCount();
 TUser* GetUser(int index);
 TUser* FindUser(int uid);
 // Null when a file step fails or 32 users exist.
-TUser* NewUser();
-bool UpdateUser(TUser* user);
-bool DeleteUser(TUser* user);
+[[nodiscard]] TUser* NewUser();
+[[nodiscard]] bool UpdateUser(TUser* user);
+[[nodiscard]] bool DeleteUser(TUser* user);
 // Names compared exactly (case-sensitive).
 bool IsUserNameUnique(const wxString& name);
 bool IsUserNameUniqueExcept(const TUser* user, const wxString& name);
@@ -92,9 +94,9 @@ TUser* GetCurrentUser();
 int GetMoneyCount();
 TMoney* GetMoney(int index);
 TMoney* FindMoney(int uid);
-TMoney* NewMoney();
-bool UpdateMoney(TMoney* money);
-bool DeleteMoney(TMoney* money);
+[[nodiscard]] TMoney* NewMoney();
+[[nodiscard]] bool UpdateMoney(TMoney* money);
+[[nodiscard]] bool DeleteMoney(TMoney* money);
 // Names compared ignoring case.
 bool IsMoneyNameUnique(const wxString& name);
 bool IsMoneyNameUniqueExcept(const TMoney* money, const wxString& name);
@@ -108,9 +110,9 @@ bool IsMoneyUnused(const TMoney* money);
 int GetBillCount();
 TBill* GetBill(int index);
 TBill* FindBill(int uid);
-TBill* NewBill(bool isGroup);
-bool UpdateBill(TBill* bill);
-bool DeleteBill(TBill* bill);
+[[nodiscard]] TBill* NewBill(bool isGroup);
+[[nodiscard]] bool UpdateBill(TBill* bill);
+[[nodiscard]] bool DeleteBill(TBill* bill);
 bool IsBillNameUnique(const wxString& name);
 bool IsBillNameUniqueExcept(const TBill* bill, const wxString& name);
 // The root row "Все статьи" (UID 0).
@@ -131,9 +133,9 @@ int GetBillUsage(const TBill* bill);
 int GetAccountCount();
 TAccount* GetAccount(int index);
 TAccount* FindAccount(int uid);
-TAccount* NewAccount(bool isGroup);
-bool UpdateAccount(TAccount* account);
-bool DeleteAccount(TAccount* account);
+[[nodiscard]] TAccount* NewAccount(bool isGroup);
+[[nodiscard]] bool UpdateAccount(TAccount* account);
+[[nodiscard]] bool DeleteAccount(TAccount* account);
 bool IsAccountNameUnique(const wxString& name);
 bool IsAccountNameUniqueExcept(const TAccount* account, const wxString& name);
 // The root row "Все счета" (UID 0).
@@ -150,9 +152,9 @@ int GetAccountUsage(const TAccount* account);
 int GetOperationCount();
 TOperation* GetOperation(int index);
 TOperation* FindOperation(int uid);
-TOperation* NewOperation();
-bool UpdateOperation(TOperation* operation);
-bool DeleteOperation(TOperation* operation);
+[[nodiscard]] TOperation* NewOperation();
+[[nodiscard]] bool UpdateOperation(TOperation* operation);
+[[nodiscard]] bool DeleteOperation(TOperation* operation);
 // 00:00 local time of the earliest (latest) operation day; the invalid date for an empty journal.
 // Operations without a date are passed over.
 wxDateTime GetFirstOperationDate();
@@ -168,14 +170,14 @@ const std::vector<TOperation*>& GetShownOperations();
 int GetEventCount();
 TEvent* GetEvent(int index);
 TEvent* FindEvent(int uid);
-TEvent* NewEvent();
+[[nodiscard]] TEvent* NewEvent();
 // A new event in memory only (UID and defaults as NewEvent); its first UpdateEvent writes it whole.
 TEvent* NewUnsavedEvent();
-bool UpdateEvent(TEvent* event);
+[[nodiscard]] bool UpdateEvent(TEvent* event);
 // Clears EVENT in every operation made from the event, then deletes the event, holding the gates of
 // both tables throughout. False when an operation cannot be written (the event is kept; links cleared
 // before the failure stay cleared) or the delete fails.
-bool DeleteEvent(TEvent* event);
+[[nodiscard]] bool DeleteEvent(TEvent* event);
 bool IsEventNameUnique(const wxString& name);
 bool IsEventNameUniqueExcept(const TEvent* event, const wxString& name);
 // FindEvent(0): null in a database made by this program.
@@ -201,10 +203,10 @@ wxDateTime EventDayToDate(int32_t serial);
 // A copy of the first plan for that year and article (0 matches any), or a new plan with UID -1.
 TBudget GetBudget(int year, int article);
 // True unless the table refused the plan.
-bool SaveBudget(const TBudget& budget);
+[[nodiscard]] bool SaveBudget(const TBudget& budget);
 // Deletes every matching plan (0 matches any); true when none is left. Stops with false at the first
 // delete that fails.
-bool DeleteBudgets(int year, int article);
+[[nodiscard]] bool DeleteBudgets(int year, int article);
 
 // ---- Balances and debt totals (working fields, in memory only) ----
 
@@ -220,7 +222,7 @@ bool RecalcDebtTotals();
 // Writes a zip archive of the database folder's table files to `path`, replacing it only when the
 // archive is complete and reads back as one (VerifyBackupArchive). False (path untouched, no file left
 // behind) when a table of the seven is missing or any read, write, flush, the close or the rename fails.
-bool BackupDatabase(const wxString& path);
+[[nodiscard]] bool BackupDatabase(const wxString& path);
 // Progress of a backup or a check, called on the thread doing it after every block with the work done
 // so far and its whole (in bytes); returning false stops the work, which then fails.
 using TBackupProgress = std::function<bool(wxFileOffset done, wxFileOffset total)>;
@@ -228,8 +230,8 @@ using TBackupProgress = std::function<bool(wxFileOffset done, wxFileOffset total
 // object and no shared state of the facade, so it may run on a worker thread while the database is
 // open: each table file is copied under its gate (dbengine/tablegate.h), so a facade write never lands
 // inside its copy.
-bool BackupDatabaseFiles(const wxString& databaseFolder, const wxString& path,
-                         const TBackupProgress& progress);
+[[nodiscard]] bool BackupDatabaseFiles(const wxString& databaseFolder, const wxString& path,
+                                       const TBackupProgress& progress);
 // True when the file at `path` is a backup archive that a restore would take: its comment holds
 // "bellwig", each of the seven table files is in it exactly once under its own name, and every entry
 // reads to its end without a checksum or length error, each table starting with the table magic.
@@ -248,16 +250,16 @@ void SetBackupFaultsForTesting(const TBackupFaults& faults);
 // Replaces the seven table files with those of the archive at `path` and opens the database. Verifies
 // everything before touching a live file; on any failure the live files are byte-identical, the result
 // is false and the database is open again when it was open before.
-bool RestoreDatabase(const wxString& path);
+[[nodiscard]] bool RestoreDatabase(const wxString& path);
 // Makes a new database with the default content: all seven tables are written completely in a
 // temporary folder "database.new-XXXXXX" of the resources folder and moved into the database folder
 // last (the folder itself renamed into place when it is empty), so that a crash leaves either no
 // table or the whole new database. REQUIRES: the database is closed and the database folder holds
 // none of the seven table files. False (the temporary folder removed, nothing in place) on failure;
 // the database is closed afterwards.
-bool CreateNewDatabase();
+[[nodiscard]] bool CreateNewDatabase();
 // Test seam: called once the new database is complete in its temporary folder, before it is moved.
 void SetNewDatabaseHookForTesting(void (*hook)());
 // Adds the default accounts, article groups and articles to the open database. False at the first add
 // that fails (what was added before stays).
-bool CreateDefaultData();
+[[nodiscard]] bool CreateDefaultData();

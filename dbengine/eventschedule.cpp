@@ -165,22 +165,23 @@ int FindDueEvent(int from, const wxDateTime& limit)
     return -1;
 }
 
-wxDateTime PostponeDate(const wxDateTime& date, int count, int unit)
+wxDateTime PostponeDate(const wxDateTime& date, int count, TPostponeUnit unit)
 {
     if (!date.IsValid() || count < 0)
         return wxDateTime();
     switch (unit)
     {
-        case POSTPONE_DAYS:
+        case TPostponeUnit::Days:
             return date + wxDateSpan::Days(count);
-        case POSTPONE_WEEKS:
+        case TPostponeUnit::Weeks:
             return date + wxDateSpan::Days(7 * count);
-        case POSTPONE_MONTHS:
-        case POSTPONE_YEARS:
+        case TPostponeUnit::Months:
+        case TPostponeUnit::Years:
         {
             const wxDateTime::Tm tm = date.GetTm();
-            const long months = tm.mon + (unit == POSTPONE_MONTHS ? static_cast<long>(count) : 0L);
-            const int year = tm.year + static_cast<int>(months / 12) + (unit == POSTPONE_YEARS ? count : 0);
+            const long months = tm.mon + (unit == TPostponeUnit::Months ? static_cast<long>(count) : 0L);
+            const int year =
+                tm.year + static_cast<int>(months / 12) + (unit == TPostponeUnit::Years ? count : 0);
             const auto month = static_cast<wxDateTime::Month>(months % 12);
             const auto day =
                 std::min<wxDateTime::wxDateTime_t>(tm.mday, wxDateTime::GetNumberOfDays(month, year));
@@ -276,7 +277,7 @@ bool SkipEvent(int uid)
     return AdvanceOrdinary(*event);
 }
 
-bool PostponeEvent(int uid, int count, int unit)
+bool PostponeEvent(int uid, int count, TPostponeUnit unit)
 {
     TEvent* event = FindEvent(uid);
     if (!event)
@@ -295,7 +296,7 @@ bool PostponeEvent(int uid, int count, int unit)
         return false;
     if ((event = FindEvent(uid)) == nullptr)
     {
-        DeleteEvent(copy);
+        (void)DeleteEvent(copy); // in memory only: nothing to write, the postponement fails either way
         return false;
     }
     copy->NAME = event->NAME + GetPostponedSuffix();

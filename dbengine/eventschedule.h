@@ -25,13 +25,13 @@
 
 #include <cstdint>
 
-// Units of a postponement.
-enum
+// Units of a postponement, in the order the due-payment dialog offers them.
+enum class TPostponeUnit
 {
-    POSTPONE_DAYS = 0,
-    POSTPONE_WEEKS = 1,
-    POSTPONE_MONTHS = 2,
-    POSTPONE_YEARS = 3,
+    Days,
+    Weeks,
+    Months,
+    Years
 };
 
 // The suffix a postponed copy's NAME gets, translated.
@@ -51,7 +51,7 @@ int FindDueEvent(int from, const wxDateTime& limit);
 // `date` moved `count` units later in local time, time of day kept. A month or year step that lands on
 // a day the target month lacks (31 April, 29 February of a common year) takes that month's last day.
 // Invalid for an invalid date, a negative count or an unknown unit.
-wxDateTime PostponeDate(const wxDateTime& date, int count, int unit);
+wxDateTime PostponeDate(const wxDateTime& date, int count, TPostponeUnit unit);
 // Whether a weekly, monthly or yearly MASK names at least one day that occurs (a yearly mask of only
 // 30 or 31 February, 31 April ... names none). True for the other periods.
 bool EventMaskNamesADay(char period, const int32_t* mask);
@@ -70,20 +70,20 @@ wxString GetEventMoneyFormat(const TEvent& event);
 // STATUS); SUMM on the account side and, where the other side is in another currency, SUMM exchanged
 // at the two rates on that side. Null when NewOperation fails. The caller fills it (the operation
 // editor without saving) and hands it to CommitEventExecution or AbandonEventExecution.
-TOperation* NewEventOperation(const TEvent& event);
+[[nodiscard]] TOperation* NewEventOperation(const TEvent& event);
 // Writes `operation`, made by NewEventOperation for the event `uid` (stored already or not), and moves
 // the event on, as one action: an ordinary event gets LAST = the operation's DATE, its condition
 // lowered (COND0 by one, COND3 by the operation's amount on the account side) and is moved on; a
 // postponed copy lowers its parent's condition instead (ending the parent when the count or the sum
 // is used up) and is deleted. False when a write fails: the operation has left the journal (memory
 // and file) and the events are as they were.
-bool CommitEventExecution(int uid, TOperation* operation);
+[[nodiscard]] bool CommitEventExecution(int uid, TOperation* operation);
 // The operation editor was cancelled: `operation` leaves the journal and the event moves on as
 // SkipEvent does, its condition untouched. False (event untouched) when the operation cannot go.
-bool AbandonEventExecution(int uid, TOperation* operation);
+[[nodiscard]] bool AbandonEventExecution(int uid, TOperation* operation);
 // An ordinary event: LAST = NEXT, moved on. A postponed copy: deleted. False when a write fails.
-bool SkipEvent(int uid);
+[[nodiscard]] bool SkipEvent(int uid);
 // An ordinary event: a postponed copy (NAME + GetPostponedSuffix(), TYPE, SOURCE, DEST, SUMM, LAST,
 // STATUS = uid) due `count` units after the event's NEXT, then the event moves on as SkipEvent does.
 // A postponed copy: only its NEXT moves. False when a write fails or the date cannot be moved.
-bool PostponeEvent(int uid, int count, int unit);
+[[nodiscard]] bool PostponeEvent(int uid, int count, TPostponeUnit unit);

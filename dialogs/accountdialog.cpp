@@ -25,8 +25,8 @@ enum
 
 wxPoint CAccountDialog::s_position = wxDefaultPosition;
 
-CAccountDialog::CAccountDialog(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
-    : CTreeRecordDialog(parent, id, pos, size, s_position, _(L"Не удалось сохранить счёт"))
+CAccountDialog::CAccountDialog(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize& size)
+    : CTreeRecordDialog(parent, id, size, s_position, _(L"Не удалось сохранить счёт"))
 {
     BuildControls();
 }

@@ -23,7 +23,7 @@ class CAccountDialog : public CTreeRecordDialog
 {
 public:
     // Builds the controls. The dialog opens where the previous CAccountDialog was closed (centred the
-    // first time), unless `pos` is given.
+    // first time); `pos` is not used.
     CAccountDialog(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
                    const wxSize& size = wxDefaultSize);
     ~CAccountDialog() override;

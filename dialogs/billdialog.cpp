@@ -30,8 +30,8 @@ wxBEGIN_EVENT_TABLE(CBillDialog, CTreeRecordDialog)
     EVT_CHECKBOX(ID_BILL_CREDIT_CHECK, CBillDialog::OnCreditCheck)
 wxEND_EVENT_TABLE()
 
-CBillDialog::CBillDialog(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
-    : CTreeRecordDialog(parent, id, pos, size, s_position, _(L"Не удалось сохранить статью"))
+CBillDialog::CBillDialog(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize& size)
+    : CTreeRecordDialog(parent, id, size, s_position, _(L"Не удалось сохранить статью"))
 {
     BuildControls();
 }

@@ -18,6 +18,8 @@ struct TBill;
 class CBillDialog : public CTreeRecordDialog
 {
 public:
+    // Builds the controls. The dialog opens where the previous CBillDialog was closed (centred the first
+    // time); `pos` is not used.
     CBillDialog(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
                 const wxSize& size = wxDefaultSize);
     ~CBillDialog() override;

@@ -13,8 +13,8 @@
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
-#include <wx/statline.h>
 #include <wx/statbox.h>
+#include <wx/statline.h>
 #include <wx/stattext.h>
 
 namespace
@@ -66,7 +66,8 @@ void CDoEventDialog::BuildControls()
     auto addRow = [&](const wxString& caption, const char* name)
     {
         grid->Add(new wxStaticText(box, wxID_ANY, caption + L" :"), 0, wxALIGN_CENTER_VERTICAL);
-        auto* value = new wxStaticText(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, name);
+        auto* value =
+            new wxStaticText(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, name);
         value->SetFont(bold);
         grid->Add(value, 0, wxALIGN_CENTER_VERTICAL);
         return value;
@@ -87,18 +88,18 @@ void CDoEventDialog::BuildControls()
     m_postpone = new wxRadioButton(box, ID_POSTPONE, _(L"Отложить на"), wxDefaultPosition, wxDefaultSize, 0,
                                    wxDefaultValidator, "postpone");
     postponeRow->Add(m_postpone, 0, wxALIGN_CENTER_VERTICAL);
-    m_count = new wxSpinCtrl(box, wxID_ANY, "1", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, 1024, 1,
-                             "count");
+    m_count = new wxSpinCtrl(box, wxID_ANY, "1", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, 1024,
+                             1, "count");
     postponeRow->Add(m_count, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 6);
     m_unit = new wxChoice(box, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator,
                           "unit");
     for (const wxString& unit : {_(L"дней"), _(L"недель"), _(L"месяцев"), _(L"лет")})
         m_unit->Append(unit);
-    m_unit->SetSelection(POSTPONE_DAYS);
+    m_unit->SetSelection(static_cast<int>(TPostponeUnit::Days)); // the items in TPostponeUnit order
     postponeRow->Add(m_unit, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 6);
     actions->Add(postponeRow, 0, wxALL, 4);
-    m_skip = new wxRadioButton(box, ID_SKIP, _(L"Пропустить этот платёж"), wxDefaultPosition, wxDefaultSize, 0,
-                               wxDefaultValidator, "skip");
+    m_skip = new wxRadioButton(box, ID_SKIP, _(L"Пропустить этот платёж"), wxDefaultPosition, wxDefaultSize,
+                               0, wxDefaultValidator, "skip");
     actions->Add(m_skip, 0, wxALL, 4);
     m_execute->SetValue(true);
     m_count->Disable();
@@ -154,13 +155,15 @@ bool CDoEventDialog::Execute(TEvent* event)
         if (m_execute->GetValue())
             done = DoExecute(uid);
         else if (m_postpone->GetValue())
-            done = PostponeEvent(uid, m_count->GetValue(), m_unit->GetSelection());
+            done =
+                PostponeEvent(uid, m_count->GetValue(), static_cast<TPostponeUnit>(m_unit->GetSelection()));
         else
             done = SkipEvent(uid);
         if (done)
             return true;
-        wxMessageBox(_(L"Не удалось записать изменения в базу данных.\nЗапланированный платёж остался прежним."),
-                     _(L"Ошибка"), wxOK | wxICON_ERROR | wxCENTRE, this);
+        wxMessageBox(
+            _(L"Не удалось записать изменения в базу данных.\nЗапланированный платёж остался прежним."),
+            _(L"Ошибка"), wxOK | wxICON_ERROR | wxCENTRE, this);
     }
 }
 

@@ -97,7 +97,7 @@ bool CEventDialog::Save()
         return true;
     }
     if (isNew)
-        DeleteEvent(event);
+        (void)DeleteEvent(event); // the failed save is reported; a failed take-back leaves the defaults
     else
         *event = before;
     return false;

@@ -26,8 +26,7 @@ wxBEGIN_EVENT_TABLE(TMoneyDialog, wxDialog)
 wxEND_EVENT_TABLE()
 
 TMoneyDialog::TMoneyDialog(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize& size)
-    : wxDialog(parent, id, wxEmptyString, s_position, size, wxDEFAULT_DIALOG_STYLE),
-      m_place(this, s_position)
+    : wxDialog(parent, id, wxEmptyString, s_position, size, wxDEFAULT_DIALOG_STYLE), m_place(this, s_position)
 {
     BuildControls();
 }
@@ -66,14 +65,14 @@ void TMoneyDialog::BuildControls()
                              wxDefaultValidator, "rateA");
     // The labels keep their width and end in an ellipsis: a long name must not run out of the box.
     const long labelStyle = wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE;
-    m_baseLabel = new wxStaticText(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(150, -1), labelStyle,
-                                   "baseName");
+    m_baseLabel = new wxStaticText(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(150, -1),
+                                   labelStyle, "baseName");
     m_baseLabel->SetLabelText(base ? base->NAME : wxString());
     m_baseLabel->SetMinSize(wxSize(150, -1));
     m_rateB = new wxTextCtrl(box, wxID_ANY, "1", wxDefaultPosition, wxDefaultSize, wxTE_RIGHT,
                              wxDefaultValidator, "rateB");
-    m_nameLabel = new wxStaticText(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(150, -1), labelStyle,
-                                   "moneyName");
+    m_nameLabel = new wxStaticText(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(150, -1),
+                                   labelStyle, "moneyName");
     m_nameLabel->SetMinSize(wxSize(150, -1));
     rates->Add(m_rateA, 0, wxEXPAND);
     rates->Add(m_baseLabel, 1, wxEXPAND | wxALIGN_CENTER_VERTICAL);
@@ -182,9 +181,10 @@ bool TMoneyDialog::Commit()
         m_record = created;
         return true;
     }
-    // The file still holds the new record's defaults: take it out again.
+    // The file still holds the new record's defaults: take it out again. Should that fail too, a
+    // currency of defaults stays for the user to delete; the failed save is reported either way.
     *created = defaults;
-    DeleteMoney(created);
+    (void)DeleteMoney(created);
     return false;
 }
 

@@ -107,7 +107,7 @@ wxBEGIN_EVENT_TABLE(COperDialog, wxDialog)
     EVT_BUTTON(wxID_CANCEL, COperDialog::OnCancel)
 wxEND_EVENT_TABLE()
 
-COperDialog::COperDialog(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
+COperDialog::COperDialog(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize& size)
     : wxDialog(parent, id, wxEmptyString, s_position, size, wxDEFAULT_DIALOG_STYLE)
 {
     BuildControls();
@@ -458,8 +458,9 @@ bool COperDialog::Commit()
         return false;
     if (!Store(op))
     {
-        // The record still holds NewOperation's defaults: take it out of the journal again.
-        DeleteOperation(op);
+        // The record still holds NewOperation's defaults: take it out of the journal again. Should that
+        // fail too, an operation of defaults stays; the failed save is reported either way.
+        (void)DeleteOperation(op);
         return false;
     }
     m_record = op;

@@ -17,7 +17,7 @@ wxBEGIN_EVENT_TABLE(CTreeRecordDialog, wxDialog)
     EVT_BUTTON(wxID_CANCEL, CTreeRecordDialog::OnCancel)
 wxEND_EVENT_TABLE()
 
-CTreeRecordDialog::CTreeRecordDialog(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize& size,
+CTreeRecordDialog::CTreeRecordDialog(wxWindow* parent, wxWindowID id, const wxSize& size,
                                      wxPoint& lastPosition, const wxString& saveFailed)
     : wxDialog(parent, id, wxEmptyString, lastPosition, size, wxDEFAULT_DIALOG_STYLE),
       m_place(this, lastPosition), m_saveFailed(saveFailed)

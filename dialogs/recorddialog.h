@@ -24,10 +24,10 @@ class CTreeRecordDialog : public wxDialog
 {
 protected:
     // `lastPosition` is the editor's own remembered position (static, outlives the dialog): the
-    // dialog opens there, centred the first time, and stores its closing position back; `pos` is not
-    // used. `saveFailed` is the status text shown when Commit fails.
-    CTreeRecordDialog(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                      wxPoint& lastPosition, const wxString& saveFailed);
+    // dialog opens there, centred the first time, and stores its closing position back. `saveFailed`
+    // is the status text shown when Commit fails.
+    CTreeRecordDialog(wxWindow* parent, wxWindowID id, const wxSize& size, wxPoint& lastPosition,
+                      const wxString& saveFailed);
     ~CTreeRecordDialog() override;
 
     // Creates m_grid (two columns, the second growing) with the rows "Группа" (the group picker,

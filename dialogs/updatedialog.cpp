@@ -74,7 +74,7 @@ void AddLine(wxWindow* panel, wxSizer* sizer)
 }
 
 // A row with `left` at the left and `right` at the right; either may be null.
-void AddButtons(wxWindow* panel, wxSizer* sizer, wxButton* left, wxButton* right)
+void AddButtons(wxSizer* sizer, wxButton* left, wxButton* right)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     if (left)
@@ -150,7 +150,7 @@ wxWindow* TUpdateDialog::MakeStartPanel(bool configured)
     AddLine(panel, sizer);
     wxButton* check = Button(panel, ID_CHECK, _(L"Проверить обновление"), "check");
     EnableWithReason(check, configured, _(L"Сервер обновлений не задан в настройках программы"));
-    AddButtons(panel, sizer, Button(panel, wxID_CANCEL, _(L"Отмена"), "cancel"), check);
+    AddButtons(sizer, Button(panel, wxID_CANCEL, _(L"Отмена"), "cancel"), check);
     panel->SetSizer(sizer);
     return panel;
 }
@@ -163,7 +163,7 @@ wxWindow* TUpdateDialog::MakeProgressPanel()
     AddLine(panel, sizer);
     sizer->AddStretchSpacer();
     AddLine(panel, sizer);
-    AddButtons(panel, sizer, nullptr, Button(panel, ID_ABORT, _(L"Прервать проверку"), "abort"));
+    AddButtons(sizer, nullptr, Button(panel, ID_ABORT, _(L"Прервать проверку"), "abort"));
     panel->SetSizer(sizer);
     return panel;
 }
@@ -185,7 +185,7 @@ wxWindow* TUpdateDialog::MakeErrorPanel()
                    0, wxALL, kBorder);
     sizer->AddStretchSpacer();
     AddLine(panel, sizer);
-    AddButtons(panel, sizer, nullptr, Button(panel, ID_ERROR_OK, _(L"ОК"), "error_ok"));
+    AddButtons(sizer, nullptr, Button(panel, ID_ERROR_OK, _(L"ОК"), "error_ok"));
     panel->SetSizer(sizer);
     return panel;
 }
@@ -206,7 +206,7 @@ wxWindow* TUpdateDialog::MakeNewVersionPanel()
                    0, wxALL, kBorder);
     sizer->AddStretchSpacer();
     AddLine(panel, sizer);
-    AddButtons(panel, sizer, Button(panel, ID_NOT_NOW, _(L"Не сейчас"), "not_now"),
+    AddButtons(sizer, Button(panel, ID_NOT_NOW, _(L"Не сейчас"), "not_now"),
                Button(panel, ID_DOWNLOAD, _(L"Загрузить обновление"), "download"));
     panel->SetSizer(sizer);
     return panel;
@@ -222,7 +222,7 @@ wxWindow* TUpdateDialog::MakeUpToDatePanel()
     m_installed->SetName("installed");
     sizer->AddStretchSpacer();
     AddLine(panel, sizer);
-    AddButtons(panel, sizer, nullptr, Button(panel, ID_UP_TO_DATE_OK, _(L"ОК"), "up_to_date_ok"));
+    AddButtons(sizer, nullptr, Button(panel, ID_UP_TO_DATE_OK, _(L"ОК"), "up_to_date_ok"));
     panel->SetSizer(sizer);
     return panel;
 }

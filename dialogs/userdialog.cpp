@@ -81,7 +81,9 @@ int CUserDialog::New()
         return 0;
     if (SaveUser())
         return m_user->UID;
-    DeleteUser(m_user); // the file still holds the empty defaults: take the record out again
+    // The file still holds the empty defaults: take the record out again. Should that fail too, a user
+    // of defaults stays; the failed save is reported either way.
+    (void)DeleteUser(m_user);
     m_user = nullptr;
     return 0;
 }

@@ -41,7 +41,7 @@ public:
 
     // wxComboPopup.
     void Init() override;
-    // Creates the tree control inside the popup window `parent`; always true.
+    // Creates the tree control inside the popup window `parent`; false when the toolkit cannot.
     bool Create(wxWindow* parent) override;
     wxWindow* GetControl() override;
     // Setting the combo's text never changes the tree.

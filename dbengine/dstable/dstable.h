@@ -9,18 +9,18 @@
 //              int32 offset as the writer held it (ignored on read: offsets are the running sums of the
 //              sizes), 24 bytes of ASCII name, NUL-padded (no terminator when 24 long)
 //   data start = 18 + 36 * F: N records of L bytes, L = sum of the sizes, columns side by side
-// The file ends at data start + N * L: deleting shortens it.
+// The file ends at data start + N * L: Delete and Zap shorten it.
 // Versions "a", "b" and "c" are rewritten as "d" by Open (see dstable_upgrade.cpp).
 //
-// Nothing read from a file is trusted: F and N must not be negative, F at most kMaxFields, every type one
-// of the codes below, every size positive, the fixed types exactly their size (INT 4, DOUBLE 8, DATE 8, MONEY 8, BOOL 1), TEXT a multiple
-// of 4, L (summed in 64 bits) at most kMaxRecordLength, the file must end exactly behind the N-th record,
-// and a table without columns holds no records. A file that breaks any of this does not open and is
-// left as it is. The lengths accepted besides are those a cut-short add or delete leaves: one whole
-// record more, counted when it holds a record of its own and cut off when it is all zero or a copy of a
-// counted one; and part of one record more ending on a page boundary (a write a kill cut short), cut
-// off. Only a plain file is opened: a symbolic link, a folder or a device
-// is refused, and a new file is created exclusively, never through a link.
+// Nothing read from a file is trusted: F and N must not be negative, F at most kMaxFields, every type one of
+// the codes below, every size positive, the fixed types exactly their size (INT 4, DOUBLE 8, DATE 8, MONEY 8,
+// BOOL 1), TEXT a multiple of 4, L (summed in 64 bits) at most kMaxRecordLength, the file must end exactly
+// behind the N-th record, and a table without columns holds no records. A file that breaks any of this does
+// not open and is left as it is. The lengths accepted besides are those a cut-short add or delete leaves: one
+// whole record more, counted when it holds a record of its own and cut off when it is all zero or a copy of a
+// counted one; and part of one record more ending on a page boundary (a write a kill cut short), cut off.
+// Only a plain file is opened: a symbolic link, a folder or a device is refused, and a new file is created
+// exclusively, never through a link.
 //
 // Invariants while open: the current record (Current()) is the record as last read or as changed by the
 // setters since; N in memory equals N in the header; the current index is 0 on an empty table. Every
@@ -174,15 +174,17 @@ public:
 
     // --- Records ---
 
-    // Adds a zeroed record at the end, counts it in the header and makes it current. False when closed
-    // or the table has no columns.
+    // Adds a zeroed record at the end and makes it current; it reaches the file and the header's N with
+    // the next Update, or zeroed with a Close, move or delete that comes first (write order above).
+    // False when closed or the table has no columns.
     bool Append();
     // Writes the record buffer over the current record; false when closed or empty.
     bool Update();
-    // Removes the current record by moving the last one into its place (write order above); false
-    // when closed or empty. Deleting the last record makes the previous one current.
+    // Removes the current record by moving the last one into its place and cuts the file to the N - 1
+    // records left (write order above); false when closed or empty. Deleting the last record makes the
+    // previous one current.
     bool Delete();
-    // Removes all records (N = 0 in the header; the file is not shortened).
+    // Removes all records: N = 0 in the header, the file cut to the data start. False when closed.
     bool Zap();
 
     // --- Columns and counts ---

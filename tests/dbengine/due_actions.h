@@ -28,8 +28,8 @@ inline const TAction kActions[] = {
     {"execute a copy", [](int, int copy) { return Execute(copy); }},
     {"cancelled execute",
      [](int event, int) { return AbandonEventExecution(event, NewEventOperation(*FindEvent(event))); }},
-    {"postpone", [](int event, int) { return PostponeEvent(event, 2, POSTPONE_DAYS); }},
-    {"postpone a copy", [](int, int copy) { return PostponeEvent(copy, 1, POSTPONE_WEEKS); }},
+    {"postpone", [](int event, int) { return PostponeEvent(event, 2, TPostponeUnit::Days); }},
+    {"postpone a copy", [](int, int copy) { return PostponeEvent(copy, 1, TPostponeUnit::Weeks); }},
     {"skip", [](int event, int) { return SkipEvent(event); }},
     {"skip a copy", [](int, int copy) { return SkipEvent(copy); }},
 };
@@ -63,7 +63,7 @@ protected:
         AddOperation(OPER_EXPENSE, Local(2026, 11, 2), cash, food, 9000, 9000, L"Обед");
         m_Event = AddDue(L"Связь", cash, food, COND_COUNT, 3);
         const int other = AddDue(L"Аренда", cash, food, COND_SUM, 0);
-        ASSERT_TRUE(PostponeEvent(other, 1, POSTPONE_DAYS));
+        ASSERT_TRUE(PostponeEvent(other, 1, TPostponeUnit::Days));
         m_Copy = GetEvent(GetEventCount() - 1)->UID;
         ASSERT_EQ(FindEvent(m_Copy)->STATUS, other);
         FindEvent(m_Copy)->NEXT = Local(2026, 11, 15); // the copy is due today too
@@ -123,4 +123,3 @@ protected:
     int m_Copy = 0;
     FolderBytes m_Pristine;
 };
-

@@ -92,24 +92,26 @@ TEST(PostponeDateTest, StepsKeepTheDayOrTakeTheMonthsLastDay)
         const char* what;
         wxDateTime from;
         int count;
-        int unit;
+        TPostponeUnit unit;
         wxDateTime to;
     };
     const Case cases[] = {
-        {"3 months", Local(2026, 11, 15), 3, POSTPONE_MONTHS, Local(2027, 2, 15)},
-        {"25 months", Local(2026, 11, 15), 25, POSTPONE_MONTHS, Local(2028, 12, 15)},
-        {"12 months", Local(2026, 1, 10), 12, POSTPONE_MONTHS, Local(2027, 1, 10)},
-        {"31 January + 1 month", Local(2027, 1, 31), 1, POSTPONE_MONTHS, Local(2027, 2, 28)},
-        {"31 January + 1 month, leap", Local(2028, 1, 31), 1, POSTPONE_MONTHS, Local(2028, 2, 29)},
-        {"31 March + 1 month", Local(2026, 3, 31), 1, POSTPONE_MONTHS, Local(2026, 4, 30)},
-        {"29 February + 1 year", Local(2028, 2, 29), 1, POSTPONE_YEARS, Local(2029, 2, 28)},
-        {"29 February + 4 years", Local(2028, 2, 29), 4, POSTPONE_YEARS, Local(2032, 2, 29)},
-        {"2 weeks", Local(2026, 3, 18), 2, POSTPONE_WEEKS, Local(2026, 4, 1)},
-        {"days across the clock change", Local(2026, 3, 20, 10, 30), 10, POSTPONE_DAYS, Local(2026, 3, 30, 10, 30)},
-        {"months keep the time", Local(2026, 10, 20, 23, 15), 1, POSTPONE_MONTHS, Local(2026, 11, 20, 23, 15)},
-        {"no date", wxDateTime(), 1, POSTPONE_DAYS, wxDateTime()},
-        {"negative count", Local(2026, 3, 18), -1, POSTPONE_DAYS, wxDateTime()},
-        {"unknown unit", Local(2026, 3, 18), 1, 4, wxDateTime()},
+        {"3 months", Local(2026, 11, 15), 3, TPostponeUnit::Months, Local(2027, 2, 15)},
+        {"25 months", Local(2026, 11, 15), 25, TPostponeUnit::Months, Local(2028, 12, 15)},
+        {"12 months", Local(2026, 1, 10), 12, TPostponeUnit::Months, Local(2027, 1, 10)},
+        {"31 January + 1 month", Local(2027, 1, 31), 1, TPostponeUnit::Months, Local(2027, 2, 28)},
+        {"31 January + 1 month, leap", Local(2028, 1, 31), 1, TPostponeUnit::Months, Local(2028, 2, 29)},
+        {"31 March + 1 month", Local(2026, 3, 31), 1, TPostponeUnit::Months, Local(2026, 4, 30)},
+        {"29 February + 1 year", Local(2028, 2, 29), 1, TPostponeUnit::Years, Local(2029, 2, 28)},
+        {"29 February + 4 years", Local(2028, 2, 29), 4, TPostponeUnit::Years, Local(2032, 2, 29)},
+        {"2 weeks", Local(2026, 3, 18), 2, TPostponeUnit::Weeks, Local(2026, 4, 1)},
+        {"days across the clock change", Local(2026, 3, 20, 10, 30), 10, TPostponeUnit::Days,
+         Local(2026, 3, 30, 10, 30)},
+        {"months keep the time", Local(2026, 10, 20, 23, 15), 1, TPostponeUnit::Months,
+         Local(2026, 11, 20, 23, 15)},
+        {"no date", wxDateTime(), 1, TPostponeUnit::Days, wxDateTime()},
+        {"negative count", Local(2026, 3, 18), -1, TPostponeUnit::Days, wxDateTime()},
+        {"unknown unit", Local(2026, 3, 18), 1, static_cast<TPostponeUnit>(4), wxDateTime()},
     };
     for (const Case& c : cases)
     {
@@ -259,7 +261,7 @@ TEST_F(EventScheduleTest, ExecutingAPostponedCopyPaysTheParentOnce)
 {
     const int parent = AddEvent(L"Долг", 5000, COND_COUNT, 2)->UID;
     const wxDateTime parentNext = FindEvent(parent)->NEXT;
-    ASSERT_TRUE(PostponeEvent(parent, 2, POSTPONE_WEEKS));
+    ASSERT_TRUE(PostponeEvent(parent, 2, TPostponeUnit::Weeks));
     ASSERT_EQ(GetEventCount(), 2);
     const TEvent copy = *GetEvent(1);
     EXPECT_EQ(copy.NAME, wxString(L"Долг") + GetPostponedSuffix());
@@ -271,7 +273,7 @@ TEST_F(EventScheduleTest, ExecutingAPostponedCopyPaysTheParentOnce)
     EXPECT_EQ(FindEvent(parent)->COND0, 2); // a postponement consumes nothing
 
     // Postponed again: only its date moves, under its one suffix.
-    ASSERT_TRUE(PostponeEvent(copy.UID, 3, POSTPONE_DAYS));
+    ASSERT_TRUE(PostponeEvent(copy.UID, 3, TPostponeUnit::Days));
     EXPECT_EQ(GetEventCount(), 2);
     EXPECT_EQ(FindEvent(copy.UID)->NEXT, copy.NEXT + wxDateSpan::Days(3));
     EXPECT_EQ(FindEvent(copy.UID)->NAME, copy.NAME);
@@ -286,7 +288,7 @@ TEST_F(EventScheduleTest, ExecutingAPostponedCopyPaysTheParentOnce)
     EXPECT_EQ(FindEvent(parent)->NEXT, Local(2026, 3, 30)); // its own schedule stays
 
     // The parent's last execution through a copy ends the parent as well.
-    ASSERT_TRUE(PostponeEvent(parent, 1, POSTPONE_DAYS));
+    ASSERT_TRUE(PostponeEvent(parent, 1, TPostponeUnit::Days));
     const int second = GetEvent(GetEventCount() - 1)->UID;
     ASSERT_TRUE(Execute(second));
     EXPECT_EQ(FindEvent(parent)->COND0, 0);
@@ -314,7 +316,7 @@ TEST_F(EventScheduleTest, SkipsAndCancelledExecutionsConsumeNothing)
     // A copy skipped or abandoned goes; its parent stays as it is.
     for (bool abandon : {false, true})
     {
-        ASSERT_TRUE(PostponeEvent(uid, 1, POSTPONE_MONTHS));
+        ASSERT_TRUE(PostponeEvent(uid, 1, TPostponeUnit::Months));
         const TEvent parent = *FindEvent(uid);
         const int copy = GetEvent(GetEventCount() - 1)->UID;
         if (abandon)
@@ -363,7 +365,7 @@ TEST_F(EventScheduleTest, AmountsFollowTheAccountSidesCurrency)
     EXPECT_EQ(op->SRCSUM, 60000);
     EXPECT_EQ(op->DSTSUM, 2000);
     EXPECT_EQ(GetEventAccount(*transfer)->UID, m_Cash);
-    DeleteOperation(op);
+    (void)DeleteOperation(op); // only tidies the journal's memory, the file never held it
 }
 
 TEST_F(EventScheduleTest, AFailedWriteLeavesNoHalfMadeRecord)
@@ -382,12 +384,12 @@ TEST_F(EventScheduleTest, AFailedWriteLeavesNoHalfMadeRecord)
     };
 
     SetAppendWriteFailuresForTesting(1); // the copy cannot be made
-    EXPECT_FALSE(PostponeEvent(uid, 1, POSTPONE_DAYS));
+    EXPECT_FALSE(PostponeEvent(uid, 1, TPostponeUnit::Days));
     SetAppendWriteFailuresForTesting(0);
     expectUnchanged("copy refused");
 
     HideFromFile(uid); // from here on the event itself cannot be written
-    EXPECT_FALSE(PostponeEvent(uid, 1, POSTPONE_DAYS));
+    EXPECT_FALSE(PostponeEvent(uid, 1, TPostponeUnit::Days));
     expectUnchanged("postponed event refused");
     const FileBytes events = ReadBytes(DbPath("event.table"));
 
@@ -407,7 +409,7 @@ TEST_F(EventScheduleTest, AFailedWriteLeavesNoHalfMadeRecord)
 TEST_F(EventScheduleTest, ACopyWhoseParentCannotBeWrittenStays)
 {
     const int parent = AddEvent(L"Аренда", 3000, COND_COUNT, 5)->UID;
-    ASSERT_TRUE(PostponeEvent(parent, 1, POSTPONE_DAYS));
+    ASSERT_TRUE(PostponeEvent(parent, 1, TPostponeUnit::Days));
     const int copy = GetEvent(1)->UID;
     HideFromFile(parent);
 

@@ -92,13 +92,14 @@ protected:
     }
 
     // The answer to the reminder: `action` chosen, OK.
-    static ModalScript::Answer Answer(const char* action, int count = 1, int unit = POSTPONE_DAYS)
+    static ModalScript::Answer Answer(const char* action, int count = 1,
+                                      TPostponeUnit unit = TPostponeUnit::Days)
     {
         return [=](wxDialog* d)
         {
             ChooseAction(d, action);
             Field<wxSpinCtrl>(d, "count")->SetValue(count);
-            Field<wxChoice>(d, "unit")->SetSelection(unit);
+            Field<wxChoice>(d, "unit")->SetSelection(static_cast<int>(unit));
             return static_cast<int>(wxID_OK);
         };
     }
@@ -114,7 +115,8 @@ protected:
 
     // The reminder of `uid` answered with `action` (the operation editor, when it opens, confirmed or
     // cancelled).
-    bool Choose(int uid, const char* action, bool confirmEditor = true, int count = 1, int unit = POSTPONE_DAYS)
+    bool Choose(int uid, const char* action, bool confirmEditor = true, int count = 1,
+                TPostponeUnit unit = TPostponeUnit::Days)
     {
         ModalScript script;
         script.Then(Answer(action, count, unit));
@@ -159,8 +161,8 @@ TEST_F(DoEventDialogTest, ShowsThePaymentInTheAccountSidesFormat)
                              countEnabled = Field<wxWindow>(d, "count")->IsEnabled();
                              unitEnabled = Field<wxWindow>(d, "unit")->IsEnabled();
                              ChooseAction(d, "postpone");
-                             countAfterPostpone =
-                                 Field<wxWindow>(d, "count")->IsEnabled() && Field<wxWindow>(d, "unit")->IsEnabled();
+                             countAfterPostpone = Field<wxWindow>(d, "count")->IsEnabled() &&
+                                                  Field<wxWindow>(d, "unit")->IsEnabled();
                              ChooseAction(d, "skip");
                              countAfterSkip = Field<wxWindow>(d, "count")->IsEnabled();
                          }));
@@ -213,14 +215,14 @@ TEST_F(DoEventDialogTest, PostponeMakesOneCopyAndMovesItByTheUnit)
     struct Case
     {
         int count;
-        int unit;
+        TPostponeUnit unit;
         wxDateTime copyNext;
     };
     const Case cases[] = {
-        {3, POSTPONE_MONTHS, Local(2027, 2, 15)},
-        {25, POSTPONE_MONTHS, Local(2028, 12, 15)},
-        {2, POSTPONE_YEARS, Local(2028, 11, 15)},
-        {10, POSTPONE_DAYS, Local(2026, 11, 25)},
+        {3, TPostponeUnit::Months, Local(2027, 2, 15)},
+        {25, TPostponeUnit::Months, Local(2028, 12, 15)},
+        {2, TPostponeUnit::Years, Local(2028, 11, 15)},
+        {10, TPostponeUnit::Days, Local(2026, 11, 25)},
     };
     for (const Case& c : cases)
     {
@@ -230,7 +232,7 @@ TEST_F(DoEventDialogTest, PostponeMakesOneCopyAndMovesItByTheUnit)
         ASSERT_EQ(GetEventCount(), events + 1);
         const TEvent* copy = GetEvent(GetEventCount() - 1);
         EXPECT_EQ(copy->STATUS, uid);
-        EXPECT_EQ(copy->NEXT, c.copyNext) << c.count << " " << c.unit;
+        EXPECT_EQ(copy->NEXT, c.copyNext) << c.count << " " << static_cast<int>(c.unit);
         EXPECT_EQ(copy->NAME, wxString(L"Аренда") + L" ( отложено ) ");
         EXPECT_EQ(FindEvent(uid)->NEXT, Local(2026, 12, 15));
         EXPECT_EQ(FindEvent(uid)->COND0, 5);
@@ -238,7 +240,7 @@ TEST_F(DoEventDialogTest, PostponeMakesOneCopyAndMovesItByTheUnit)
 
     // The copy postponed again moves by itself under its one suffix.
     const TEvent first = *GetEvent(1);
-    ASSERT_TRUE(Choose(first.UID, "postpone", true, 2, POSTPONE_WEEKS));
+    ASSERT_TRUE(Choose(first.UID, "postpone", true, 2, TPostponeUnit::Weeks));
     EXPECT_EQ(FindEvent(first.UID)->NEXT, first.NEXT + wxDateSpan::Days(14));
     EXPECT_EQ(FindEvent(first.UID)->NAME, first.NAME);
     EXPECT_EQ(GetEventCount(), 8);

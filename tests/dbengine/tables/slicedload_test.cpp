@@ -30,8 +30,15 @@ struct Row
 
 Row RowOf(const TOperation& op)
 {
-    return Row{op.UID,   op.TYPE,   op.SOURCE,          op.DEST, op.EVENT,
-               op.SRCSUM, op.DSTSUM, OperationMoment(op), op.COMMENTS.Get().ToStdWstring()};
+    return Row{op.UID,
+               op.TYPE,
+               op.SOURCE,
+               op.DEST,
+               op.EVENT,
+               op.SRCSUM,
+               op.DSTSUM,
+               OperationMoment(op),
+               op.COMMENTS.Get().ToStdWstring()};
 }
 
 // The comment column's bytes in each of the shapes a file may hold.
@@ -48,7 +55,8 @@ std::vector<unsigned char> CommentShape(std::mt19937& random)
             put("rent for " + std::to_string(random() % 1000));
             break;
         case 2:
-            put("\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB4\xD1\x83\xD0\xBA\xD1\x82\xD1\x8B \xE2\x82\xAC 12"); // Cyrillic, euro
+            // Cyrillic, euro
+            put("\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB4\xD1\x83\xD0\xBA\xD1\x82\xD1\x8B \xE2\x82\xAC 12");
             break;
         case 3: // fills the column, no terminator
             put(std::string(kCommentBytes, 'x'));
@@ -94,7 +102,9 @@ protected:
     void WriteJournal(int count, unsigned seed)
     {
         if (wxFileExists(DbPath(L"operation.table")))
+        {
             ASSERT_TRUE(wxRemoveFile(DbPath(L"operation.table")));
+        }
         {
             COperationTable empty; // the current columns
             ASSERT_TRUE(empty.Load());
@@ -105,8 +115,8 @@ protected:
         const short uid = short(table.FindField(L"UID")), type = short(table.FindField(L"TYPE")),
                     date = short(table.FindField(L"DATE")), source = short(table.FindField(L"SOURCE")),
                     dest = short(table.FindField(L"DEST")), srcsum = short(table.FindField(L"SRCSUM")),
-                    dstsum = short(table.FindField(L"DSTSUM")), comments = short(table.FindField(L"COMMENTS")),
-                    event = short(table.FindField(L"EVENT"));
+                    dstsum = short(table.FindField(L"DSTSUM")),
+                    comments = short(table.FindField(L"COMMENTS")), event = short(table.FindField(L"EVENT"));
         std::vector<int32_t> uids(size_t(std::max(count, 0)));
         for (int i = 0; i < count; ++i)
             uids[size_t(i)] = i;
@@ -144,15 +154,14 @@ protected:
         {
             EXPECT_TRUE(i == 0 ? table.First() : table.Next());
             const wxDateTime date = table.GetDate(short(table.FindField(L"DATE")));
-            rows.push_back(Row{table.GetInt(short(table.FindField(L"UID"))),
-                               table.GetInt(short(table.FindField(L"TYPE"))),
-                               table.GetInt(short(table.FindField(L"SOURCE"))),
-                               table.GetInt(short(table.FindField(L"DEST"))),
-                               table.GetInt(short(table.FindField(L"EVENT"))),
-                               table.GetMoney(short(table.FindField(L"SRCSUM"))),
-                               table.GetMoney(short(table.FindField(L"DSTSUM"))),
-                               date.IsValid() ? date.GetValue().GetValue() : INT64_MIN,
-                               table.GetAsString(short(table.FindField(L"COMMENTS"))).ToStdWstring()});
+            rows.push_back(Row{
+                table.GetInt(short(table.FindField(L"UID"))), table.GetInt(short(table.FindField(L"TYPE"))),
+                table.GetInt(short(table.FindField(L"SOURCE"))),
+                table.GetInt(short(table.FindField(L"DEST"))), table.GetInt(short(table.FindField(L"EVENT"))),
+                table.GetMoney(short(table.FindField(L"SRCSUM"))),
+                table.GetMoney(short(table.FindField(L"DSTSUM"))),
+                date.IsValid() ? date.GetValue().GetValue() : INT64_MIN,
+                table.GetAsString(short(table.FindField(L"COMMENTS"))).ToStdWstring()});
         }
         table.Close();
         std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.uid < b.uid; });
