@@ -2,6 +2,7 @@
 
 #include "app/autobackup.h"
 #include "app/helpcontroller.h"
+#include "app/windowrect.h"
 #include "core/apptexts.h"
 #include "core/folders.h"
 #include "core/options.h"
@@ -97,6 +98,7 @@ appFrame::appFrame(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_MENU, &appFrame::OnDepositCalc, this, ID_MENU_DEPOSIT_CALC);
     Bind(wxEVT_MENU, &appFrame::OnPrint, this, ID_MENU_PRINT);
     Bind(wxEVT_UPDATE_UI, &appFrame::OnUpdatePrint, this, ID_MENU_PRINT);
+    Bind(wxEVT_CLOSE_WINDOW, &appFrame::OnClose, this);
     Bind(wxEVT_MENU, &appFrame::OnExit, this, wxID_EXIT);
     Bind(wxEVT_MENU, &appFrame::OnAbout, this, wxID_ABOUT);
     m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &appFrame::OnPageChanged, this, ID_NOTEBOOK);
@@ -277,12 +279,11 @@ bool appFrame::RestoreLayout()
 
 bool appFrame::SaveLayout()
 {
-    const wxPoint position = GetPosition();
-    const wxSize size = GetSize();
-    COptions::SetInt(OPT_APPLICATION_LEFT, position.x);
-    COptions::SetInt(OPT_APPLICATION_TOP, position.y);
-    COptions::SetInt(OPT_APPLICATION_WIDTH, size.GetWidth());
-    COptions::SetInt(OPT_APPLICATION_HEIGHT, size.GetHeight());
+    const wxRect rect = IsShownOnScreen() || m_closedRect.IsEmpty() ? GetOuterRect(this) : m_closedRect;
+    COptions::SetInt(OPT_APPLICATION_LEFT, rect.x);
+    COptions::SetInt(OPT_APPLICATION_TOP, rect.y);
+    COptions::SetInt(OPT_APPLICATION_WIDTH, rect.width);
+    COptions::SetInt(OPT_APPLICATION_HEIGHT, rect.height);
     for (CPage* page : m_pages)
         if (page)
             page->SaveLayout();
@@ -345,6 +346,14 @@ void appFrame::OnExit(wxCommandEvent&)
     Close();
 }
 
+// The rectangle is read before the window can be hidden to be destroyed.
+void appFrame::OnClose(wxCloseEvent& event)
+{
+    if (IsShownOnScreen())
+        m_closedRect = GetOuterRect(this);
+    event.Skip();
+}
+
 void appFrame::OnDepositCalc(wxCommandEvent&)
 {
     CDepositCalc calc(this, wxID_ANY);
@@ -387,8 +396,8 @@ void appFrame::OnHelp(wxCommandEvent&)
     {
         const wxSize size = help->GetSize();
         const wxRect main = GetRect();
-        help->SetSize(FitToWorkArea(wxRect(
-            wxPoint(main.x + (main.width - size.x) / 2, main.y + (main.height - size.y) / 2), size)));
+        help->SetSize(FitToWorkArea(
+            wxRect(wxPoint(main.x + (main.width - size.x) / 2, main.y + (main.height - size.y) / 2), size)));
     }
 }
 

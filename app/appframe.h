@@ -20,6 +20,7 @@
 
 class CPage;
 class wxBookCtrlEvent;
+class wxCloseEvent;
 class wxMenu;
 class wxMenuItem;
 class wxNotebook;
@@ -50,7 +51,8 @@ public:
 
     // Window rectangle from the settings, then the layout of every page built. Always true.
     bool RestoreLayout();
-    // Window rectangle into the settings, the layout of every page built, then the view set to the
+    // Window rectangle into the settings (app/windowrect.h; once the window was hidden to be destroyed,
+    // the one it had when it was closed), the layout of every page built, then the view set to the
     // file. True when the file was written.
     bool SaveLayout();
     // Fills the journal page (its list, filter boxes and balance panel) and paints the window: the
@@ -73,6 +75,7 @@ public:
     void OnPrint(wxCommandEvent& event);
     void OnUpdatePrint(wxUpdateUIEvent& event);
     void OnExit(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
     void OnDepositCalc(wxCommandEvent& event);
     void OnCreditCalc(wxCommandEvent& event);
     void OnSettings(wxCommandEvent& event);
@@ -123,4 +126,5 @@ private:
     wxPanel* m_holders[PAGE_COUNT] = {}; // the notebook's pages; each holds its page once built
     CPage* m_pages[PAGE_COUNT] = {};     // null until first wanted
     std::map<int, wxString> m_archives;
+    wxRect m_closedRect; // the outer rectangle when the window was closed; empty before
 };

@@ -2,10 +2,14 @@
 // opens it, its rectangle read back from the screen.
 #include "tests/app/app_fixture.h"
 
+#include "app/dbfiles.h"
 #include "app/helpcontroller.h"
+#include "dialogs/settingsdialog.h"
 #include "gui/screenfit.h"
 #include "pages/page.h"
 #include "tests/support/glib_log.h"
+#include "tests/support/keyboard.h"
+#include "tests/support/modal_script.h"
 #include "tests/support/print_preview.h"
 #include "tests/support/window_manager.h"
 
@@ -13,24 +17,22 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
-#include <wx/html/helpctrl.h>
 #include <wx/display.h>
+#include <wx/html/helpctrl.h>
+#include <wx/listbook.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/prntbase.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
+
+#include <dlfcn.h>
 
 namespace
 {
-// Lets the window manager and the toolkit settle a new window's size.
-void Settle(int milliseconds = 800)
-{
-    for (int waited = 0; waited < milliseconds; waited += 20)
-    {
-        wxYield();
-        wxMilliSleep(20);
-    }
-    wxYield();
-}
+// Time for the window manager and the toolkit to settle a new window's size.
+const int kSettleMs = 800;
 
 void Press(wxWindow* page, int id)
 {
@@ -65,7 +67,7 @@ void MeasureModal(const std::function<void()>& open, const std::function<void(wx
             if (dialog && dialog->IsModal() && dialog->IsShownOnScreen())
             {
                 shown = true;
-                Settle();
+                Settle(kSettleMs);
                 check(dialog);
                 dialog->EndModal(wxID_CANCEL);
                 return;
@@ -104,15 +106,16 @@ protected:
     appFrame* StartAt(const wxRect& rect, const char* language = "ru_RU")
     {
         WriteConfig((std::string("[Application]\nLanguage=") + language +
-                     "\nLastUpdate=2024-03-09\nLeft=" + std::to_string(rect.x) + "\nTop=" + std::to_string(rect.y) +
-                     "\nWidth=" + std::to_string(rect.width) + "\nHeight=" + std::to_string(rect.height) + "\n")
+                     "\nLastUpdate=2024-03-09\nLeft=" + std::to_string(rect.x) +
+                     "\nTop=" + std::to_string(rect.y) + "\nWidth=" + std::to_string(rect.width) +
+                     "\nHeight=" + std::to_string(rect.height) + "\n")
                         .c_str());
         MakeDatabase();
         if (!Start())
             return nullptr;
         for (int i = 0; i < 200 && !Frame()->IsShownOnScreen(); ++i)
             wxYield();
-        Settle();
+        Settle(kSettleMs);
         return Frame();
     }
 };
@@ -132,15 +135,15 @@ TEST_F(WindowPlacesTest, PrintPreviewShowsAWholePageOverTheMainWindowUnderWindow
             Press(frame->GetPage(index), wxID_PRINT);
             wxPreviewFrame* preview = WaitForPreviewFrame();
             ASSERT_NE(preview, nullptr);
-            Settle();
+            Settle(kSettleMs);
             const wxRect rect = preview->GetRect();
             const wxRect area = WorkArea(frame);
             // A whole page and its buttons: at least 700 x 600, or the whole work area where it is less.
             EXPECT_GE(rect.width, std::min(700, area.width)) << index;
             EXPECT_GE(rect.height, std::min(600, area.height)) << index;
             EXPECT_GE(rect.width, mainRect.width * 8 / 10) << index;
-            EXPECT_TRUE(area.Contains(rect)) << index << ": " << rect.x << "," << rect.y << " " << rect.width
-                                             << "x" << rect.height;
+            EXPECT_TRUE(area.Contains(rect))
+                << index << ": " << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
             EXPECT_GE(preview->GetControlBar()->GetSize().y, preview->GetControlBar()->GetBestSize().y);
             preview->Close(true);
             Settle(200);
@@ -200,7 +203,7 @@ TEST_F(WindowPlacesTest, HelpOpensInsideTheWorkAreaUnderWindowManager)
     frame->GetEventHandler()->ProcessEvent(help);
     wxWindow* window = GetHelpController()->GetFrame();
     ASSERT_NE(window, nullptr);
-    Settle();
+    Settle(kSettleMs);
     const wxRect rect = window->GetScreenRect();
     EXPECT_TRUE(WorkArea(frame).Contains(rect)) << Describe(rect);
     window->Close(true);
@@ -233,6 +236,171 @@ TEST_F(WindowPlacesTest, DialogsAreAsWideAsTheirTitlesUnderWindowManager)
                         << language << ": " << dialog->GetTitle().utf8_str().data();
                 });
         }
+        Stop();
+        COptions::ResetToDefaults();
+        COptions::Create();
+    }
+}
+
+namespace
+{
+const int kGtkResponseNo = -9;
+
+void ClickAt(const wxPoint& point)
+{
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(point);
+    Settle(150);
+    mouse.MouseClick();
+    Settle(300);
+}
+
+void ClickOn(const wxWindow* window)
+{
+    ClickAt(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
+}
+
+// A message box the test lets really run (GTK's own loop, over the main window): Return is pressed once it
+// is up; should that not end it, GTK is told "No" a while later and the test fails.
+class RealMessageBox
+{
+public:
+    int Answer(wxDialog* box)
+    {
+        m_press.Bind(wxEVT_TIMER, [](wxTimerEvent&) { PressKey(WXK_RETURN); });
+        m_press.StartOnce(kSettleMs);
+        m_fallback.Bind(wxEVT_TIMER,
+                        [box](wxTimerEvent&)
+                        {
+                            using Respond = void (*)(void*, int);
+                            const auto respond =
+                                reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+                            if (box->GetHandle() && respond)
+                            {
+                                ADD_FAILURE() << "Return did not answer the message box";
+                                respond(box->GetHandle(), kGtkResponseNo);
+                            }
+                        });
+        m_fallback.StartOnce(10000);
+        return wxID_NONE;
+    }
+
+private:
+    wxTimer m_press;
+    wxTimer m_fallback;
+};
+
+void RunMenu(appFrame* frame, int id)
+{
+    wxCommandEvent command(wxEVT_MENU, id);
+    frame->GetEventHandler()->ProcessEvent(command);
+}
+
+// Сервис / Настройки / Язык, Español with the keys, OK, then Return to the restart question.
+void ChangeLanguageAndRestart(appFrame* frame)
+{
+    RealMessageBox question;
+    ModalScript script;
+    script
+        .Then(
+            [](wxDialog* dialog)
+            {
+                auto* settings = static_cast<CSettingsDialog*>(dialog);
+                settings->CallAfter(
+                    [settings]
+                    {
+                        if (WaitForKeyboard(settings))
+                        {
+                            wxListView* pages = settings->GetListbook()->GetListView();
+                            wxRect entry;
+                            pages->GetItemRect(CSettingsDialog::PAGE_LANGUAGE, entry);
+                            ClickAt(pages->ClientToScreen(entry.GetPosition() + entry.GetSize() / 2));
+                            auto* languages = dynamic_cast<wxListBox*>(settings->FindWindow("languages"));
+                            ClickOn(languages);
+                            PressKey(WXK_END);
+                            PressKey(WXK_UP);
+                            EXPECT_EQ(languages->GetStringSelection(), wxString::FromUTF8("Español"));
+                            ClickOn(settings->FindWindow(wxID_OK));
+                        }
+                        else
+                            ADD_FAILURE() << "the settings dialog never got the keyboard";
+                        if (!WaitUntil([settings] { return !settings->IsModal(); }))
+                        {
+                            ADD_FAILURE() << "the settings dialog stayed open";
+                            settings->EndModal(wxID_CANCEL);
+                        }
+                    });
+                return static_cast<int>(wxID_NONE);
+            })
+        .Then([&question](wxDialog* box) { return question.Answer(box); });
+    RunMenu(frame, wxID_PREFERENCES);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(wxGetApp().IsRestartRequested());
+}
+
+// Сервис / База данных / Восстановление / Из файла..., then Return to the box that says it is done.
+void RestoreAndRestart(appFrame* frame, const wxString& archive)
+{
+    ASSERT_TRUE(BackupDatabase(archive));
+    const int id =
+        frame->GetMenuBar()->FindMenuItem(wxGetTranslation(L"Сервис"), wxGetTranslation(L"Из файла..."));
+    ASSERT_NE(id, wxNOT_FOUND);
+    RealMessageBox done;
+    ModalScript script;
+    script.ThenFile(archive).Then([&done](wxDialog* box) { return done.Answer(box); });
+    RunMenu(frame, id);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(wxGetApp().IsRestartRequested());
+}
+
+// F1, then Файл / Выход with the help window left open.
+void QuitWithHelpOpen(appFrame* frame)
+{
+    RunMenu(frame, wxID_HELP);
+    Settle(kSettleMs);
+    wxWindow* help = GetHelpController()->GetFrame();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->IsShownOnScreen());
+    frame->Raise();
+    Settle(200);
+    RunMenu(frame, wxID_EXIT);
+    Settle(kSettleMs); // the window manager's answer to the window being closed
+}
+} // namespace
+
+// The window reopens where it was after each restart the program makes itself and after a quit with
+// the help window open: its client area at the same place on the screen, its size no smaller (a new
+// language may make the toolkit grow it to the pages' texts).
+TEST_F(WindowPlacesTest, TheWindowReopensWhereItWasUnderWindowManager)
+{
+    SKIP_UNLESS_WINDOW_MANAGER();
+    const wxRect rect(150, 120, 600, 400);
+    struct Case
+    {
+        const char* label;
+        std::function<void(appFrame*)> steps;
+    } cases[] = {
+        {"language changed", ChangeLanguageAndRestart},
+        {"database restored", [this](appFrame* frame) { RestoreAndRestart(frame, Res("restore.zip")); }},
+        {"help left open", QuitWithHelpOpen},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        appFrame* frame = StartAt(rect);
+        ASSERT_NE(frame, nullptr);
+        const wxPoint client = frame->ClientToScreen(wxPoint(0, 0));
+        c.steps(frame);
+        Stop();
+        EXPECT_NE(Config().find("Left=150\nTop=120\n"), std::string::npos) << Config();
+        COptions::ResetToDefaults();
+        COptions::Create();
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(WaitUntil([this] { return Frame()->IsShownOnScreen(); }));
+        Settle(kSettleMs);
+        EXPECT_EQ(Frame()->ClientToScreen(wxPoint(0, 0)), client);
+        EXPECT_GE(Frame()->GetSize().x, rect.width);
+        EXPECT_GE(Frame()->GetSize().y, rect.height);
         Stop();
         COptions::ResetToDefaults();
         COptions::Create();
