@@ -131,11 +131,18 @@ appFrame::appFrame(wxWindow* parent, wxWindowID id)
 
 appFrame::~appFrame()
 {
-    SaveLayout();
+    if (!m_discarded)
+        SaveLayout();
     // The help window has no parent: left open, it would keep the program running without its window.
     wxHtmlHelpController* controller = FindHelpController();
     if (wxWindow* help = controller ? controller->GetFrame() : nullptr)
         help->Close(true);
+}
+
+void appFrame::Discard()
+{
+    m_discarded = true;
+    delete this; // never shown: nothing of the toolkit's still refers to it
 }
 
 wxMenu* appFrame::CreateFileMenu()
@@ -406,8 +413,8 @@ void appFrame::OnHelp(wxCommandEvent&)
     {
         const wxSize size = help->GetSize();
         const wxRect main = GetRect();
-        help->SetSize(FitToWorkArea(wxRect(
-            wxPoint(main.x + (main.width - size.x) / 2, main.y + (main.height - size.y) / 2), size)));
+        help->SetSize(FitToWorkArea(
+            wxRect(wxPoint(main.x + (main.width - size.x) / 2, main.y + (main.height - size.y) / 2), size)));
     }
 }
 
