@@ -114,11 +114,18 @@ appFrame::appFrame(wxWindow* parent, wxWindowID id)
 
 appFrame::~appFrame()
 {
-    SaveLayout();
+    if (!m_discarded)
+        SaveLayout();
     // The help window has no parent: left open, it would keep the program running without its window.
     wxHtmlHelpController* controller = FindHelpController();
     if (wxWindow* help = controller ? controller->GetFrame() : nullptr)
         help->Close(true);
+}
+
+void appFrame::Discard()
+{
+    m_discarded = true;
+    delete this; // never shown: nothing of the toolkit's still refers to it
 }
 
 wxMenu* appFrame::CreateFileMenu()

@@ -43,11 +43,15 @@ public:
         PAGE_COUNT
     };
 
-    // Title GetAppTitle(), default position and size, wxDEFAULT_FRAME_STYLE. REQUIRES: the database
-    // is open and the settings object exists.
+    // Title GetAppTitle(), default position and size, wxDEFAULT_FRAME_STYLE. Reads no table, so it may
+    // be built while the database is still opening (BeginOpenDatabase). REQUIRES: the settings object
+    // exists.
     appFrame(wxWindow* parent, wxWindowID id);
-    // SaveLayout(), then closes the help window if it is open.
+    // SaveLayout() (not for a discarded frame), then closes the help window if it is open.
     ~appFrame() override;
+    // Deletes a frame that was never shown, at once and storing nothing: a start that ends before its
+    // window.
+    void Discard();
 
     // Window rectangle from the settings, then the layout of every page built. Always true.
     bool RestoreLayout();
@@ -123,6 +127,7 @@ private:
     wxMenuItem* m_printItem = nullptr;
     wxStatusBar* m_statusBar = nullptr;
     wxNotebook* m_notebook = nullptr;
+    bool m_discarded = false;
     wxPanel* m_holders[PAGE_COUNT] = {}; // the notebook's pages; each holds its page once built
     CPage* m_pages[PAGE_COUNT] = {};     // null until first wanted
     std::map<int, wxString> m_archives;

@@ -144,6 +144,9 @@ bool appMain::StartUp(const wxArrayString& args)
     ChooseLanguage();
     if (!LockResourcesFolder())
         return false;
+    // The tables of a plain start load while the rest of the start runs and the main window is built;
+    // not before the language is in force, for the locale must not change under the loads.
+    const bool early = BeginEarlyOpen(args);
 
     RegisterHandlersOnce();
     SetHelpBook(GetHelpFileFor(GetLocaleName())); // read when help is first wanted
@@ -151,32 +154,60 @@ bool appMain::StartUp(const wxArrayString& args)
     const StartCommand command = ParseStartCommandLine(args);
     if (command == START_USAGE || command == START_ERROR)
         return false;
-    RemoveLeftoverFiles(GetResourcesDir(), GetDatabaseDir(), GetBackupDir()); // under the lock
+    if (!early)
+        RemoveLeftoverFiles(GetResourcesDir(), GetDatabaseDir(), GetBackupDir()); // under the lock
     COptions::RecoverLeftovers();
     if (command == START_RESTORE && !RestoreFromBackup())
         return false;
-    if (!OpenOrCreateDatabase())
-        return false;
 
-    if (!CDialogLogon::LogOnAlone()) // the dialog is built only when someone must choose or type
+    // Built while the tables load, shown only once they have and the user has logged on.
+    appFrame* frame = early ? new appFrame(nullptr, wxID_ANY) : nullptr;
+    if (!OpenOrCreateDatabase() || !LogOn())
     {
-        CDialogLogon logon(nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize);
-        if (!logon.Execute())
-            return false;
+        if (frame)
+            frame->Discard();
+        return false;
     }
-
-    auto* frame = new appFrame(nullptr, wxID_ANY);
+    if (!frame)
+        frame = new appFrame(nullptr, wxID_ANY);
     SetTopWindow(frame);
     frame->Show();
     frame->Raise();
     // Once the main loop runs: the window is on the screen before the backup competes with it, and only
     // then does the update check's request wait without freezing the window.
-    frame->CallAfter([frame] {
-        frame->FillJournal(); // before any box of the steps below
-        wxGetApp().AutoBackup(frame);
-        OfferUpdateAndDueEvents(frame);
-    });
+    frame->CallAfter(
+        [frame]
+        {
+            frame->FillJournal(); // before any box of the steps below
+            wxGetApp().AutoBackup(frame);
+            OfferUpdateAndDueEvents(frame);
+        });
     return true;
+}
+
+// A start without switches on a folder holding all seven tables begins their loads now (the leftovers
+// of a kill removed first, under the lock). Anything else (a switch, a new or incomplete database)
+// opens the database later, in the order of the steps. True when the loads have begun.
+bool appMain::BeginEarlyOpen(const wxArrayString& args)
+{
+    if (args.size() != 1)
+        return false;
+    wxArrayString present, missing;
+    SortTableFiles(present, missing);
+    if (!missing.empty())
+        return false;
+    RemoveLeftoverFiles(GetResourcesDir(), GetDatabaseDir(), GetBackupDir());
+    BeginOpenDatabase();
+    return true;
+}
+
+// The dialog is built only when someone must choose a user or type a password.
+bool appMain::LogOn()
+{
+    if (CDialogLogon::LogOnAlone())
+        return true;
+    CDialogLogon logon(nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+    return logon.Execute();
 }
 
 void appMain::OfferUpdateAndDueEvents(appFrame* frame)
@@ -266,7 +297,7 @@ bool appMain::OpenOrCreateDatabase()
     }
     if (!present.empty() && !missing.empty() && !RestoreMissingTables(missing))
         return false;
-    if (OpenDatabase())
+    if (IsDatabaseOpening() ? FinishOpenDatabase() : OpenDatabase())
     {
         ReportKeptOriginals();
         return true;
@@ -418,5 +449,5 @@ bool appMain::RestoreFromBackup()
 
 appFrame* appMain::GetFrame() const
 {
-    return dynamic_cast<appFrame*>(GetTopWindow());
+    return dynamic_cast<appFrame*>(m_topWindow); // not a frame still built behind the start's steps
 }

@@ -79,7 +79,7 @@ public:
     void RequestRestart() { m_restart = true; }
     bool IsRestartRequested() const { return m_restart; }
 
-    // The main window made by StartUp; null before and after it lives.
+    // The main window made by StartUp, once shown; null before and after it lives.
     appFrame* GetFrame() const;
 
 private:
@@ -88,6 +88,8 @@ private:
     static void OfferUpdateAndDueEvents(appFrame* frame);
     bool ChooseLanguage();
     bool LockResourcesFolder();
+    bool BeginEarlyOpen(const wxArrayString& args);
+    bool LogOn();
     void SaveSettings();
     bool OpenOrCreateDatabase();
     bool RestoreMissingTables(const wxArrayString& missing);

@@ -1,11 +1,13 @@
 // Starts a program and prints the milliseconds from its start until its first top-level window is
 // mapped, watched through the X server's own notification (no polling), then ends the program.
-// usage: bench_mapwatch PROGRAM [ARGUMENTS...]
+// With -m, also the program's resident memory in MB two seconds after the map (its first fill done).
+// usage: bench_mapwatch [-m] PROGRAM [ARGUMENTS...]
 #include <X11/Xlib.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,13 +37,36 @@ bool WaitForTopLevelMap(Display* display, pid_t child)
         select(fd + 1, &set, nullptr, nullptr, &tick);
     }
 }
+
+// VmRSS of the process in MB; -1 when it cannot be read.
+double ResidentMb(pid_t pid)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(pid));
+    FILE* file = std::fopen(path, "r");
+    if (!file)
+        return -1;
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, file))
+        if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1)
+            break;
+    std::fclose(file);
+    return kb < 0 ? -1 : kb / 1024.0;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const bool memory = argc > 1 && std::strcmp(argv[1], "-m") == 0;
+    if (memory)
+    {
+        --argc;
+        ++argv;
+    }
     if (argc < 2)
     {
-        std::fprintf(stderr, "usage: %s PROGRAM [ARGUMENTS...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [-m] PROGRAM [ARGUMENTS...]\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -67,8 +92,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the program ended without a window\n");
         return 1;
     }
-    std::printf("%lld\n", static_cast<long long>(
-                              std::chrono::duration_cast<std::chrono::milliseconds>(end - start).count()));
+    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(end - start).count();
+    if (memory)
+    {
+        usleep(2000000);
+        std::printf("%lld %.1f\n", ms, ResidentMb(child));
+    }
+    else
+    {
+        std::printf("%lld\n", ms);
+    }
     std::fflush(stdout);
     usleep(500000);
     kill(child, SIGTERM);

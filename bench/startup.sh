@@ -1,43 +1,60 @@
 #!/bin/sh
 # Times the program from exec until its main window is mapped, on a normal start (today's archive
-# exists) and on the first start of a day (no archive yet), on a database folder of your choice.
-# usage (on a display, e.g. under xvfb-run): bench/startup.sh BIN_DIR DATABASE_DIR [RUNS]
+# exists) and on the first start of a day (no archive yet), on a database folder of your choice, with
+# its resident memory two seconds after the map of a normal start.
+# usage (on a display, e.g. under xvfb-run): bench/startup.sh BIN_DIR DATABASE_DIR [RUNS [OTHER_BIN_DIR]]
 #   BIN_DIR: the build's bin folder (bellwig and its resources); DATABASE_DIR: the seven table files
-#   (bench_open generates them). Works on copies in a temporary folder. The time is taken by
-#   bench_mapwatch (built beside the benchmarks), which watches the X server for the window's map.
-BIN=$1; DB=$2; RUNS=${3:-5}
+#   (bench_open generates them); OTHER_BIN_DIR: another build's bin folder (an earlier version), timed
+#   in the same rounds. Works on copies in a temporary folder. The time is taken by bench_mapwatch
+#   (built beside the benchmarks), which watches the X server for the window's map. The rounds
+#   alternate: in each, a first start of a day, a normal start and the empty toolkit frame (the floor
+#   of any start here), for each program.
+BIN=$1; DB=$2; RUNS=${3:-5}; OTHER=$4
 WATCH=$(dirname "$(realpath "$BIN")")/bench/bench_mapwatch
-[ -x "$WATCH" ] || { echo "build bench_mapwatch first ($WATCH)" >&2; exit 2; }
-APP=$(mktemp -d /tmp/bellwig-startup-XXXXXX)
-mkdir -p "$APP/resources/config" "$APP/resources/backup"
-cp "$BIN/bellwig" "$APP/"
-for d in bitmaps help locale; do ln -s "$(realpath "$BIN/resources/$d")" "$APP/resources/$d"; done
-cp -r "$DB" "$APP/resources/database"
-printf '[Application]\nLanguage=ru_RU\nAutoUpdate=0\nLastUpdate=%s\n' "$(date +%F)" > "$APP/resources/config/config"
-one() {
-    "$WATCH" "$APP/bellwig" 2>/dev/null
-}
-# Makes today's archive, which the program writes behind its window: waits until it is in place.
-prime() {
-    "$APP/bellwig" >/dev/null 2>&1 &
-    pid=$!
-    for t in $(seq 1200); do ls "$APP"/resources/backup/*.zip >/dev/null 2>&1 && break; sleep 0.1; done
-    kill $pid; wait $pid 2>/dev/null
-}
-for kind in first normal; do
-    times=""
-    for i in $(seq "$RUNS"); do
-        [ $kind = first ] && rm -f "$APP"/resources/backup/*.zip
-        [ $kind = normal ] && [ -z "$(ls "$APP"/resources/backup/*.zip 2>/dev/null)" ] && prime
-        times="$times $(one)"
-    done
-    echo "$kind start to the mapped main window (ms):$times"
-done
-# The toolkit's own floor: an empty frame linked as the program is.
 EMPTY=$(dirname "$WATCH")/bench_emptyframe
-if [ -x "$EMPTY" ]; then
-    times=""
-    for i in $(seq "$RUNS"); do times="$times $("$WATCH" "$EMPTY" 2>/dev/null)"; done
-    echo "an empty toolkit frame, for comparison (ms):$times"
-fi
-rm -rf "$APP"
+[ -x "$WATCH" ] || { echo "build bench_mapwatch first ($WATCH)" >&2; exit 2; }
+[ -x "$EMPTY" ] || { echo "build bench_emptyframe first ($EMPTY)" >&2; exit 2; }
+# An application folder for the program of bin folder $2, at $1, on a copy of the database.
+make_app() {
+    mkdir -p "$1/resources/config" "$1/resources/backup"
+    cp "$2/bellwig" "$1/"
+    for d in bitmaps help locale; do ln -s "$(realpath "$2/resources/$d")" "$1/resources/$d"; done
+    cp -r "$DB" "$1/resources/database"
+    printf '[Application]\nLanguage=ru_RU\nAutoUpdate=0\nLastUpdate=%s\n' "$(date +%F)" > "$1/resources/config/config"
+}
+# Puts today's archive in place: the first time by letting the program write it behind its window
+# (until it has its name), later from the copy kept then.
+prime() {
+    if [ -f "$1.zip" ]; then cp "$1.zip" "$1/resources/backup/$(date +%F).zip"; return; fi
+    "$1/bellwig" >/dev/null 2>&1 &
+    pid=$!
+    for t in $(seq 3000); do ls "$1"/resources/backup/*.zip >/dev/null 2>&1 && break; sleep 0.1; done
+    kill $pid; wait $pid 2>/dev/null
+    cp "$1"/resources/backup/*.zip "$1.zip"
+}
+TMP=$(mktemp -d /tmp/bellwig-startup-XXXXXX)
+make_app "$TMP/this" "$BIN"
+APPS="this"
+[ -n "$OTHER" ] && make_app "$TMP/other" "$OTHER" && APPS="this other"
+for app in $APPS; do : > "$TMP/$app.first"; : > "$TMP/$app.normal"; done
+: > "$TMP/empty"
+for i in $(seq "$RUNS"); do
+    for app in $APPS; do
+        rm -f "$TMP/$app"/resources/backup/*.zip
+        "$WATCH" "$TMP/$app/bellwig" 2>/dev/null >> "$TMP/$app.first"
+        [ -z "$(ls "$TMP/$app"/resources/backup/*.zip 2>/dev/null)" ] && prime "$TMP/$app"
+        "$WATCH" -m "$TMP/$app/bellwig" 2>/dev/null >> "$TMP/$app.normal"
+    done
+    "$WATCH" -m "$EMPTY" 2>/dev/null >> "$TMP/empty"
+done
+field() { cut -d' ' -f"$2" "$1" | tr '\n' ' '; }
+for app in $APPS; do
+    name=$BIN; [ $app = other ] && name=$OTHER
+    echo "$name"
+    echo "  first start of a day to the mapped main window (ms): $(field "$TMP/$app.first" 1)"
+    echo "  normal start to the mapped main window (ms):         $(field "$TMP/$app.normal" 1)"
+    echo "  resident 2 s after the map of a normal start (MB):   $(field "$TMP/$app.normal" 2)"
+done
+echo "an empty toolkit frame, the floor (ms):               $(field "$TMP/empty" 1)"
+echo "  its resident memory (MB):                           $(field "$TMP/empty" 2)"
+rm -rf "$TMP"

@@ -8,6 +8,8 @@
 #include "dbengine/tableloads.h"
 
 #include <memory>
+#include <system_error>
+#include <thread>
 
 CFamilyTable* g_FamilyTable = nullptr;
 CMoneyTable* g_MoneyTable = nullptr;
@@ -20,21 +22,75 @@ int g_CurrentUserId = 0;
 
 namespace
 {
-// Makes the table, here on the calling thread (its constructor takes translated texts), as the global,
-// and gives the load to run with the others. The global holds a failed table until CloseDatabase.
-template <class Table> std::function<bool()> MakeForLoad(Table*& global)
+// The seven tables of one open: made on the thread that begins it (their constructors take translated
+// texts), loaded together on a worker, and given to the globals only once every load has ended, so
+// that nothing reads a table while it loads.
+class COpening
 {
-    global = new Table();
-    Table* table = global;
-    return [table] { return table->Load(); };
-}
+public:
+    COpening()
+    {
+        try
+        {
+            m_Worker = std::thread([this] { m_Loaded = LoadAll(); });
+        }
+        catch (const std::system_error&) // no thread to be had: the loads run here
+        {
+            m_Loaded = LoadAll();
+        }
+    }
+    ~COpening()
+    {
+        if (m_Worker.joinable())
+            m_Worker.join();
+    }
+    COpening(const COpening&) = delete;
+    COpening& operator=(const COpening&) = delete;
 
-// The seven tables made and loaded at once; false when any load fails.
-bool LoadTables()
+    // Waits for the loads; when all succeeded the globals get the tables, else the tables go with this.
+    bool Finish()
+    {
+        if (m_Worker.joinable())
+            m_Worker.join();
+        if (!m_Loaded)
+            return false;
+        g_FamilyTable = m_Family.release();
+        g_MoneyTable = m_Money.release();
+        g_BillTable = m_Bill.release();
+        g_AccountTable = m_Account.release();
+        g_EventTable = m_Event.release();
+        g_OperationTable = m_Operation.release();
+        g_BudgetTable = m_Budget.release();
+        return true;
+    }
+
+private:
+    template <class Table> static std::function<bool()> LoadOf(Table& table)
+    {
+        return [&table] { return table.Load(); };
+    }
+    bool LoadAll()
+    {
+        return RunTableLoads({LoadOf(*m_Family), LoadOf(*m_Money), LoadOf(*m_Bill), LoadOf(*m_Account),
+                              LoadOf(*m_Event), LoadOf(*m_Operation), LoadOf(*m_Budget)});
+    }
+
+    std::unique_ptr<CFamilyTable> m_Family = std::make_unique<CFamilyTable>();
+    std::unique_ptr<CMoneyTable> m_Money = std::make_unique<CMoneyTable>();
+    std::unique_ptr<CBillTable> m_Bill = std::make_unique<CBillTable>();
+    std::unique_ptr<CAccountTable> m_Account = std::make_unique<CAccountTable>();
+    std::unique_ptr<CEventTable> m_Event = std::make_unique<CEventTable>();
+    std::unique_ptr<COperationTable> m_Operation = std::make_unique<COperationTable>();
+    std::unique_ptr<CBudgetTable> m_Budget = std::make_unique<CBudgetTable>();
+    bool m_Loaded = false; // written by the worker, read after the join
+    std::thread m_Worker;
+};
+
+// The open begun and not yet finished.
+std::unique_ptr<COpening>& PendingOpen()
 {
-    return RunTableLoads({MakeForLoad(g_FamilyTable), MakeForLoad(g_MoneyTable), MakeForLoad(g_BillTable),
-                          MakeForLoad(g_AccountTable), MakeForLoad(g_EventTable),
-                          MakeForLoad(g_OperationTable), MakeForLoad(g_BudgetTable)});
+    static std::unique_ptr<COpening> opening;
+    return opening;
 }
 
 // A payment or postponement that a kill cut short is completed or dropped (pendingaction.h) before
@@ -68,12 +124,21 @@ template <class Table> auto ItemAt(const Table* table, int index) -> decltype(ta
 
 bool OpenDatabase()
 {
+    BeginOpenDatabase();
+    return FinishOpenDatabase();
+}
+
+void BeginOpenDatabase()
+{
     CloseDatabase();
-    if (!LoadTables())
-    {
-        CloseDatabase();
+    PendingOpen() = std::make_unique<COpening>();
+}
+
+bool FinishOpenDatabase()
+{
+    const std::unique_ptr<COpening> opening = std::move(PendingOpen());
+    if (!opening || !opening->Finish())
         return false;
-    }
     g_OperationTable->SetGroupTables(g_AccountTable, g_BillTable);
     GetBalanceLedger().Drop();
     g_OperationTable->SetListener(&GetBalanceLedger());
@@ -83,6 +148,7 @@ bool OpenDatabase()
 
 void CloseDatabase()
 {
+    PendingOpen().reset(); // its worker joined, its tables destroyed
     SetBaseMoneyFormatSource(nullptr);
     GetBalanceLedger().Drop();
     Destroy(g_AccountTable);
@@ -92,6 +158,11 @@ void CloseDatabase()
     Destroy(g_OperationTable);
     Destroy(g_EventTable);
     Destroy(g_BudgetTable);
+}
+
+bool IsDatabaseOpening()
+{
+    return PendingOpen() != nullptr;
 }
 
 bool IsDatabaseOpen()

@@ -52,7 +52,19 @@ extern int g_CurrentUserId;
 // when one fails, every table is destroyed, all globals are null and the result is false (the files of
 // the tables after the failed one are left as they were).
 [[nodiscard]] bool OpenDatabase();
-// Destroys the seven tables and sets their globals to null; harmless when closed.
+// OpenDatabase in two halves, for a caller with other work to do while the tables load. Begin closes
+// the database, makes the seven tables on the calling thread (taking the translated texts their loads
+// may write, so the interface language must be in force already) and starts their loads on a worker;
+// the globals stay null meanwhile. Finish, on the same thread, waits for the loads and then does the
+// rest of OpenDatabase, with its result. Between the two nothing of the facade but Finish,
+// CloseDatabase and IsDatabaseOpening may be called, and the locale must not change. Finish without a
+// Begin is false.
+void BeginOpenDatabase();
+[[nodiscard]] bool FinishOpenDatabase();
+// True between BeginOpenDatabase and FinishOpenDatabase.
+bool IsDatabaseOpening();
+// Destroys the seven tables and sets their globals to null; an open begun and not finished is waited
+// for and dropped. Harmless when closed.
 void CloseDatabase();
 // True between a successful OpenDatabase and CloseDatabase.
 bool IsDatabaseOpen();

@@ -29,6 +29,26 @@ mode_t Mode(const wxString& path)
     struct stat st;
     return stat(path.fn_str(), &st) == 0 ? st.st_mode & 0777 : 0;
 }
+
+// True when a window other than `dialog` is on the screen: the start's boxes and its logon come
+// before any main window.
+bool AnyWindowShownBeside(const wxDialog* dialog)
+{
+    for (const wxWindow* window : wxTopLevelWindows)
+        if (window != dialog && window->IsShown())
+            return true;
+    return false;
+}
+
+// Answers with `result`, checking first that no other window is shown.
+ModalScript::Answer AloneOnScreen(int result)
+{
+    return [result](wxDialog* dialog)
+    {
+        EXPECT_FALSE(AnyWindowShownBeside(dialog)) << dialog->GetTitle();
+        return result;
+    };
+}
 } // namespace
 
 TEST_F(AppTest, AnEmptyFolderGetsTheDatabaseTheDaysBackupAndTheMainWindow)
@@ -131,6 +151,23 @@ TEST_F(AppTest, TheFirstRunAsksForTheLanguageBeforeAnythingElse)
     EXPECT_EQ(Frame()->GetMenuBar()->GetMenuLabelText(0), "Datei");
     Stop();
     EXPECT_NE(Config().find("Language=de_DE\n"), std::string::npos);
+}
+
+// The tables of an existing database load while the start goes on, but in the language chosen on the
+// first run: their root rows carry its names.
+TEST_F(AppTest, AFirstRunOnAnExistingDatabaseLoadsItInTheChosenLanguage)
+{
+    MakeDatabase();
+    ModalScript script;
+    script.Then(AloneOnScreen(wxID_OK)); // the first entry: German
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(script.GetShown().size(), 1u);
+    EXPECT_EQ(script.GetShown()[0].kind, "choice");
+    EXPECT_EQ(GetRootAccount()->NAME, "Alle Konten");
+    EXPECT_EQ(GetRootBill()->NAME, "Alle Kategorien");
+    EXPECT_FALSE(IsDatabaseOpening());
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_TRUE(Frame()->IsShown());
 }
 
 TEST_F(AppTest, AnUnknownStoredLanguageIsReportedWithItsCodeAndKept)
@@ -241,14 +278,17 @@ TEST_F(AppTest, ADamagedTableEndsTheStartNamingItAndTouchingNothing)
     bytes.replace(0, 7, "GARBAGE");
     ASSERT_TRUE(WriteFileBytes(damaged, bytes));
     const auto before = SnapshotTree(Res("database/"));
+    const auto settings = SnapshotTree(Res("config/"));
 
     ModalScript script;
-    script.Then(wxID_OK);
+    script.Then(AloneOnScreen(wxID_OK));
     EXPECT_FALSE(Start());
     ASSERT_EQ(script.GetShown().size(), 1u);
     EXPECT_TRUE(script.GetShown()[0].text.Contains(damaged)) << script.GetShown()[0].text;
     EXPECT_TRUE(script.GetShown()[0].style & wxICON_ERROR);
     EXPECT_EQ(Frame(), nullptr);
+    EXPECT_TRUE(wxTopLevelWindows.empty());            // the window built while the tables loaded is gone
+    EXPECT_EQ(SnapshotTree(Res("config/")), settings); // and stored no layout
     EXPECT_EQ(SnapshotTree(Res("database/")), before);
     EXPECT_EQ(ReadFileBytes(damaged), bytes);
     EXPECT_TRUE(ListBackupArchives(Res("backup")).empty());
@@ -265,7 +305,8 @@ TEST_F(AppTest, ADamagedColumnNameOrTypeEndsTheStartNamingTheTable)
         const char* column;
         size_t byte;
         char value;
-    } const changes[] = {{"event.table", "NEXT", 12 + 3, 'X'}, {"family.table", "PASSWD", 12 + 5, 'X'},
+    } const changes[] = {{"event.table", "NEXT", 12 + 3, 'X'},
+                         {"family.table", "PASSWD", 12 + 5, 'X'},
                          {"budget.table", "ARTICLE", 0, 9}};
     for (const Change& change : changes)
     {
@@ -322,6 +363,7 @@ TEST_F(AppTest, AUserWithAPasswordGetsThreeAttempts)
     {
         return [passwords](wxDialog* dialog)
         {
+            EXPECT_FALSE(AnyWindowShownBeside(dialog));
             auto* logon = dynamic_cast<CDialogLogon*>(dialog);
             auto* text = dynamic_cast<wxTextCtrl*>(dialog->FindWindow("password"));
             int result = wxID_CANCEL;
@@ -335,10 +377,13 @@ TEST_F(AppTest, AUserWithAPasswordGetsThreeAttempts)
         };
     };
     {
+        const auto settings = SnapshotTree(Res("config/"));
         ModalScript script;
-        script.Then(type({"a", "b", "c"})).Then(wxID_OK).Then(wxID_OK);
+        script.Then(type({"a", "b", "c"})).Then(AloneOnScreen(wxID_OK)).Then(AloneOnScreen(wxID_OK));
         EXPECT_FALSE(Start());
         EXPECT_EQ(Frame(), nullptr);
+        EXPECT_TRUE(wxTopLevelWindows.empty());
+        EXPECT_EQ(SnapshotTree(Res("config/")), settings);
         EXPECT_EQ(script.GetShown().size(), 3u);
     }
     Stop();
@@ -435,7 +480,7 @@ TEST_F(AppTest, MissingTablesAreNamedAndTheNewestVerifiedArchiveOffered)
     {
         COptions::Create();
         ModalScript script;
-        script.Then(wxID_NO);
+        script.Then(AloneOnScreen(wxID_NO));
         EXPECT_FALSE(Start());
         ASSERT_EQ(script.GetShown().size(), 1u);
         EXPECT_TRUE(script.GetShown()[0].text.Contains("account.table")) << script.GetShown()[0].text;
@@ -447,7 +492,7 @@ TEST_F(AppTest, MissingTablesAreNamedAndTheNewestVerifiedArchiveOffered)
     {
         COptions::Create();
         ModalScript script;
-        script.Then(wxID_YES).Then(wxID_OK);
+        script.Then(AloneOnScreen(wxID_YES)).Then(AloneOnScreen(wxID_OK));
         ASSERT_TRUE(Start());
         ASSERT_EQ(script.GetShown().size(), 2u);
         EXPECT_TRUE(script.GetShown()[1].style & wxICON_INFORMATION);

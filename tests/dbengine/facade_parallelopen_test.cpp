@@ -1,6 +1,7 @@
 // The seven tables loading at once: a failure anywhere leaves the files as loading them one after
 // another would (nothing written for the tables after the failed one), and a read failing in one of
-// the operations' slices fails the open with every table closed.
+// the operations' slices fails the open with every table closed. The open in two halves hands the
+// tables over only when it is finished.
 #include "dbengine/dstable/dstable_parallel.h"
 #include "tests/support/facade_fixture.h"
 
@@ -159,8 +160,8 @@ TEST_F(ParallelOpenTest, BalancesFromALedgerBuiltInSlicesAreThoseOfOneWalk)
     TAccount* bank = AddAccount(L"Bank");
     TBill* food = AddBill(L"Food", -1);
     TBill* loan = AddBill(L"Loan", 2);
-    const int kinds[] = {OPER_INCOME, OPER_EXPENSE, OPER_TRANSFER, OPER_BORROW, OPER_BORROW_REPAY, OPER_LEND,
-                         OPER_LEND_RETURN};
+    const int kinds[] = {OPER_INCOME,       OPER_EXPENSE, OPER_TRANSFER,   OPER_BORROW,
+                         OPER_BORROW_REPAY, OPER_LEND,    OPER_LEND_RETURN};
     for (int i = 0; i < 200; ++i)
     {
         const int kind = kinds[i % 7];
@@ -196,6 +197,82 @@ TEST_F(ParallelOpenTest, BalancesFromALedgerBuiltInSlicesAreThoseOfOneWalk)
     dstable::SetWorkerCountForTesting(8);
     ASSERT_TRUE(OpenDatabase());
     EXPECT_EQ(figures(), walked);
+}
+
+// Begun, the open publishes nothing while the loads run; finished, the tables are those of a plain
+// open. The globals are read here while the loads run, so that a load setting one before the
+// hand-over shows under the thread checker.
+TEST_F(ParallelOpenTest, TheTablesAreHandedOverOnlyWhenTheOpenIsFinished)
+{
+    for (int i = 0; i < 200; ++i)
+        ASSERT_NE(AddOperation(OPER_INCOME, Local(2022, 1 + i % 12, 1 + i % 28), 1, 1, i, i,
+                               wxString::Format(L"доход %d", i)),
+                  nullptr);
+    ASSERT_TRUE(OpenDatabase());
+    const int accounts = GetAccountCount();
+    const int bills = GetBillCount();
+    dstable::SetSliceMinimumForTesting(16);
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        BeginOpenDatabase();
+        EXPECT_TRUE(IsDatabaseOpening());
+        EXPECT_FALSE(IsDatabaseOpen());
+        EXPECT_TRUE(AllGlobalsNull());
+        ASSERT_TRUE(FinishOpenDatabase());
+        EXPECT_FALSE(IsDatabaseOpening());
+        EXPECT_EQ(GetOperationCount(), 200);
+        EXPECT_EQ(FindOperation(199)->COMMENTS.Get(), L"доход 199");
+        EXPECT_EQ(GetAccountCount(), accounts);
+        EXPECT_EQ(GetBillCount(), bills);
+        EXPECT_NE(GetRootAccount(), nullptr);
+    }
+    // A change after the hand-over is written and read back as after a plain open.
+    TOperation* op = FindOperation(5);
+    op->SRCSUM = op->DSTSUM = 777;
+    ASSERT_TRUE(UpdateOperation(op));
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_EQ(FindOperation(5)->SRCSUM, 777);
+    EXPECT_FALSE(FinishOpenDatabase()); // nothing begun
+    EXPECT_TRUE(IsDatabaseOpen());
+}
+
+// A load failing behind the caller's back (a damaged table, a read failing in one slice) fails the
+// finish with every table destroyed and the files as they were; a close before the finish waits for
+// the loads and drops them, and the next open works.
+TEST_F(ParallelOpenTest, AFailedOrAbandonedOpenLeavesEveryTableClosed)
+{
+    for (int i = 0; i < 120; ++i)
+        ASSERT_NE(AddOperation(OPER_EXPENSE, Local(2020, 1 + i % 12, 1 + i % 28), 1, 2, i, i), nullptr);
+    CloseDatabase();
+    dstable::SetSliceMinimumForTesting(10);
+    const FolderBytes before = SnapshotFolder(GetDatabaseDir());
+    const FileBytes garbage = {'N', 'O', 'T', 'A', 'T', 'A', 'B', 'L', 'E', '!', 1, 2, 3};
+
+    ASSERT_TRUE(WriteBytes(DbPath("budget.table"), garbage));
+    BeginOpenDatabase();
+    EXPECT_FALSE(FinishOpenDatabase());
+    EXPECT_TRUE(AllGlobalsNull());
+    EXPECT_FALSE(IsDatabaseOpening());
+    EXPECT_EQ(ReadBytes(DbPath("budget.table")), garbage);
+    ASSERT_TRUE(WriteBytes(DbPath("budget.table"), before.at("budget.table")));
+
+    SetRecordReadFailureForTesting(2);
+    BeginOpenDatabase();
+    EXPECT_FALSE(FinishOpenDatabase());
+    EXPECT_TRUE(AllGlobalsNull());
+    SetRecordReadFailureForTesting(0);
+    EXPECT_EQ(SnapshotFolder(GetDatabaseDir()), before);
+
+    BeginOpenDatabase();
+    CloseDatabase();
+    EXPECT_FALSE(IsDatabaseOpening());
+    EXPECT_TRUE(AllGlobalsNull());
+    EXPECT_FALSE(FinishOpenDatabase());
+    EXPECT_EQ(SnapshotFolder(GetDatabaseDir()), before);
+
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_EQ(GetOperationCount(), 120);
 }
 
 } // namespace
