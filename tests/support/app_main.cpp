@@ -5,6 +5,7 @@
 #include "core/folders.h"
 #include "tests/support/assert_handler.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/toolkit_start.h"
 
 #include <gtest/gtest.h>
 #include <wx/evtloop.h>
@@ -18,9 +19,8 @@ int main(int argc, char** argv)
     // Whatever the application object saves outside a test lands here, never beside the program.
     TempDir spare;
     SetResourcesDirForTesting(spare.Path());
-    wxApp::SetInstance(new appMain);
-    if (!wxEntryStart(argc, argv))
-        return 2; // no display
+    if (!StartToolkit<appMain>(argc, argv))
+        return 2;
     wxSetAssertHandler(TestAssertHandler);
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxEventLoopBase::SetActive(new wxEventLoop);

@@ -1,5 +1,6 @@
 // Test entry for GUI tests: a wx application object under a real display (Xvfb in CI).
 #include "tests/support/assert_handler.h"
+#include "tests/support/toolkit_start.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -27,9 +28,8 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
-    wxApp::SetInstance(new TestApp);
-    if (!wxEntryStart(argc, argv))
-        return 2; // no display
+    if (!StartToolkit<TestApp>(argc, argv))
+        return 2;
     wxTheApp->CallOnInit();
     wxSetAssertHandler(TestAssertHandler);
     delete wxLog::SetActiveTarget(new wxLogStderr);
@@ -43,7 +43,8 @@ int main(int argc, char** argv)
     wxLocale::AddCatalogLookupPathPrefix(BELLWIG_RESOURCES_BUILD_DIR "/locale");
     if (!language || !locale.Init(language->Language, wxLOCALE_LOAD_DEFAULT) || !locale.AddCatalog("bellwig"))
     {
-        fprintf(stderr, "the interface language %s cannot be set\n", static_cast<const char*>(code.utf8_str()));
+        fprintf(stderr, "the interface language %s cannot be set\n",
+                static_cast<const char*>(code.utf8_str()));
         return 3;
     }
     wxEventLoopBase::SetActive(new wxEventLoop);
