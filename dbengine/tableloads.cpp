@@ -3,8 +3,6 @@
 #include "dbengine/dstable/dstable_parallel.h"
 #include "dbengine/dstable/dstable_writeturn.h"
 
-#include <malloc.h>
-
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -92,9 +90,6 @@ bool RunTableLoads(const std::vector<std::function<bool()>>& loads)
                           results[index] = ok;
                           turns.Finish(index, ok);
                       });
-    // What the workers freed (their read blocks, the slices' gatherings) goes back to the system, so
-    // that the loaded database holds no more memory than one loaded on one thread.
-    malloc_trim(0);
     for (size_t i = 0; i < loads.size(); ++i)
         if (!results[i])
             return false;

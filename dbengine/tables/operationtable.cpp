@@ -161,16 +161,12 @@ void COperationTable::OnRecordRemoved(TOperation* record)
         m_Listener->OperationRemoved(*record);
 }
 
-// The slices' date entries and comment blocks, in file order: what one read in order would gather.
+// The slices' comment blocks, in file order (the date entries are in place already).
 void COperationTable::MergeSlices(std::vector<TLoadSlice>& slices)
 {
     for (TLoadSlice& slice : slices)
-    {
-        m_ByDate.insert(m_ByDate.end(), slice.dated.begin(), slice.dated.end());
-        std::vector<TDated>().swap(slice.dated);
         for (auto& block : slice.blocks)
             m_CommentBlocks.push_back(std::move(block));
-    }
 }
 
 // The date order gathered by the load, sorted unless the file was in date order already.
@@ -185,8 +181,8 @@ void COperationTable::OnRecordsCleared()
 {
     m_Shown.clear();
     m_Pending.clear();
-    std::vector<TDated>().swap(m_ByDate);
-    m_ByDate.reserve(size_t(std::max(0, m_Table.GetRecordCount())));
+    // One entry per record of the file, each filled by the slice that reads its record.
+    std::vector<TDated>(size_t(std::max(0, m_Table.GetRecordCount()))).swap(m_ByDate);
     m_DateOrderBuilt = false;
     if (m_Listener)
         m_Listener->JournalLoaded();
@@ -253,7 +249,7 @@ void COperationTable::LookupColumns()
     m_ColEvent = FieldIndex(L"EVENT");
 }
 
-void COperationTable::ReadRecord(const TDSRecord& in, TOperation& record, TLoadSlice& slice) const
+void COperationTable::ReadRecord(const TDSRecord& in, size_t index, TOperation& record, TLoadSlice& slice)
 {
     record.UID = in.GetInt(m_ColUid);
     record.TYPE = in.GetInt(m_ColType);
@@ -270,7 +266,7 @@ void COperationTable::ReadRecord(const TDSRecord& in, TOperation& record, TLoadS
         record.COMMENTS = wxString(); // not valid UTF-8: empty, as the engine reads it
     record.EVENT = in.GetInt(m_ColEvent);
     record.Visible = false;
-    slice.dated.push_back(TDated{OperationMoment(record), record.UID, &record}); // while the record is at hand
+    m_ByDate[index] = TDated{OperationMoment(record), record.UID, &record}; // while the record is at hand
 }
 
 bool COperationTable::WriteRecord(const TOperation& record)

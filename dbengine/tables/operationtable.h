@@ -112,11 +112,10 @@ private:
         int32_t uid;
         TOperation* op;
     };
-    // What one slice of a load gathers besides its records: their date entries in file order and
-    // their comments' bytes, in blocks that never move.
+    // What one slice of a load gathers besides its records: their comments' bytes, in blocks that never
+    // move.
     struct TLoadSlice
     {
-        std::vector<TDated> dated;
         std::vector<std::unique_ptr<char[]>> blocks;
         size_t used = 0; // of the last block
         const char* KeepComment(const char* bytes, size_t length);
@@ -127,7 +126,7 @@ private:
     static std::vector<wxString> ObsoleteColumns();
     bool CarryComments(const wxString& oldName);
     void LookupColumns();
-    void ReadRecord(const TDSRecord& in, TOperation& record, TLoadSlice& slice) const;
+    void ReadRecord(const TDSRecord& in, size_t index, TOperation& record, TLoadSlice& slice);
     void MergeSlices(std::vector<TLoadSlice>& slices);
     bool WriteRecord(const TOperation& record);
     void OnRecordRemoved(TOperation* record);

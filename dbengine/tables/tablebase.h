@@ -117,7 +117,7 @@ protected:
     bool Abort();
 
     TDSTable m_Table;
-    short m_ColUid = -1; // set by each table's column lookup
+    short m_ColUid = -1;                                  // set by each table's column lookup
     mutable std::vector<wxString>* m_Collected = nullptr; // FieldIndex notes its names here when set
 
 private:
@@ -135,8 +135,9 @@ private:
 // successful read of the file).
 // A table whose records are read in parallel slices sets kSlicedLoad and supplies, instead of
 // ReadRecord(Record&), a TLoadSlice (what one slice gathers besides the records),
-// ReadRecord(const TDSRecord&, Record&, TLoadSlice&), which must touch nothing but its record and its
-// slice, and MergeSlices(std::vector<TLoadSlice>&), which takes the slices in file order.
+// ReadRecord(const TDSRecord&, size_t index, Record&, TLoadSlice&), which must touch nothing but its
+// record, its slice and what Derived keeps for that file index (made ready by OnRecordsCleared()), and
+// MergeSlices(std::vector<TLoadSlice>&), which takes the slices in file order.
 template <class Derived, class Record, class Order = SignedUidOrder> class CTableBase : public CTableFile
 {
 public:
@@ -197,7 +198,8 @@ protected:
     // On the sorted array: whether two records share a UID (a damaged file; the load refuses it).
     bool HasUidTwice() const
     {
-        return std::adjacent_find(m_Items.begin(), m_Items.end(), [](const auto& a, const auto& b)
+        return std::adjacent_find(m_Items.begin(), m_Items.end(),
+                                  [](const auto& a, const auto& b)
                                   { return a->UID == b->UID; }) != m_Items.end();
     }
 
@@ -292,7 +294,8 @@ template <class Derived, class Record, class Order> bool CTableBase<Derived, Rec
     return ReadAll();
 }
 
-template <class Derived, class Record, class Order> bool CTableBase<Derived, Record, Order>::HasDamagedColumns()
+template <class Derived, class Record, class Order>
+bool CTableBase<Derived, Record, Order>::HasDamagedColumns()
 {
     if (!m_Table.Open(GetPath()))
         return false;
@@ -436,16 +439,17 @@ bool CTableBase<Derived, Record, Order>::ReadSliced(size_t count)
                           const size_t first = count * size_t(slice) / size_t(slices);
                           const size_t last = count * size_t(slice + 1) / size_t(slices);
                           Slice& part = parts[size_t(slice)];
-                          const bool read = m_Table.ReadRecords(
-                              int(first), int(last - first),
-                              [&](int index, const TDSRecord& in)
-                              {
-                                  TRecordPtr<Record> record = m_Block.MakeAt(size_t(index));
-                                  Self().ReadRecord(in, *record, part);
-                                  keys[size_t(index)] = in.GetKey(m_ColUid);
-                                  m_Items[size_t(index)] = std::move(record);
-                                  return ok.load(std::memory_order_relaxed);
-                              });
+                          const bool read =
+                              m_Table.ReadRecords(int(first), int(last - first),
+                                                  [&](int index, const TDSRecord& in)
+                                                  {
+                                                      TRecordPtr<Record> record =
+                                                          m_Block.MakeAt(size_t(index));
+                                                      Self().ReadRecord(in, size_t(index), *record, part);
+                                                      keys[size_t(index)] = in.GetKey(m_ColUid);
+                                                      m_Items[size_t(index)] = std::move(record);
+                                                      return ok.load(std::memory_order_relaxed);
+                                                  });
                           if (!read)
                               ok = false;
                       });
