@@ -13,6 +13,7 @@
 
 int main(int argc, char** argv)
 {
+    KeepOriginalArguments(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
