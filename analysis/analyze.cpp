@@ -25,7 +25,8 @@ const TTitle kTitles[] = {
      wxTRANSLATE(L"Анализ остатков на счетах")},
     {wxTRANSLATE(L"Анализ оборотов в группе"), wxTRANSLATE(L"Анализ оборотов по статье"),
      wxTRANSLATE(L"Анализ оборотов")},
-    {wxTRANSLATE(L"Анализ долгов в группе"), wxTRANSLATE(L"Анализ долгов по статье"), wxTRANSLATE(L"Анализ долгов")},
+    {wxTRANSLATE(L"Анализ долгов в группе"), wxTRANSLATE(L"Анализ долгов по статье"),
+     wxTRANSLATE(L"Анализ долгов")},
     {wxTRANSLATE(L"Анализ доходов в группе"), wxTRANSLATE(L"Анализ доходов в группе"),
      wxTRANSLATE(L"Анализ доходов")},
     {wxTRANSLATE(L"Анализ расходов в группе"), wxTRANSLATE(L"Анализ расходов в группе"),
@@ -101,28 +102,28 @@ TPeriod MakePeriod(const wxDateTime& date, int period)
     p.empty = !first.IsValid() || !last.IsValid();
     switch (period)
     {
-    case ANALYZE_PERIOD_ALL:
-        p.text = _(L"за весь период");
-        if (!p.empty)
-        {
-            p.start = first - wxDateSpan::Day();
-            p.end = DayEnd(last); // the last day's operations belong to the period
-        }
-        break;
-    case ANALYZE_PERIOD_YEAR:
-        p.text = _(L"за последний год");
-        p.start -= wxDateSpan::Days(365);
-        break;
-    case ANALYZE_PERIOD_MONTH:
-        p.text = _(L"за последний месяц");
-        p.start -= wxDateSpan::Days(30);
-        break;
-    case ANALYZE_PERIOD_WEEK:
-        p.start -= wxDateSpan::Days(6);
-        p.text = wxString::Format(_(L"за неделю с %s по %s"), FormatDay(p.start), FormatDay(p.end));
-        break;
-    default:
-        break;
+        case ANALYZE_PERIOD_ALL:
+            p.text = _(L"за весь период");
+            if (!p.empty)
+            {
+                p.start = first - wxDateSpan::Day();
+                p.end = DayEnd(last); // the last day's operations belong to the period
+            }
+            break;
+        case ANALYZE_PERIOD_YEAR:
+            p.text = _(L"за последний год");
+            p.start -= wxDateSpan::Days(365);
+            break;
+        case ANALYZE_PERIOD_MONTH:
+            p.text = _(L"за последний месяц");
+            p.start -= wxDateSpan::Days(30);
+            break;
+        case ANALYZE_PERIOD_WEEK:
+            p.start -= wxDateSpan::Days(6);
+            p.text = wxString::Format(_(L"за неделю с %s по %s"), FormatDay(p.start), FormatDay(p.end));
+            break;
+        default:
+            break;
     }
     if (!p.empty && p.start < first)
         p.start = first - wxDateSpan::Day();
@@ -223,7 +224,8 @@ bool Counts(int type, int flags, int plainKind)
 }
 
 // The account side of `accountUid` converted to the base currency, when the account lies in the group.
-double ConvertedSide(const std::unordered_map<int32_t, TAccountInfo>& info, int32_t accountUid, int64_t amount)
+double ConvertedSide(const std::unordered_map<int32_t, TAccountInfo>& info, int32_t accountUid,
+                     int64_t amount)
 {
     const auto it = info.find(accountUid);
     return it != info.end() && it->second.inGroup ? static_cast<double>(amount) * it->second.rate : 0.0;
@@ -316,20 +318,20 @@ void AnalyzeDebts(std::vector<TAitem>& buckets, int uid)
         const double src = static_cast<double>(op->SRCSUM), dst = static_cast<double>(op->DSTSUM);
         switch (op->TYPE)
         {
-        case OPER_LEND:
-            totals.Add(b, dst, 0);
-            break;
-        case OPER_LEND_RETURN:
-            totals.Add(b, -src, 0);
-            break;
-        case OPER_BORROW:
-            totals.Add(b, 0, src);
-            break;
-        case OPER_BORROW_REPAY:
-            totals.Add(b, 0, -dst);
-            break;
-        default:
-            break;
+            case OPER_LEND:
+                totals.Add(b, dst, 0);
+                break;
+            case OPER_LEND_RETURN:
+                totals.Add(b, -src, 0);
+                break;
+            case OPER_BORROW:
+                totals.Add(b, 0, src);
+                break;
+            case OPER_BORROW_REPAY:
+                totals.Add(b, 0, -dst);
+                break;
+            default:
+                break;
         }
     }
     totals.ApplyTo(buckets);
@@ -422,14 +424,14 @@ int ChartTypeOf(int kind, int flags)
 {
     switch (kind)
     {
-    case ANALYZE_BALANCE:
-        return ANALYSIS_ONE_SERIES;
-    case ANALYZE_INCOME_EXPENSE:
-        return (flags & ANALYZE_HIGHLIGHT_PROFIT) ? ANALYSIS_TWO_SERIES_DIFF : ANALYSIS_TWO_SERIES;
-    case ANALYZE_DEBTS:
-        return ANALYSIS_TWO_SERIES;
-    default:
-        return ANALYSIS_PIE;
+        case ANALYZE_BALANCE:
+            return ANALYSIS_ONE_SERIES;
+        case ANALYZE_INCOME_EXPENSE:
+            return (flags & ANALYZE_HIGHLIGHT_PROFIT) ? ANALYSIS_TWO_SERIES_DIFF : ANALYSIS_TWO_SERIES;
+        case ANALYZE_DEBTS:
+            return ANALYSIS_TWO_SERIES;
+        default:
+            return ANALYSIS_PIE;
     }
 }
 } // namespace
@@ -500,7 +502,8 @@ void AppendDayBuckets(std::vector<TAitem>& buckets, const wxDateTime& start, con
 std::vector<TAitem> MakeBuckets(wxDateTime start, const wxDateTime& end, int interval)
 {
     std::vector<TAitem> buckets;
-    if (!start.IsValid() || !end.IsValid() || interval < ANALYZE_INTERVAL_YEAR || interval > ANALYZE_INTERVAL_DAY)
+    if (!start.IsValid() || !end.IsValid() || interval < ANALYZE_INTERVAL_YEAR ||
+        interval > ANALYZE_INTERVAL_DAY)
         return buckets;
     if (interval == ANALYZE_INTERVAL_DAY || interval == ANALYZE_INTERVAL_WEEK)
     {

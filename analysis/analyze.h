@@ -88,7 +88,7 @@ struct TAitem
 // What an analysis gives the chart.
 struct TAnalysis
 {
-    wxString Title;  // the analysis, a line feed, the period
+    wxString Title; // the analysis, a line feed, the period
     std::vector<TAnalysisItem> Items;
     int ChartType = ANALYSIS_ONE_SERIES;
     bool SetsPercent = false; // only the shares switch the chart's percentages

@@ -18,8 +18,8 @@
 wxArrayString GetTableFileNames();
 
 // The full path of the first table file, in the order OpenDatabase loads them, that exists but does
-// not open as a table or holds damaged columns; empty when every present file opens. Used to say which file failed after
-// OpenDatabase returned false (the database must be closed).
+// not open as a table or holds damaged columns; empty when every present file opens. Used to say which file
+// failed after OpenDatabase returned false (the database must be closed).
 wxString FindDamagedTableFile();
 
 enum ClearResult

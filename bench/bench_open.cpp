@@ -194,8 +194,8 @@ void Steady(int operations)
                                    if (!OpenDatabase())
                                        Fail("OpenDatabase");
                                });
-    std::printf("%-40s %9.2f ms  %.2f x read, %.2f x SQLite (%d threads)\n", "OpenDatabase, later opens", open,
-                open / plain, open / sqlite, dstable::WorkerCount());
+    std::printf("%-40s %9.2f ms  %.2f x read, %.2f x SQLite (%d threads)\n", "OpenDatabase, later opens",
+                open, open / plain, open / sqlite, dstable::WorkerCount());
     dstable::SetWorkerCountForTesting(1);
     const double serial = Median(7,
                                  []
@@ -204,8 +204,8 @@ void Steady(int operations)
                                          Fail("OpenDatabase");
                                  });
     dstable::SetWorkerCountForTesting(0);
-    std::printf("%-40s %9.2f ms  %.2f x read (the parallel open: %.2f x this)\n", "OpenDatabase on one thread",
-                serial, serial / plain, open / serial);
+    std::printf("%-40s %9.2f ms  %.2f x read (the parallel open: %.2f x this)\n",
+                "OpenDatabase on one thread", serial, serial / plain, open / serial);
     const double plainAfter = Median(7, [] { ReadTableBytes(); });
     std::printf("%-40s %9.2f ms  (the parallel open: %.2f x this)\n", "plain read() again, after the opens",
                 plainAfter, open / plainAfter);

@@ -35,5 +35,6 @@ wxString HtmlHeadingRow(std::initializer_list<THtmlCaption> captions)
     wxString html = "<tr>";
     for (const THtmlCaption& caption : captions)
         html += wxString("<th align='") + caption.align + "'>" + EscapeHtml(caption.text) + "</th>";
-    return html + wxString::Format("</tr><tr><td colspan='%d'><hr></td></tr>", static_cast<int>(captions.size()));
+    return html +
+           wxString::Format("</tr><tr><td colspan='%d'><hr></td></tr>", static_cast<int>(captions.size()));
 }

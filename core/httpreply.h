@@ -10,10 +10,10 @@ class THttpReply
 public:
     enum State
     {
-        MORE,      // not complete yet: more bytes may follow
-        DONE,      // status 200 and the whole body
-        FAILED,    // no status line, another status, a head too long, a body shorter than announced
-        TOO_LARGE  // the body is longer than allowed
+        MORE,     // not complete yet: more bytes may follow
+        DONE,     // status 200 and the whole body
+        FAILED,   // no status line, another status, a head too long, a body shorter than announced
+        TOO_LARGE // the body is longer than allowed
     };
 
     explicit THttpReply(size_t maxBody) : m_maxBody(maxBody) {}

@@ -58,10 +58,11 @@ bool ParseSchedule(const wxArrayString& words, size_t at, TEventSchedule* s)
 wxString IntentText(const TPendingAction& action)
 {
     wxString text = wxString(kHead) + "\n";
-    text += wxString::Format("witness %d %d %d\n", action.witnessTable, action.witnessUid, action.witnessLink);
+    text +=
+        wxString::Format("witness %d %d %d\n", action.witnessTable, action.witnessUid, action.witnessLink);
     for (const TPendingAction::TSet& set : action.sets)
-        text += wxString::Format("set %d ", set.uid) + ScheduleText(set.before) + " " + ScheduleText(set.after) +
-                "\n";
+        text += wxString::Format("set %d ", set.uid) + ScheduleText(set.before) + " " +
+                ScheduleText(set.after) + "\n";
     for (int32_t uid : action.deletes)
         text += wxString::Format("delete %d\n", uid);
     return text + "end\n";

@@ -79,7 +79,8 @@ TTableWaitHandler GetTableWaitHandler()
     return g_WaitHandler;
 }
 
-CTableGateLock::CTableGateLock(int id) : m_Taken(id >= 0 && id < TABLE_COUNT ? TakeGates(1u << id, false) : 0u)
+CTableGateLock::CTableGateLock(int id)
+    : m_Taken(id >= 0 && id < TABLE_COUNT ? TakeGates(1u << id, false) : 0u)
 {
 }
 

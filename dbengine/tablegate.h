@@ -9,8 +9,9 @@
 // each table, and each action across tables, either before or after it, never halfway.
 // Writes run on the GUI thread and a backup may run on a worker thread; a write that finds a gate
 // held tells the wait handler (which shows the user why the program pauses) and waits until the
-// snapshots are made; a write to a table the backup has not reached yet passes at once. Both sides take gates only in TTableId order, and a thread that holds a gate
-// passes over it when a nested write asks for it again, so neither can deadlock the other.
+// snapshots are made; a write to a table the backup has not reached yet passes at once. Both sides take gates
+// only in TTableId order, and a thread that holds a gate passes over it when a nested write asks for it
+// again, so neither can deadlock the other.
 #pragma once
 
 #include <wx/string.h>

@@ -11,8 +11,8 @@
 // SOURCE, DEST, SRCSUM, DSTSUM and COMMENTS; never UID or EVENT.
 #pragma once
 
-#include <wx/datetime.h>
 #include "gui/dialogplace.h"
+#include <wx/datetime.h>
 
 #include <wx/dialog.h>
 

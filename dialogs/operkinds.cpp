@@ -21,8 +21,9 @@ wxArrayString GetOperKindTexts()
 {
     const wxString separator = L"-----------------";
     wxArrayString texts;
-    for (const wxString& text : {_(L"Приход"), _(L"Расход"), _(L"Перевод"), separator, _(L"Выдача кредита"),
-                                 _(L"Возврат кредита"), separator, _(L"Получение кредита"), _(L"Погашение кредита")})
+    for (const wxString& text :
+         {_(L"Приход"), _(L"Расход"), _(L"Перевод"), separator, _(L"Выдача кредита"), _(L"Возврат кредита"),
+          separator, _(L"Получение кредита"), _(L"Погашение кредита")})
         texts.Add(text);
     return texts;
 }
@@ -47,6 +48,7 @@ void PopulateOperKindTrees(int position, CComboTree* source, CComboTree* dest)
     if (CheckedOperKindPosition(position) < 0)
         return;
     const TOperKind& kind = kOperKinds[position];
-    source->Populate(kind.sourceIsAccount ? COMBOTREE_ACCOUNTS : COMBOTREE_BILLS, kind.sourceMask, false, true);
+    source->Populate(kind.sourceIsAccount ? COMBOTREE_ACCOUNTS : COMBOTREE_BILLS, kind.sourceMask, false,
+                     true);
     dest->Populate(kind.destIsAccount ? COMBOTREE_ACCOUNTS : COMBOTREE_BILLS, kind.destMask, false, true);
 }

@@ -48,8 +48,8 @@ CPanelCondition::CPanelCondition(wxWindow* parent, wxWindowID id)
     const int flags = wxALIGN_CENTER_VERTICAL;
     auto label = [this](const wxString& text) { return new wxStaticText(this, wxID_ANY, text); };
 
-    m_none = new wxRadioButton(this, ID_NONE, _(L"без ограничений"), wxDefaultPosition, wxDefaultSize, wxRB_GROUP,
-                               wxDefaultValidator, "none");
+    m_none = new wxRadioButton(this, ID_NONE, _(L"без ограничений"), wxDefaultPosition, wxDefaultSize,
+                               wxRB_GROUP, wxDefaultValidator, "none");
     grid->Add(m_none, 0, flags);
     grid->AddSpacer(0);
 
@@ -57,8 +57,8 @@ CPanelCondition::CPanelCondition(wxWindow* parent, wxWindowID id)
                                 wxDefaultValidator, "count");
     grid->Add(m_count, 0, flags);
     auto* countRow = new wxBoxSizer(wxHORIZONTAL);
-    m_times = new wxSpinCtrl(this, wxID_ANY, "1", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, kMaxTimes,
-                             1, "times");
+    m_times = new wxSpinCtrl(this, wxID_ANY, "1", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1,
+                             kMaxTimes, 1, "times");
     countRow->Add(m_times, 0, flags);
     countRow->Add(label(_(L"раз")), 0, flags | wxLEFT, 6);
     grid->Add(countRow, 0, flags);

@@ -57,8 +57,8 @@ const int32_t kWorkdayBits = 124;
 const int32_t kWeekendBits = 3;
 
 const wchar_t* const kMonthNames[12] = {
-    wxTRANSLATE(L"Январь"), wxTRANSLATE(L"Февраль"), wxTRANSLATE(L"Март"),     wxTRANSLATE(L"Апрель"),
-    wxTRANSLATE(L"Май"),    wxTRANSLATE(L"Июнь"),    wxTRANSLATE(L"Июль"),     wxTRANSLATE(L"Август"),
+    wxTRANSLATE(L"Январь"),   wxTRANSLATE(L"Февраль"), wxTRANSLATE(L"Март"),   wxTRANSLATE(L"Апрель"),
+    wxTRANSLATE(L"Май"),      wxTRANSLATE(L"Июнь"),    wxTRANSLATE(L"Июль"),   wxTRANSLATE(L"Август"),
     wxTRANSLATE(L"Сентябрь"), wxTRANSLATE(L"Октябрь"), wxTRANSLATE(L"Ноябрь"), wxTRANSLATE(L"Декабрь"),
 };
 // The days a month can have (February in a leap year).
@@ -87,11 +87,12 @@ CPanelShedule::CPanelShedule(wxWindow* parent, wxWindowID id)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* periodRow = new wxBoxSizer(wxHORIZONTAL);
-    periodRow->Add(new wxStaticText(this, wxID_ANY, _(L"Выполнять")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    m_period = new wxChoice(this, ID_PERIOD, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator,
-                            "period");
-    for (const wxString& text : {_(L"Один раз"), _(L"Ежедневно"), _(L"Еженедельно"), _(L"Ежемесячно"),
-                                 _(L"Ежегодно")})
+    periodRow->Add(new wxStaticText(this, wxID_ANY, _(L"Выполнять")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
+                   6);
+    m_period = new wxChoice(this, ID_PERIOD, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
+                            wxDefaultValidator, "period");
+    for (const wxString& text :
+         {_(L"Один раз"), _(L"Ежедневно"), _(L"Еженедельно"), _(L"Ежемесячно"), _(L"Ежегодно")})
         m_period->Append(text);
     periodRow->Add(m_period, 1, wxALIGN_CENTER_VERTICAL);
     sizer->Add(periodRow, 0, wxEXPAND | wxALL, 6);
@@ -141,12 +142,13 @@ void CPanelShedule::BuildWeekGrid(wxStaticBoxSizer* box)
     m_weekends = new wxCheckBox(parent, ID_WEEKENDS, _(L"Выходные"), wxDefaultPosition, wxDefaultSize, 0,
                                 wxDefaultValidator, "weekends");
     for (int i = 0; i < 7; ++i)
-        m_weekday[i] = new wxCheckBox(parent, ID_WEEKDAY + i, wxGetTranslation(kWeekdays[i].label),
-                                      wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, kWeekdays[i].name);
+        m_weekday[i] =
+            new wxCheckBox(parent, ID_WEEKDAY + i, wxGetTranslation(kWeekdays[i].label), wxDefaultPosition,
+                           wxDefaultSize, 0, wxDefaultValidator, kWeekdays[i].name);
     // Workdays down the first column, the weekend beside Monday and Tuesday.
-    wxWindow* const cells[] = {m_workdays,   m_weekends,   m_weekday[0], m_weekday[5], m_weekday[1],
-                               m_weekday[6], m_weekday[2], nullptr,      m_weekday[3], nullptr,
-                               m_weekday[4], nullptr};
+    wxWindow* const cells[] = {m_workdays,   m_weekends,   m_weekday[0], m_weekday[5],
+                               m_weekday[1], m_weekday[6], m_weekday[2], nullptr,
+                               m_weekday[3], nullptr,      m_weekday[4], nullptr};
     for (wxWindow* cell : cells)
     {
         if (cell)

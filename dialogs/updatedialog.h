@@ -3,10 +3,9 @@
 //
 // Nothing is sent before the user presses "Проверить обновление"; with no update server configured
 // the start panel says so and the check cannot be started. The progress panel is painted before the
-// request (CheckForUpdate) starts; shown while the main loop runs, the dialog keeps painting and its buttons answer
-// while the request waits, and closing it then drops the request. The two links
-// and the download button open the update site's pages through OpenInBrowser; the program never
-// downloads anything itself.
+// request (CheckForUpdate) starts; shown while the main loop runs, the dialog keeps painting and its buttons
+// answer while the request waits, and closing it then drops the request. The two links and the download
+// button open the update site's pages through OpenInBrowser; the program never downloads anything itself.
 //
 // Execute(true), the start-up offer, shows the dialog only when a server is configured and fourteen
 // days have passed since the day in OPT_APPLICATION_LAST_UPDATE (a stored day that does not parse

@@ -22,16 +22,16 @@ wxWindow* PreviewOwner(wxWindow* parent)
 }
 } // namespace
 
-CHtmlPrinting::CHtmlPrinting(const wxString& name, wxWindow* parent) : wxHtmlEasyPrinting(name, parent)
-{
-}
+CHtmlPrinting::CHtmlPrinting(const wxString& name, wxWindow* parent) : wxHtmlEasyPrinting(name, parent) {}
 
 wxRect PreviewRect(const wxWindow* owner)
 {
     const wxRect around = owner ? owner->GetRect() : wxRect(wxPoint(0, 0), kMinPreview);
     const wxRect area = WorkAreaAt(around);
-    wxSize size(std::max(around.width * 9 / 10, kMinPreview.x), std::max(around.height * 9 / 10, kMinPreview.y));
-    wxRect rect(wxPoint(around.x + (around.width - size.x) / 2, around.y + (around.height - size.y) / 2), size);
+    wxSize size(std::max(around.width * 9 / 10, kMinPreview.x),
+                std::max(around.height * 9 / 10, kMinPreview.y));
+    wxRect rect(wxPoint(around.x + (around.width - size.x) / 2, around.y + (around.height - size.y) / 2),
+                size);
     if (!owner)
         rect.SetPosition(wxPoint(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2));
     return FitToWorkArea(rect);

@@ -16,7 +16,8 @@ wxRect WorkAreaAt(const wxRect& rect)
 wxRect FitToWorkArea(const wxRect& rect)
 {
     const wxRect area = WorkAreaAt(rect);
-    wxRect fitted(rect.GetPosition(), wxSize(std::min(rect.width, area.width), std::min(rect.height, area.height)));
+    wxRect fitted(rect.GetPosition(),
+                  wxSize(std::min(rect.width, area.width), std::min(rect.height, area.height)));
     fitted.x = std::max(area.x, std::min(fitted.x, area.GetRight() + 1 - fitted.width));
     fitted.y = std::max(area.y, std::min(fitted.y, area.GetBottom() + 1 - fitted.height));
     return fitted;

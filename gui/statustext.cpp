@@ -45,10 +45,11 @@ void TakeDialogMessageDown()
 
 bool IsChange(wxEventType type)
 {
-    static const wxEventType kChanges[] = {
-        wxEVT_TEXT,     wxEVT_CHOICE,       wxEVT_COMBOBOX, wxEVT_CHECKBOX,
-        wxEVT_RADIOBUTTON, wxEVT_SPINCTRL,  wxEVT_DATE_CHANGED, wxEVT_COLOURPICKER_CHANGED,
-        wxEVT_LISTBOX,  wxEVT_NOTEBOOK_PAGE_CHANGED};
+    static const wxEventType kChanges[] = {wxEVT_TEXT,         wxEVT_CHOICE,
+                                           wxEVT_COMBOBOX,     wxEVT_CHECKBOX,
+                                           wxEVT_RADIOBUTTON,  wxEVT_SPINCTRL,
+                                           wxEVT_DATE_CHANGED, wxEVT_COLOURPICKER_CHANGED,
+                                           wxEVT_LISTBOX,      wxEVT_NOTEBOOK_PAGE_CHANGED};
     for (wxEventType change : kChanges)
     {
         if (type == change)
@@ -70,9 +71,9 @@ public:
         auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
         if (!window)
             return Event_Skip;
-        const bool closed = window == g_dialog &&
-                            (type == wxEVT_DESTROY ||
-                             (type == wxEVT_SHOW && !static_cast<wxShowEvent&>(event).IsShown()));
+        const bool closed =
+            window == g_dialog &&
+            (type == wxEVT_DESTROY || (type == wxEVT_SHOW && !static_cast<wxShowEvent&>(event).IsShown()));
         if (closed || (IsChange(type) && wxGetTopLevelParent(window) == g_dialog))
             TakeDialogMessageDown();
         return Event_Skip;

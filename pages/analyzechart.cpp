@@ -3,11 +3,14 @@
 #include "analysis/analyze.h"
 #include "library/chart/chart.h"
 
-static_assert(int(ANALYSIS_ONE_SERIES) == int(CHART_ONE_SERIES) && int(ANALYSIS_TWO_SERIES) == int(CHART_TWO_SERIES) &&
-                  int(ANALYSIS_TWO_SERIES_DIFF) == int(CHART_TWO_SERIES_DIFF) && int(ANALYSIS_PIE) == int(CHART_PIE),
+static_assert(int(ANALYSIS_ONE_SERIES) == int(CHART_ONE_SERIES) &&
+                  int(ANALYSIS_TWO_SERIES) == int(CHART_TWO_SERIES) &&
+                  int(ANALYSIS_TWO_SERIES_DIFF) == int(CHART_TWO_SERIES_DIFF) &&
+                  int(ANALYSIS_PIE) == int(CHART_PIE),
               "the engine's chart kinds are the chart's type codes");
 
-int Analyze(CChart* chart, int kind, const wxDateTime& date, int period, int interval, int flags, int, int uid)
+int Analyze(CChart* chart, int kind, const wxDateTime& date, int period, int interval, int flags, int,
+            int uid)
 {
     const TAnalysis analysis = Analyze(kind, date, period, interval, flags, uid);
     if (!chart)

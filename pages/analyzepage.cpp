@@ -47,8 +47,8 @@ enum
     ROW_BILLS = 10
 };
 
-const wchar_t* const kKinds[] = {wxTRANSLATE(L"остатки"), wxTRANSLATE(L"приход/расход"), wxTRANSLATE(L"долги"),
-                                 wxTRANSLATE(L"приход"), wxTRANSLATE(L"расход")};
+const wchar_t* const kKinds[] = {wxTRANSLATE(L"остатки"), wxTRANSLATE(L"приход/расход"),
+                                 wxTRANSLATE(L"долги"), wxTRANSLATE(L"приход"), wxTRANSLATE(L"расход")};
 const wchar_t* const kPeriods[] = {wxTRANSLATE(L"все"), wxTRANSLATE(L"последний год"),
                                    wxTRANSLATE(L"последний месяц"), wxTRANSLATE(L"последняя неделя")};
 // The period of index p offers the intervals from index p on.
@@ -123,7 +123,8 @@ CPageAnalyze::CPageAnalyze(wxWindow* parent, wxWindowID id) : CPage(parent, id)
 
 void CPageAnalyze::BuildToolRow(wxSizer* sizer)
 {
-    sizer->Add(MakeToolRow(this, {{wxID_SAVE, "tool_save", _(L"Сохранить")}, {wxID_PRINT, "tool_print", _(L"Печать")}}),
+    sizer->Add(MakeToolRow(this, {{wxID_SAVE, "tool_save", _(L"Сохранить")},
+                                  {wxID_PRINT, "tool_print", _(L"Печать")}}),
                0, wxEXPAND | wxALL, 4);
 }
 
@@ -135,9 +136,7 @@ wxWindow* CPageAnalyze::BuildPanel()
     m_paramSizer = new wxStaticBoxSizer(wxVERTICAL, panel, _(L"Параметры"));
     wxWindow* box = m_paramSizer->GetStaticBox();
     auto caption = [&](const wxString& text)
-    {
-        m_paramSizer->Add(new wxStaticText(box, wxID_ANY, text), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 2);
-    };
+    { m_paramSizer->Add(new wxStaticText(box, wxID_ANY, text), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 2); };
     auto control = [&](wxWindow* window) { m_paramSizer->Add(window, 0, wxEXPAND | wxALL, 2); };
 
     caption(_(L"Тип анализа"));
@@ -145,8 +144,8 @@ wxWindow* CPageAnalyze::BuildPanel()
                           Translated(kKinds, WXSIZEOF(kKinds)), 0, wxDefaultValidator, "choice");
     control(m_type);
     caption(_(L"Дата анализа"));
-    m_date = new wxDatePickerCtrl(box, ID_ANALYZE_DATE, GetNow().GetDateOnly(), wxDefaultPosition, wxDefaultSize,
-                                  wxDP_DROPDOWN, wxDefaultValidator, "datectrl");
+    m_date = new wxDatePickerCtrl(box, ID_ANALYZE_DATE, GetNow().GetDateOnly(), wxDefaultPosition,
+                                  wxDefaultSize, wxDP_DROPDOWN, wxDefaultValidator, "datectrl");
     control(m_date);
     caption(_(L"Период анализа"));
     m_period = new wxChoice(box, ID_ANALYZE_PERIOD, wxDefaultPosition, wxDefaultSize,
@@ -302,8 +301,8 @@ void CPageAnalyze::OnSave(wxCommandEvent&)
 {
     const wxString title = _(L"Сохранение анализа");
     ShowStatusText(this, title);
-    const wxString path =
-        ChooseSavePath(this, title, _(L"Рисунок PNG (*.png)|*.png|Рисунок JPEG (*.jpg)|*.jpg|Рисунок BMP (*.bmp)|*.bmp"));
+    const wxString path = ChooseSavePath(
+        this, title, _(L"Рисунок PNG (*.png)|*.png|Рисунок JPEG (*.jpg)|*.jpg|Рисунок BMP (*.bmp)|*.bmp"));
     if (path.empty())
     {
         ShowStatusText(this, wxString());

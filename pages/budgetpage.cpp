@@ -121,7 +121,8 @@ bool CBudgetPage::SaveLayout()
     for (unsigned int i = 0; i < 4 && i < m_view->GetColumnCount(); ++i)
     {
         const wxDataViewColumn* column = m_view->GetColumn(i);
-        COptions::SetInt(options[i], StoredColumnWidth(m_view, column->GetTitle(), options[i], column->GetWidth()));
+        COptions::SetInt(options[i],
+                         StoredColumnWidth(m_view, column->GetTitle(), options[i], column->GetWidth()));
     }
     return true;
 }

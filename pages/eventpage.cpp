@@ -59,7 +59,10 @@ public:
     }
 
 protected:
-    wxString OnGetItemText(long item, long column) const override { return m_page->GetCellText(item, column); }
+    wxString OnGetItemText(long item, long column) const override
+    {
+        return m_page->GetCellText(item, column);
+    }
 
 private:
     CPageEvent* m_page;
@@ -128,7 +131,8 @@ void CPageEvent::RefreshData()
 
 wxString CPageEvent::GetCellText(long row, long column) const
 {
-    const TEvent* event = row >= 0 && row < static_cast<long>(m_rows.size()) ? FindEvent(m_rows[row]) : nullptr;
+    const TEvent* event =
+        row >= 0 && row < static_cast<long>(m_rows.size()) ? FindEvent(m_rows[row]) : nullptr;
     if (!event)
         return wxString();
     switch (column)
@@ -264,11 +268,12 @@ void CPageEvent::OnContextMenu(wxContextMenuEvent&)
 
 wxString CPageEvent::BuildPrintHtml() const
 {
-    wxString html = "<html><head></head><body><h2 align='center'>" + EscapeHtml(_(L"Запланированные события")) +
-                    "</h2><table width='100%' border='0'><tr>";
+    wxString html = "<html><head></head><body><h2 align='center'>" +
+                    EscapeHtml(_(L"Запланированные события")) + "</h2><table width='100%' border='0'><tr>";
     for (const Column& column : kColumns)
-        html += wxString(column.align == wxLIST_FORMAT_LEFT ? "<th align='left'><u>" : "<th align='right'><u>") +
-                EscapeHtml(wxGetTranslation(column.title)) + "</u></th>";
+        html +=
+            wxString(column.align == wxLIST_FORMAT_LEFT ? "<th align='left'><u>" : "<th align='right'><u>") +
+            EscapeHtml(wxGetTranslation(column.title)) + "</u></th>";
     html += "</tr>";
     for (long row = 0; row < static_cast<long>(m_rows.size()); ++row)
     {

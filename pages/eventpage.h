@@ -50,7 +50,7 @@ private:
     void OnItemActivated(wxListEvent& event);
 
     wxListCtrl* m_list = nullptr;
-    std::vector<int> m_rows; // event UIDs
+    std::vector<int> m_rows;                           // event UIDs
     wxMenu* m_menu = nullptr;                          // owned
     std::unique_ptr<wxHtmlEasyPrinting> m_ownPrinting; // only when the application has none
 

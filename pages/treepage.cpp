@@ -111,8 +111,9 @@ bool CTreePage::LoadLayout()
     m_dataView->ClearColumns();
     for (const TreePageColumn& column : m_setup.columns)
     {
-        const int width =
-            column.widthOption >= 0 ? ShownColumnWidth(m_dataView, column.title, column.widthOption) : column.width;
+        const int width = column.widthOption >= 0
+                              ? ShownColumnWidth(m_dataView, column.title, column.widthOption)
+                              : column.width;
         switch (column.kind)
         {
             case TreePageColumn::ICON_TEXT:
@@ -139,8 +140,9 @@ bool CTreePage::SaveLayout()
     {
         const TreePageColumn& column = m_setup.columns[i];
         if (column.widthOption >= 0)
-            COptions::SetInt(column.widthOption, StoredColumnWidth(m_dataView, column.title, column.widthOption,
-                                                                   m_dataView->GetColumn(i)->GetWidth()));
+            COptions::SetInt(column.widthOption,
+                             StoredColumnWidth(m_dataView, column.title, column.widthOption,
+                                               m_dataView->GetColumn(i)->GetWidth()));
     }
     return true;
 }

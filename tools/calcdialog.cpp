@@ -69,7 +69,8 @@ CCalcDialog::~CCalcDialog()
 
 void CCalcDialog::BuildToolbar(wxSizer* sizer)
 {
-    sizer->Add(MakeToolRow(this, {{wxID_SAVE, "tool_save", _(L"Сохранить")}, {wxID_PRINT, "tool_print", _(L"Печать")}}),
+    sizer->Add(MakeToolRow(this, {{wxID_SAVE, "tool_save", _(L"Сохранить")},
+                                  {wxID_PRINT, "tool_print", _(L"Печать")}}),
                0, wxEXPAND | wxALL, 4);
 }
 

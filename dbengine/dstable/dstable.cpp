@@ -256,7 +256,8 @@ bool TDSTable::OpenCurrent()
 // writing the record and counting it, and what a delete leaves between counting and shortening. The
 // extra record is counted when it was written whole and holds a record of its own (an add cut short
 // after its record was written, a delete cut short before its move); it is cut off when it is all
-// zero (an add cut short before) or a copy of a counted record (a delete cut short after its move). Any other length is refused.
+// zero (an add cut short before) or a copy of a counted record (a delete cut short after its move). Any other
+// length is refused.
 bool TDSTable::RecoverTail(int64_t dataStart, int32_t recordLength, int32_t recordCount, int64_t fileLength,
                            int32_t* recovered)
 {
@@ -295,7 +296,8 @@ bool TDSTable::RecoverTail(int64_t dataStart, int32_t recordLength, int32_t reco
 // Cuts the file behind the last counted record, so that its length is exactly the records it counts.
 bool TDSTable::TruncateToCount()
 {
-    if (MayWrite() && PassTableWrite(m_FileName) && ::ftruncate(m_File.fd(), off_t(RecordPos(m_RecordCount))) == 0)
+    if (MayWrite() && PassTableWrite(m_FileName) &&
+        ::ftruncate(m_File.fd(), off_t(RecordPos(m_RecordCount))) == 0)
         return true;
     return Fail();
 }

@@ -101,9 +101,8 @@ void CBudgetTable::Keep(const TBudget& plan)
         return;
     }
     auto copy = std::make_unique<TBudget>(plan);
-    auto place =
-        std::upper_bound(m_Items.begin(), m_Items.end(), plan.UID,
-                         [](int32_t uid, const TRecordPtr<TBudget>& p) { return uid < p->UID; });
+    auto place = std::upper_bound(m_Items.begin(), m_Items.end(), plan.UID,
+                                  [](int32_t uid, const TRecordPtr<TBudget>& p) { return uid < p->UID; });
     m_Items.insert(place, std::move(copy));
 }
 

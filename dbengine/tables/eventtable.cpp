@@ -57,13 +57,14 @@ std::vector<wxString> CEventTable::ObsoleteColumns()
 
 bool CEventTable::UpgradeColumns()
 {
-    return EnsureField(L"UID", FT_INT) && EnsureField(L"NAME", FT_TEXT, EVENT_NAME_WIDTH) && EnsureField(L"TYPE", FT_INT) &&
-           EnsureField(L"SOURCE", FT_INT) && EnsureField(L"DEST", FT_INT) && EnsureField(L"SUMM", FT_MONEY) &&
-           EnsureField(L"PERIOD", FT_BYTES, 1) && EnsureField(L"MASK", FT_BYTES, EVENT_MASK_BYTES) &&
-           EnsureField(L"CONDITION", FT_BYTES, 1) && EnsureField(L"COND0", FT_INT) &&
-           EnsureField(L"COND1", FT_DATE) && EnsureField(L"COND2", FT_DATE) &&
-           EnsureField(L"COND3", FT_MONEY) && EnsureField(L"LAST", FT_DATE) &&
-           EnsureField(L"NEXT", FT_DATE) && DropObsoleteField(L"OWNER") && EnsureField(L"STATUS", FT_INT);
+    return EnsureField(L"UID", FT_INT) && EnsureField(L"NAME", FT_TEXT, EVENT_NAME_WIDTH) &&
+           EnsureField(L"TYPE", FT_INT) && EnsureField(L"SOURCE", FT_INT) && EnsureField(L"DEST", FT_INT) &&
+           EnsureField(L"SUMM", FT_MONEY) && EnsureField(L"PERIOD", FT_BYTES, 1) &&
+           EnsureField(L"MASK", FT_BYTES, EVENT_MASK_BYTES) && EnsureField(L"CONDITION", FT_BYTES, 1) &&
+           EnsureField(L"COND0", FT_INT) && EnsureField(L"COND1", FT_DATE) &&
+           EnsureField(L"COND2", FT_DATE) && EnsureField(L"COND3", FT_MONEY) &&
+           EnsureField(L"LAST", FT_DATE) && EnsureField(L"NEXT", FT_DATE) && DropObsoleteField(L"OWNER") &&
+           EnsureField(L"STATUS", FT_INT);
 }
 
 void CEventTable::LookupColumns()

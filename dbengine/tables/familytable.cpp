@@ -11,7 +11,8 @@ const int kMaxUsers = 32;
 
 bool IsHexDigest(const wxString& text)
 {
-    return text.length() == USER_PASSWD_WIDTH && text.find_first_not_of(L"0123456789abcdefABCDEF") == wxString::npos;
+    return text.length() == USER_PASSWD_WIDTH &&
+           text.find_first_not_of(L"0123456789abcdefABCDEF") == wxString::npos;
 }
 
 // An older PASS value as a PASSWD digest: a digest as it stands (in the upper case GetMD5Hash gives),
@@ -67,7 +68,8 @@ std::vector<wxString> CFamilyTable::ObsoleteColumns()
 
 bool CFamilyTable::UpgradeColumns()
 {
-    if (!EnsureField(L"UID", FT_INT) || !EnsureField(L"NAME", FT_TEXT, USER_NAME_WIDTH) || !CarryOldPasswords())
+    if (!EnsureField(L"UID", FT_INT) || !EnsureField(L"NAME", FT_TEXT, USER_NAME_WIDTH) ||
+        !CarryOldPasswords())
         return false;
     bool added = false;
     if (!EnsureField(L"PASSWD", FT_TEXT, USER_PASSWD_WIDTH, &added))

@@ -67,7 +67,8 @@ protected:
     bool PrepareRows();
 
     // The shared columns: their indexes looked up, the engine buffer read into a record (the root row
-    // gets the RootName() of the table's making, whatever language the file holds), a record written into the buffer.
+    // gets the RootName() of the table's making, whatever language the file holds), a record written into the
+    // buffer.
     void LookupTreeColumns();
     void ReadTreeColumns(Record& record) const;
     bool WriteTreeColumns(const Record& record);

@@ -16,7 +16,8 @@ const wxColour kGrid(192, 192, 192);
 
 CChartAxis::CChartAxis() : m_Font(*wxNORMAL_FONT) {}
 
-bool CChartAxis::Draw(wxDC& dc, wxPoint& topLeft, wxPoint& bottomRight, const CChartItemArray& items, int type)
+bool CChartAxis::Draw(wxDC& dc, wxPoint& topLeft, wxPoint& bottomRight, const CChartItemArray& items,
+                      int type)
 {
     if (IsEmptyArea(topLeft, bottomRight))
         return false;
@@ -85,7 +86,8 @@ void CChartAxis::DrawCategories(wxDC& dc, const CChartItemArray& items, int axis
     if (items.empty())
         return;
     const double columnWidth = static_cast<double>(right - axisX - 16) / static_cast<double>(items.size());
-    auto centre = [&](size_t j) { return axisX + ChartPixel((static_cast<double>(j) + 0.5) * columnWidth + 4); };
+    auto centre = [&](size_t j)
+    { return axisX + ChartPixel((static_cast<double>(j) + 0.5) * columnWidth + 4); };
     dc.SetPen(wxPen(kGrid, 1));
     int lastTick = INT_MIN;
     for (size_t j = 0; j < items.size(); ++j)

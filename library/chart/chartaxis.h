@@ -23,7 +23,8 @@ public:
     bool Draw(wxDC& dc, wxPoint& topLeft, wxPoint& bottomRight, const CChartItemArray& items, int type);
 
 private:
-    void DrawTicks(wxDC& dc, const CChartItemArray& items, int type, int axisX, int top, int right, int bottom);
+    void DrawTicks(wxDC& dc, const CChartItemArray& items, int type, int axisX, int top, int right,
+                   int bottom);
     void DrawCategories(wxDC& dc, const CChartItemArray& items, int axisX, int right, int bottom);
 
     wxFont m_Font;

@@ -113,7 +113,8 @@ struct TSeriesStats
 void DrawPolyline(wxDC& dc, std::vector<wxPoint>& points, const wxColour& colour)
 {
     FitTrend(points);
-    points.erase(std::unique(points.begin(), points.end(), [](const wxPoint& a, const wxPoint& b) { return a.x == b.x; }),
+    points.erase(std::unique(points.begin(), points.end(),
+                             [](const wxPoint& a, const wxPoint& b) { return a.x == b.x; }),
                  points.end());
     dc.SetPen(wxPen(colour, 1));
     dc.DrawLines(static_cast<int>(points.size()), points.data());
@@ -154,7 +155,8 @@ bool CChartBar::Draw(wxDC& dc, wxPoint& topLeft, wxPoint& bottomRight, const CCh
     std::array<std::vector<wxPoint>, 3> ends;
     for (auto& list : ends)
         list.assign(n, wxPoint(0, 0));
-    std::array<TBarPainter, 3> painters = {TBarPainter(0, width, bottom - top), TBarPainter(1, width, bottom - top),
+    std::array<TBarPainter, 3> painters = {TBarPainter(0, width, bottom - top),
+                                           TBarPainter(1, width, bottom - top),
                                            TBarPainter(2, width, bottom - top)};
     std::array<TSeriesStats, 3> stats;
     for (size_t j = 0; j < n; ++j)

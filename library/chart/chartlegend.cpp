@@ -55,7 +55,8 @@ bool CChartLegend::Draw(wxDC& dc, wxPoint& topLeft, wxPoint& bottomRight, const 
                 break; // below the clipping: nothing more shows
             if (!clip.IsEmpty())
             {
-                dc.DrawBitmap(wxBitmap(TintChartImage(swatch, item.Colour)), right - k - 16, y + (m - 15) / 2, false);
+                dc.DrawBitmap(wxBitmap(TintChartImage(swatch, item.Colour)), right - k - 16, y + (m - 15) / 2,
+                              false);
                 const wxString caption = showPercent ? ShareCaption(item, total) : AmountCaption(item);
                 wxCoord w = 0, h = 0;
                 dc.GetTextExtent(caption, &w, &h);

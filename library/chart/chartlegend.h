@@ -19,7 +19,8 @@ public:
     // Draws the rows in list order; with `showPercent` each caption starts with the item's share of the
     // total ("12.5% "). The frame's width comes from the amount captions either way. Moves the free
     // area's right edge to 8 pixels left of the frame.
-    bool Draw(wxDC& dc, wxPoint& topLeft, wxPoint& bottomRight, const CChartItemArray& items, bool showPercent);
+    bool Draw(wxDC& dc, wxPoint& topLeft, wxPoint& bottomRight, const CChartItemArray& items,
+              bool showPercent);
 
     // The caption of an item: its amount in the base currency's pattern, a blank and its label; or,
     // with a share, the share with one decimal, "% " and the label (a total that is not positive gives

@@ -22,7 +22,8 @@ unsigned char Channel(unsigned long rgb, int shift)
 
 unsigned char Mix(unsigned long a, unsigned long b, int shift, double f)
 {
-    return static_cast<unsigned char>(std::lround(Channel(a, shift) + (Channel(b, shift) - Channel(a, shift)) * f));
+    return static_cast<unsigned char>(
+        std::lround(Channel(a, shift) + (Channel(b, shift) - Channel(a, shift)) * f));
 }
 
 // Mid tone at pixel 0, the lightest at 15 to 19, an even darkening to pixel 73.

@@ -132,7 +132,8 @@ std::vector<TChartTick> ChartTicks(const TChartRange& range, int type, double sc
     const bool one = IsOneSeries(type);
     const double first = one ? (k + 1) * step : -k * step;
     const int zero = ChartZeroLine(range, scale, top);
-    auto yOf = [&](double t) { return one ? bottom - ChartPixel((t - range.G) * scale) : zero - ChartPixel(t * scale); };
+    auto yOf = [&](double t)
+    { return one ? bottom - ChartPixel((t - range.G) * scale) : zero - ChartPixel(t * scale); };
     // Ticks stand step * scale >= 1.6 text lines apart: the plot holds a bounded number of them.
     const double room = (bottom - top) / (step * scale) + 2;
     const size_t limit = static_cast<size_t>(std::clamp(room, 1.0, static_cast<double>(kMaxTicks)));

@@ -98,17 +98,36 @@ TEST(MakeBuckets, StartsAndLabelsForEachInterval)
         std::vector<wxDateTime> starts;
         std::vector<const char*> labels;
     } cases[] = {
-        {"years", Local(2022, 6, 15), Local(2024, 3, 1), ANALYZE_INTERVAL_YEAR,
-         {Local(2022, 1, 1), Local(2023, 1, 1), Local(2024, 1, 1)}, {"2022", "2023", "2024"}},
-        {"months from January 31", Local(2024, 1, 31), Local(2024, 4, 15), ANALYZE_INTERVAL_MONTH,
+        {"years",
+         Local(2022, 6, 15),
+         Local(2024, 3, 1),
+         ANALYZE_INTERVAL_YEAR,
+         {Local(2022, 1, 1), Local(2023, 1, 1), Local(2024, 1, 1)},
+         {"2022", "2023", "2024"}},
+        {"months from January 31",
+         Local(2024, 1, 31),
+         Local(2024, 4, 15),
+         ANALYZE_INTERVAL_MONTH,
          {Local(2024, 1, 1), Local(2024, 2, 1), Local(2024, 3, 1), Local(2024, 4, 1)},
          {"Jan 2024", "Feb 2024", "Mar 2024", "Apr 2024"}},
-        {"weeks begin on Monday", Local(2024, 3, 13), Local(2024, 3, 31), ANALYZE_INTERVAL_WEEK,
-         {Local(2024, 3, 11), Local(2024, 3, 18), Local(2024, 3, 25)}, {"11 03 2024", "18 03 2024", "25 03 2024"}},
-        {"days", Local(2024, 2, 28), Local(2024, 3, 1, 23, 59), ANALYZE_INTERVAL_DAY,
-         {Local(2024, 2, 28), Local(2024, 2, 29), Local(2024, 3, 1)}, {"28 02 2024", "29 02 2024", "01 03 2024"}},
-        {"start after end still makes one", Local(2024, 5, 2), Local(2024, 5, 1), ANALYZE_INTERVAL_DAY,
-         {Local(2024, 5, 2)}, {"02 05 2024"}},
+        {"weeks begin on Monday",
+         Local(2024, 3, 13),
+         Local(2024, 3, 31),
+         ANALYZE_INTERVAL_WEEK,
+         {Local(2024, 3, 11), Local(2024, 3, 18), Local(2024, 3, 25)},
+         {"11 03 2024", "18 03 2024", "25 03 2024"}},
+        {"days",
+         Local(2024, 2, 28),
+         Local(2024, 3, 1, 23, 59),
+         ANALYZE_INTERVAL_DAY,
+         {Local(2024, 2, 28), Local(2024, 2, 29), Local(2024, 3, 1)},
+         {"28 02 2024", "29 02 2024", "01 03 2024"}},
+        {"start after end still makes one",
+         Local(2024, 5, 2),
+         Local(2024, 5, 1),
+         ANALYZE_INTERVAL_DAY,
+         {Local(2024, 5, 2)},
+         {"02 05 2024"}},
         {"an unknown interval makes none", Local(2024, 5, 2), Local(2024, 6, 1), 7, {}, {}},
     };
     for (const Case& c : cases)
@@ -131,7 +150,8 @@ TEST(MakeBuckets, StartsAndLabelsForEachInterval)
 TEST(MakeBuckets, DaysStayAtMidnightAcrossDaylightSaving)
 {
     ScopedTimeZone zone("Europe/Berlin");
-    const std::vector<TAitem> buckets = MakeBuckets(Local(2024, 3, 29), Local(2024, 4, 2), ANALYZE_INTERVAL_DAY);
+    const std::vector<TAitem> buckets =
+        MakeBuckets(Local(2024, 3, 29), Local(2024, 4, 2), ANALYZE_INTERVAL_DAY);
     ASSERT_EQ(buckets.size(), 4u);
     for (const TAitem& bucket : buckets)
         EXPECT_EQ(bucket.Start.GetHour(), 0) << bucket.Label;
@@ -193,7 +213,10 @@ TEST_F(AnalyzeTest, IncomeAndExpensePerBucketWithAndWithoutDebts)
     } cases[] = {
         {"plain kinds only", 0, 0, ANALYSIS_TWO_SERIES, {{50000, 3000}, {0, 2000}, {7000, 0}}},
         // The borrowing counts as income, the lendings as expense, each with its article-side amount.
-        {"with debts", ANALYZE_WITH_DEBTS | ANALYZE_HIGHLIGHT_PROFIT, 0, ANALYSIS_TWO_SERIES_DIFF,
+        {"with debts",
+         ANALYZE_WITH_DEBTS | ANALYZE_HIGHLIGHT_PROFIT,
+         0,
+         ANALYSIS_TWO_SERIES_DIFF,
          {{50000, 3000}, {4000, 2000}, {7000, 21000}}},
         {"one group", 0, -2, ANALYSIS_TWO_SERIES, {{0, 3000}, {0, 2000}, {0, 0}}},
     };
@@ -201,8 +224,8 @@ TEST_F(AnalyzeTest, IncomeAndExpensePerBucketWithAndWithoutDebts)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const TAnalysis a =
-            Analyze(ANALYZE_INCOME_EXPENSE, kLastDay, ANALYZE_PERIOD_ALL, ANALYZE_INTERVAL_MONTH, c.flags, c.uid);
+        const TAnalysis a = Analyze(ANALYZE_INCOME_EXPENSE, kLastDay, ANALYZE_PERIOD_ALL,
+                                    ANALYZE_INTERVAL_MONTH, c.flags, c.uid);
         ExpectValues(a, c.values);
         EXPECT_EQ(a.ChartType, c.type);
     }
@@ -233,15 +256,15 @@ TEST_F(AnalyzeTest, PeriodsAndTheLastDay)
         // "All": from the day before the first operation through the end of the last operation's day.
         {"all, daily", kLastDay, ANALYZE_PERIOD_ALL, ANALYZE_INTERVAL_DAY, 83, "09 01 2024", "31 03 2024",
          L"за весь период", 7000},
-        {"all, yearly", kLastDay, ANALYZE_PERIOD_ALL, ANALYZE_INTERVAL_YEAR, 1, "2024", "2024", L"за весь период",
-         57000},
-        {"last week, daily", Local(2024, 3, 31, 15), ANALYZE_PERIOD_WEEK, ANALYZE_INTERVAL_DAY, 7, "25 03 2024",
-         "31 03 2024", L"за неделю с 25.03.2024 по 31.03.2024", 7000},
-        {"last month, weekly", kLastDay, ANALYZE_PERIOD_MONTH, ANALYZE_INTERVAL_WEEK, 5, "26 02 2024", "25 03 2024",
-         L"за последний месяц", 7000},
+        {"all, yearly", kLastDay, ANALYZE_PERIOD_ALL, ANALYZE_INTERVAL_YEAR, 1, "2024", "2024",
+         L"за весь период", 57000},
+        {"last week, daily", Local(2024, 3, 31, 15), ANALYZE_PERIOD_WEEK, ANALYZE_INTERVAL_DAY, 7,
+         "25 03 2024", "31 03 2024", L"за неделю с 25.03.2024 по 31.03.2024", 7000},
+        {"last month, weekly", kLastDay, ANALYZE_PERIOD_MONTH, ANALYZE_INTERVAL_WEEK, 5, "26 02 2024",
+         "25 03 2024", L"за последний месяц", 7000},
         // The year would begin before the journal: it begins the day before the first operation.
-        {"last year, monthly", kLastDay, ANALYZE_PERIOD_YEAR, ANALYZE_INTERVAL_MONTH, 3, "Jan 2024", "Mar 2024",
-         L"за последний год", 7000},
+        {"last year, monthly", kLastDay, ANALYZE_PERIOD_YEAR, ANALYZE_INTERVAL_MONTH, 3, "Jan 2024",
+         "Mar 2024", L"за последний год", 7000},
         // A date before the journal: the period starts after its end, and one bucket is made.
         {"date before the journal", Local(2023, 12, 1), ANALYZE_PERIOD_MONTH, ANALYZE_INTERVAL_DAY, 1,
          "09 01 2024", "09 01 2024", L"за последний месяц", 0},
@@ -269,15 +292,35 @@ TEST_F(AnalyzeTest, SharesOfTheChildrenOfAGroup)
         std::vector<std::pair<wxString, double>> items;
     } cases[] = {
         {"expense of everything", ANALYZE_EXPENSE, 0, 0, L"Анализ расходов", {{L"Расходы", 5000}}},
-        {"expense with debts", ANALYZE_EXPENSE, ANALYZE_WITH_DEBTS | ANALYZE_SHOW_PERCENT, 0, L"Анализ расходов",
+        {"expense with debts",
+         ANALYZE_EXPENSE,
+         ANALYZE_WITH_DEBTS | ANALYZE_SHOW_PERCENT,
+         0,
+         L"Анализ расходов",
          {{L"Расходы", 5000}, {"Friend", 21000}}},
-        {"expense of a group: subgroup first", ANALYZE_EXPENSE, 0, -2, L"Анализ расходов в группе «Расходы»",
+        {"expense of a group: subgroup first",
+         ANALYZE_EXPENSE,
+         0,
+         -2,
+         L"Анализ расходов в группе «Расходы»",
          {{L"Еда", 3000}, {"Rent", 2000}}},
-        {"one article among its siblings", ANALYZE_EXPENSE, 0, 0, L"Анализ расходов в группе «Еда»",
+        {"one article among its siblings",
+         ANALYZE_EXPENSE,
+         0,
+         0,
+         L"Анализ расходов в группе «Еда»",
          {{"Bread", 3000}}},
-        {"income with debts", ANALYZE_INCOME, ANALYZE_WITH_DEBTS, 0, L"Анализ доходов",
+        {"income with debts",
+         ANALYZE_INCOME,
+         ANALYZE_WITH_DEBTS,
+         0,
+         L"Анализ доходов",
          {{L"Доходы", 57000}, {"Friend", 4000}}},
-        {"income of a group", ANALYZE_INCOME, 0, -1, L"Анализ доходов в группе «Доходы»",
+        {"income of a group",
+         ANALYZE_INCOME,
+         0,
+         -1,
+         L"Анализ доходов в группе «Доходы»",
          {{"Bonus", 7000}, {"Salary", 50000}}},
     };
     cases[2].uid = m_Expenses;
@@ -286,7 +329,8 @@ TEST_F(AnalyzeTest, SharesOfTheChildrenOfAGroup)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const TAnalysis a = Analyze(c.kind, kLastDay, ANALYZE_PERIOD_ALL, ANALYZE_INTERVAL_DAY, c.flags, c.uid);
+        const TAnalysis a =
+            Analyze(c.kind, kLastDay, ANALYZE_PERIOD_ALL, ANALYZE_INTERVAL_DAY, c.flags, c.uid);
         EXPECT_EQ(a.Title, wxString(c.title) + L"\nза весь период");
         EXPECT_EQ(a.ChartType, ANALYSIS_PIE);
         EXPECT_TRUE(a.SetsPercent);

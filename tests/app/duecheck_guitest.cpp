@@ -93,8 +93,9 @@ TEST_F(AppTest, TheFirstStartUpBoxOpensOverTheFilledJournal)
         bool dueEvent;
         const char* box;
     } cases[] = {
-        {"the update offer", "[Application]\nLanguage=ru_RU\nLastUpdate=2024-02-23\nUpdateServer=http://127.0.0.1:1\n",
-         false, typeid(TUpdateDialog).name()},
+        {"the update offer",
+         "[Application]\nLanguage=ru_RU\nLastUpdate=2024-02-23\nUpdateServer=http://127.0.0.1:1\n", false,
+         typeid(TUpdateDialog).name()},
         {"a due payment", "[Application]\nLanguage=ru_RU\nLastUpdate=2024-03-09\n", true,
          typeid(CDoEventDialog).name()},
     };
@@ -137,8 +138,8 @@ TEST_F(AppTest, TwoDueEventsAreOfferedInTurnThenTheJournalShowsThePayment)
 {
     MakeDatabase();
     ASSERT_TRUE(OpenDatabase());
-    AddDueEvent(L"Первый", Now().GetDateOnly());              // due today
-    AddDueEvent(L"Завтра", Now().GetDateOnly() + wxDateSpan::Day()); // not yet
+    AddDueEvent(L"Первый", Now().GetDateOnly());                       // due today
+    AddDueEvent(L"Завтра", Now().GetDateOnly() + wxDateSpan::Day());   // not yet
     AddDueEvent(L"Второй", Now().GetDateOnly() - wxDateSpan::Days(3)); // overdue
     CloseDatabase();
     WriteQuietConfig();

@@ -21,8 +21,8 @@
 #include <wx/filedlg.h>
 #include <wx/html/helpctrl.h>
 #include <wx/modalhook.h>
-#include <wx/print.h>
 #include <wx/msgdlg.h>
+#include <wx/print.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
@@ -157,7 +157,9 @@ protected:
             const TBill* bill = GetBill(i);
             if (bill->UID <= 0)
                 continue;
-            (bill->TYPE == BILL_INCOME ? incomes : bill->TYPE == BILL_EXPENSE ? expenses : debts)
+            (bill->TYPE == BILL_INCOME    ? incomes
+             : bill->TYPE == BILL_EXPENSE ? expenses
+                                          : debts)
                 .push_back(bill->UID);
         }
         ASSERT_FALSE(accounts.empty() || incomes.empty() || expenses.empty());

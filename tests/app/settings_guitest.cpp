@@ -139,7 +139,8 @@ TEST_F(SettingsCommandTest, ANewLanguageOffersTheRestart)
         EXPECT_EQ(script.GetShown()[1].style & wxICON_QUESTION, wxICON_QUESTION);
         // Asked in the new language, caption and text alike.
         EXPECT_EQ(script.GetShown()[1].caption, "Program settings");
-        EXPECT_EQ(script.GetShown()[1].text, "The program's language has been changed. Restart the program now?");
+        EXPECT_EQ(script.GetShown()[1].text,
+                  "The program's language has been changed. Restart the program now?");
         EXPECT_EQ(wxGetApp().GetLocaleName(), "en_GB");
         CloseFrame();
         wxGetApp().ShutDown();

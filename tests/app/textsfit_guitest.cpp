@@ -12,8 +12,8 @@
 #include <wx/dataview.h>
 #include <wx/evtloop.h>
 #include <wx/listctrl.h>
-#include <wx/srchctrl.h>
 #include <wx/splitter.h>
+#include <wx/srchctrl.h>
 #include <wx/stopwatch.h>
 
 #include <functional>
@@ -54,7 +54,10 @@ protected:
         ASSERT_EQ(wxGetApp().GetLocaleName(), GetParam());
         Settle();
     }
-    CPageJurnal* Jurnal() const { return static_cast<CPageJurnal*>(Frame()->GetPage(appFrame::PAGE_JOURNAL)); }
+    CPageJurnal* Jurnal() const
+    {
+        return static_cast<CPageJurnal*>(Frame()->GetPage(appFrame::PAGE_JOURNAL));
+    }
 };
 } // namespace
 
@@ -109,7 +112,8 @@ TEST_P(TextsFit, ColumnHeadingsFitAndDefaultWidthsStayStored)
                                  const wxDataViewColumn* column = view->GetColumn(i);
                                  if (column->GetTitle().empty())
                                      continue;
-                                 EXPECT_LE(view->GetTextExtent(column->GetTitle()).GetWidth() + kHeadingPadding,
+                                 EXPECT_LE(view->GetTextExtent(column->GetTitle()).GetWidth() +
+                                               kHeadingPadding,
                                            column->GetWidth())
                                      << column->GetTitle();
                              }
@@ -153,7 +157,8 @@ TEST_P(TextsFit, DebtColumnsShowTheirValues)
     CPage* page = Frame()->GetPage(appFrame::PAGE_DEBTS);
     Settle();
     std::vector<wxListCtrl*> lists;
-    ForEachChild(page, [&lists](wxWindow* window)
+    ForEachChild(page,
+                 [&lists](wxWindow* window)
                  {
                      if (auto* list = dynamic_cast<wxListCtrl*>(window))
                          lists.push_back(list);
@@ -163,8 +168,10 @@ TEST_P(TextsFit, DebtColumnsShowTheirValues)
     for (int column : {1, 2})
         EXPECT_LE(lists[0]->GetTextExtent(amount).x + kHeadingPadding, lists[0]->GetColumnWidth(column));
     EXPECT_LE(lists[1]->GetTextExtent(amount).x + kHeadingPadding, lists[1]->GetColumnWidth(3));
-    for (const wchar_t* kind : {L"Выдача кредита", L"Возврат кредита", L"Получение кредита", L"Погашение кредита"})
-        EXPECT_LE(lists[1]->GetTextExtent(wxGetTranslation(kind)).x + kHeadingPadding, lists[1]->GetColumnWidth(2))
+    for (const wchar_t* kind :
+         {L"Выдача кредита", L"Возврат кредита", L"Получение кредита", L"Погашение кредита"})
+        EXPECT_LE(lists[1]->GetTextExtent(wxGetTranslation(kind)).x + kHeadingPadding,
+                  lists[1]->GetColumnWidth(2))
             << wxGetTranslation(kind);
 }
 
@@ -176,6 +183,7 @@ TEST_P(TextsFit, RemarkSearchShowsItsWholePlaceholder)
     EXPECT_LE(text + 2 * 16, search->GetSize().GetWidth()) << search->GetDescriptiveText();
 }
 
-INSTANTIATE_TEST_SUITE_P(FiveLanguages, TextsFit, testing::Values("ru_RU", "de_DE", "fr_FR", "en_GB", "es_ES"),
+INSTANTIATE_TEST_SUITE_P(FiveLanguages, TextsFit,
+                         testing::Values("ru_RU", "de_DE", "fr_FR", "en_GB", "es_ES"),
                          [](const testing::TestParamInfo<const char*>& info)
                          { return std::string(info.param); });

@@ -2,10 +2,10 @@
 #include "tests/support/time_zone.h"
 
 #include <cstdint>
-#include <memory>
 #include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 namespace

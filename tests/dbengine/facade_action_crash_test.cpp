@@ -34,8 +34,8 @@ TEST_F(ActionCrashTest, AKillAtAnyWriteLeavesTheActionUndoneOrDone)
             {
                 SCOPED_TRACE(testing::Message() << file << " write " << nth);
                 Restore();
-                const TChildEnd end =
-                    RunKilledAt(file, nth, [&] { return action.run(m_Event, m_Copy); }, [] { return OpenDatabase(); });
+                const TChildEnd end = RunKilledAt(
+                    file, nth, [&] { return action.run(m_Event, m_Copy); }, [] { return OpenDatabase(); });
                 ASSERT_NE(end, CHILD_FAILED);
                 const TableDump now = AtNextStart();
                 EXPECT_TRUE(now == before || now == after) << Differences(now, before, after);

@@ -68,7 +68,10 @@ public:
         radio->SetValue(true);
         SendCommand(radio, wxEVT_RADIOBUTTON, 1);
     }
-    void SetDate(const char* name, const wxDateTime& date) const { Find<wxDatePickerCtrl>(name)->SetValue(date); }
+    void SetDate(const char* name, const wxDateTime& date) const
+    {
+        Find<wxDatePickerCtrl>(name)->SetValue(date);
+    }
     void Press(const char* name) const
     {
         auto* button = Find<wxButton>(name);
@@ -249,7 +252,8 @@ TEST_F(EventDialogTest, ConditionsAreStoredAndEndTheEvent)
         wxDateTime today;
         wxDateTime next;
     };
-    for (const Range& r : {Range{Local(2026, 3, 1, 9), Day2026(3, 10)}, Range{Local(2026, 3, 20, 9), wxDateTime()}})
+    for (const Range& r :
+         {Range{Local(2026, 3, 1, 9), Day2026(3, 10)}, Range{Local(2026, 3, 20, 9), wxDateTime()}})
     {
         SetNowForTesting(r.today);
         ASSERT_TRUE(Run(nullptr,
@@ -338,9 +342,9 @@ TEST_F(EventDialogTest, WeekdayGroupsFollowTheirDays)
         bool weekends;
     };
     const Step steps[] = {
-        {"weekends", true, false, true},   {"saturday", false, false, false}, {"saturday", true, false, true},
-        {"monday", true, false, true},     {"tuesday", true, false, true},    {"wednesday", true, false, true},
-        {"thursday", true, false, true},   {"friday", true, true, true},      {"workdays", false, false, true},
+        {"weekends", true, false, true}, {"saturday", false, false, false}, {"saturday", true, false, true},
+        {"monday", true, false, true},   {"tuesday", true, false, true},    {"wednesday", true, false, true},
+        {"thursday", true, false, true}, {"friday", true, true, true},      {"workdays", false, false, true},
     };
     std::vector<std::string> wrong;
     bool saturdayAndSunday = false, noWorkday = false;
@@ -375,9 +379,9 @@ TEST_F(EventDialogTest, WeekdayGroupsFollowTheirDays)
         event->MASK[0] = l.mask;
         Load seen{};
         Run(event,
-            [&](EditorUser& u)
-            {
-                seen = {l.mask, u.Ticked("workdays"), u.Ticked("weekends"), u.Ticked("monday"), u.Ticked("saturday")};
+            [&](EditorUser& u) {
+                seen = {l.mask, u.Ticked("workdays"), u.Ticked("weekends"), u.Ticked("monday"),
+                        u.Ticked("saturday")};
             });
         EXPECT_EQ(seen.workdays, l.workdays) << l.mask;
         EXPECT_EQ(seen.weekends, l.weekends) << l.mask;
@@ -395,37 +399,37 @@ TEST_F(EventDialogTest, TheYearlyViewShowsOneMonthAtATime)
     std::pair<bool, bool> arrowsInJanuary, arrowsInApril, arrowsInDecember;
     bool monthEnabled = true;
     wxString monthTip;
-    ASSERT_TRUE(Run(nullptr,
-                    [&](EditorUser& u)
-                    {
-                        FillExpense(u);
-                        u.Choose("period", PERIOD_CHOICE_YEAR);
-                        januaryLabel = u.Find<wxButton>("month")->GetLabel();
-                        arrowsInJanuary = {u.Enabled("prev"), u.Enabled("next")};
-                        u.Press("prev");
-                        afterPrevInJanuary = u.Find<wxButton>("month")->GetLabel();
-                        u.TickBox("day31");
-                        for (int i = 0; i < 3; ++i)
-                            u.Press("next");
-                        aprilLabel = u.Find<wxButton>("month")->GetLabel();
-                        arrowsInApril = {u.Enabled("prev"), u.Enabled("next")};
-                        day31InApril = u.Shown("day31");
-                        aprilMask = static_cast<CPanelShedule*>(u.Find<wxWindow>("day31")->GetGrandParent())
-                                        ->GetMonthMasks()[3];
-                        u.TickBox("day30");
-                        aprilMaskAfterTick = static_cast<CPanelShedule*>(
-                                                 u.Find<wxWindow>("day31")->GetGrandParent())
-                                                 ->GetMonthMasks()[3];
-                        u.Press("next");
-                        day31InMay = u.Shown("day31");
-                        for (int i = 0; i < 10; ++i)
-                            u.Press("next");
-                        afterNextInDecember = u.Find<wxButton>("month")->GetLabel();
-                        arrowsInDecember = {u.Enabled("prev"), u.Enabled("next")};
-                        monthEnabled = u.Enabled("month");
-                        monthTip = u.Find<wxButton>("month")->GetToolTipText();
-                        u.Ok();
-                    }));
+    ASSERT_TRUE(Run(
+        nullptr,
+        [&](EditorUser& u)
+        {
+            FillExpense(u);
+            u.Choose("period", PERIOD_CHOICE_YEAR);
+            januaryLabel = u.Find<wxButton>("month")->GetLabel();
+            arrowsInJanuary = {u.Enabled("prev"), u.Enabled("next")};
+            u.Press("prev");
+            afterPrevInJanuary = u.Find<wxButton>("month")->GetLabel();
+            u.TickBox("day31");
+            for (int i = 0; i < 3; ++i)
+                u.Press("next");
+            aprilLabel = u.Find<wxButton>("month")->GetLabel();
+            arrowsInApril = {u.Enabled("prev"), u.Enabled("next")};
+            day31InApril = u.Shown("day31");
+            aprilMask =
+                static_cast<CPanelShedule*>(u.Find<wxWindow>("day31")->GetGrandParent())->GetMonthMasks()[3];
+            u.TickBox("day30");
+            aprilMaskAfterTick =
+                static_cast<CPanelShedule*>(u.Find<wxWindow>("day31")->GetGrandParent())->GetMonthMasks()[3];
+            u.Press("next");
+            day31InMay = u.Shown("day31");
+            for (int i = 0; i < 10; ++i)
+                u.Press("next");
+            afterNextInDecember = u.Find<wxButton>("month")->GetLabel();
+            arrowsInDecember = {u.Enabled("prev"), u.Enabled("next")};
+            monthEnabled = u.Enabled("month");
+            monthTip = u.Find<wxButton>("month")->GetToolTipText();
+            u.Ok();
+        }));
     EXPECT_EQ(januaryLabel, L"Январь");
     EXPECT_EQ(afterPrevInJanuary, L"Январь");
     EXPECT_EQ(aprilLabel, L"Апрель");
@@ -503,7 +507,8 @@ TEST_F(EventDialogTest, EachPageRefusesWhatItCannotStore)
         int page;
     };
     const Case cases[] = {
-        {"empty name", false, [](EventDialogTest&, EditorUser&) {}, L"Название события не может быть пустым", 0},
+        {"empty name", false, [](EventDialogTest&, EditorUser&) {}, L"Название события не может быть пустым",
+         0},
         {"separator", false,
          [](EventDialogTest&, EditorUser& u)
          {
@@ -558,15 +563,16 @@ TEST_F(EventDialogTest, EachPageRefusesWhatItCannotStore)
         int page = -1;
         bool open = false;
         wxString message; // read while the editor is open: the message goes with it
-        const bool stored = Run(c.edit ? FindEvent(impossibleUid) : nullptr,
-                                [&](EditorUser& u)
-                                {
-                                    c.act(*this, u);
-                                    u.Ok();
-                                    page = u.Page();
-                                    message = StatusText();
-                                },
-                                nullptr, &open);
+        const bool stored = Run(
+            c.edit ? FindEvent(impossibleUid) : nullptr,
+            [&](EditorUser& u)
+            {
+                c.act(*this, u);
+                u.Ok();
+                page = u.Page();
+                message = StatusText();
+            },
+            nullptr, &open);
         EXPECT_FALSE(stored) << c.what;
         EXPECT_TRUE(open) << c.what;
         EXPECT_EQ(message, c.message) << c.what;
@@ -610,20 +616,21 @@ TEST_F(EventDialogTest, AOneTimeDateBeforeTodayIsRefusedOnTheDate)
         int page = -1;
         bool open = false, focusOnDate = false;
         wxString message;
-        const bool stored = Run(nullptr,
-                                [&](EditorUser& u)
-                                {
-                                    m_frame->SetStatusText(wxString());
-                                    FillExpense(u, c.what);
-                                    u.SetDate("date", c.date);
-                                    u.Ok();
-                                    page = u.Page();
-                                    message = StatusText();
-                                    wxWindow* date = u.Find<wxDatePickerCtrl>("date");
-                                    for (wxWindow* w = wxWindow::FindFocus(); w && !focusOnDate; w = w->GetParent())
-                                        focusOnDate = w == date;
-                                },
-                                nullptr, &open);
+        const bool stored = Run(
+            nullptr,
+            [&](EditorUser& u)
+            {
+                m_frame->SetStatusText(wxString());
+                FillExpense(u, c.what);
+                u.SetDate("date", c.date);
+                u.Ok();
+                page = u.Page();
+                message = StatusText();
+                wxWindow* date = u.Find<wxDatePickerCtrl>("date");
+                for (wxWindow* w = wxWindow::FindFocus(); w && !focusOnDate; w = w->GetParent())
+                    focusOnDate = w == date;
+            },
+            nullptr, &open);
         EXPECT_EQ(stored, c.stored);
         EXPECT_EQ(open, !c.stored);
         if (c.stored)
@@ -680,14 +687,15 @@ TEST_F(EventDialogTest, EditingRecomputesAndAFailedWriteStoresNothing)
     bool open = false;
     SetAppendWriteFailuresForTesting(1);
     wxString message;
-    EXPECT_FALSE(Run(nullptr,
-                     [&](EditorUser& u)
-                     {
-                         FillExpense(u);
-                         u.Ok();
-                         message = StatusText();
-                     },
-                     nullptr, &open));
+    EXPECT_FALSE(Run(
+        nullptr,
+        [&](EditorUser& u)
+        {
+            FillExpense(u);
+            u.Ok();
+            message = StatusText();
+        },
+        nullptr, &open));
     SetAppendWriteFailuresForTesting(0);
     EXPECT_TRUE(open);
     EXPECT_EQ(message, L"Не удалось сохранить событие");
@@ -704,10 +712,9 @@ TEST_F(EventDialogTest, TheAmountsCurrencyIsTheAccountSides)
         const char* code;
     };
     const Case cases[] = {
-        {0, m_salary, m_dollars, "USD"}, // income: into the account
-        {0, m_salary, m_cash, "RUB"},
-        {1, m_dollars, m_food, "USD"}, // expense: out of the account
-        {2, m_dollars, m_cash, "USD"}, // transfer: the source account
+        {0, m_salary, m_dollars, "USD"},                                // income: into the account
+        {0, m_salary, m_cash, "RUB"},    {1, m_dollars, m_food, "USD"}, // expense: out of the account
+        {2, m_dollars, m_cash, "USD"},                                  // transfer: the source account
         {5, m_friend, m_dollars, "USD"},
     };
     for (const Case& c : cases)

@@ -36,7 +36,8 @@ std::string FocusedName(wxWindow* dialog, const std::set<std::string>& names)
     for (const std::string& name : names)
     {
         wxWindow* control = wxWindow::FindWindowByName(name, dialog);
-        if (focus && control && (control->GetHandle() == focus || gtk_widget_is_ancestor(focus, control->GetHandle())))
+        if (focus && control &&
+            (control->GetHandle() == focus || gtk_widget_is_ancestor(focus, control->GetHandle())))
             return name;
     }
     return "";
@@ -126,7 +127,8 @@ protected:
 
 TEST_F(KeysUnderWindowManager, TabVisitsEveryFieldOfTheOperationEditorInOrder)
 {
-    const std::set<std::string> names = {"date", "kind", "source", "addSource", "dest", "addDest", "amount", "note"};
+    const std::set<std::string> names = {"date", "kind",    "source", "addSource",
+                                         "dest", "addDest", "amount", "note"};
     std::vector<std::string> visited;
     auto* dialog = new COperDialog(m_frame);
     Drive(dialog,
@@ -140,7 +142,8 @@ TEST_F(KeysUnderWindowManager, TabVisitsEveryFieldOfTheOperationEditorInOrder)
           });
     dialog->New(wxInvalidDateTime, OPER_EXPENSE, 0, 0);
     dialog->Destroy();
-    const std::vector<std::string> expected = {"date", "kind", "source", "addSource", "dest", "addDest", "amount", "note"};
+    const std::vector<std::string> expected = {"date", "kind",    "source", "addSource",
+                                               "dest", "addDest", "amount", "note"};
     EXPECT_EQ(visited, expected);
 }
 
@@ -153,7 +156,8 @@ TEST_F(KeysUnderWindowManager, ATreePopupOpensMovesAndPicksFromTheKeyboard)
         int modifiers;
         const char* what;
     };
-    const Opening openings[] = {{WXK_DOWN, wxMOD_ALT, "Alt+Down"}, {WXK_F4, wxMOD_NONE, "F4"}, {WXK_SPACE, wxMOD_NONE, "Space"}};
+    const Opening openings[] = {
+        {WXK_DOWN, wxMOD_ALT, "Alt+Down"}, {WXK_F4, wxMOD_NONE, "F4"}, {WXK_SPACE, wxMOD_NONE, "Space"}};
     for (const Opening& opening : openings)
     {
         bool opened = false, closedByPick = false, dialogOpen = false;

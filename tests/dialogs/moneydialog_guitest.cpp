@@ -230,7 +230,8 @@ TEST_F(MoneyDialogTest, NamesShowAsTheyStandWithinTheRateBox)
                     d->Layout();
                     auto* label = Field<wxStaticText>(d, "moneyName");
                     EXPECT_EQ(label->GetLabelText(), name);
-                    EXPECT_EQ(Field<wxStaticText>(d, "baseName")->GetLabelText(), wxString(L"Рубли & копейки"));
+                    EXPECT_EQ(Field<wxStaticText>(d, "baseName")->GetLabelText(),
+                              wxString(L"Рубли & копейки"));
                     const wxRect box = label->GetParent()->GetClientRect();
                     EXPECT_LE(label->GetRect().GetRight(), box.GetRight()) << name;
                     ClickButton(d, wxID_CANCEL);

@@ -287,11 +287,12 @@ TEST_F(UpdateDialogTest, EveryUnansweredRequestEndsInTheErrorPanelWhileTheWindow
                         {
                             wxWindow* progress = d->FindWindow("progress");
                             ASSERT_NE(progress, nullptr);
-                            progress->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& e)
-                                          {
-                                              ++paints;
-                                              e.Skip();
-                                          });
+                            progress->Bind(wxEVT_PAINT,
+                                           [&paints](wxPaintEvent& e)
+                                           {
+                                               ++paints;
+                                               e.Skip();
+                                           });
                             timer.Bind(wxEVT_TIMER,
                                        [&, d, progress](wxTimerEvent&)
                                        {

@@ -18,7 +18,7 @@ TEST(SavePathTest, ANameWithoutExtensionGetsTheChosenFiltersOnly)
         {"/home/u/report.", html, 0, "/home/u/report.html"},
         {"/home/u/.report", html, 0, "/home/u/.report.html"},
         {"/home/u/v1.2/report", html, 0, "/home/u/v1.2/report.html"}, // a point in a folder's name
-        {"/home/u/report.htm", html, 0, "/home/u/report.htm"},      // an extension of its own stays
+        {"/home/u/report.htm", html, 0, "/home/u/report.htm"},        // an extension of its own stays
         {"/home/u/chart.xyz", pictures, 0, "/home/u/chart.xyz"},
         {"/home/u/chart", pictures, 1, "/home/u/chart.jpg"},
         {"/home/u/chart", pictures, 2, "/home/u/chart.bmp"},

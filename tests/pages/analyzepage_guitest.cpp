@@ -151,7 +151,8 @@ TEST_F(AnalyzePageTest, EveryControlRunsTheAnalysisAgain)
         {"highlight profit", [&] { Tick(OPTION_HIGHLIGHT_PROFIT, true); },
          [&] { EXPECT_EQ(Chart()->GetType(), CHART_TWO_SERIES_DIFF); }},
         {"with debts", [&] { Tick(OPTION_WITH_DEBTS, true); }, [] {}},
-        {"average", [&] { Tick(OPTION_SHOW_AVERAGE, true); }, [&] { EXPECT_TRUE(Chart()->GetShowAverage()); }},
+        {"average", [&] { Tick(OPTION_SHOW_AVERAGE, true); },
+         [&] { EXPECT_TRUE(Chart()->GetShowAverage()); }},
         {"trend", [&] { Tick(OPTION_SHOW_TREND, true); }, [&] { EXPECT_TRUE(Chart()->GetShowTrend()); }},
         {"period", [&] { Choose(m_page->GetPeriodChoice(), ANALYZE_PERIOD_MONTH); },
          [&] { EXPECT_TRUE(Chart()->GetTitle().EndsWith(L"за последний месяц")); }},
@@ -159,7 +160,8 @@ TEST_F(AnalyzePageTest, EveryControlRunsTheAnalysisAgain)
          // 30 days back from the 15th would begin before the journal: from the day before the first.
          [&] { EXPECT_EQ(Chart()->GetItems().size(), 16u); }},
         {"date", [&] { SetDate(Day(11)); },
-         [&] {
+         [&]
+         {
              // Expenses until the 11th: the 12th's is outside.
              double expense = 0;
              for (const CChartItem& item : Chart()->GetItems())
@@ -168,13 +170,17 @@ TEST_F(AnalyzePageTest, EveryControlRunsTheAnalysisAgain)
          }},
         {"article", [&] { Pick(m_page->GetBillCombo(), m_page->GetBillTree(), m_food); },
          [&] { EXPECT_EQ(Chart()->GetTitle(), L"Анализ оборотов по статье «Food»\nза последний месяц"); }},
-        {"percent", [&] {
+        {"percent",
+         [&]
+         {
              Choose(m_page->GetTypeChoice(), ANALYZE_EXPENSE);
              MarkStale();
              Tick(OPTION_SHOW_PERCENT, true);
          },
          [&] { EXPECT_TRUE(Chart()->GetShowPercent()); }},
-        {"account", [&] {
+        {"account",
+         [&]
+         {
              Choose(m_page->GetTypeChoice(), ANALYZE_BALANCE);
              MarkStale();
              Pick(m_page->GetAccountCombo(), m_page->GetAccountTree(), m_cash);
@@ -201,7 +207,10 @@ TEST_F(AnalyzePageTest, KindsShowTheirRowsAndEnableTheirOptions)
         std::vector<int> enabled;
     } cases[] = {
         {ANALYZE_BALANCE, true, true, false, {OPTION_SHOW_AVERAGE, OPTION_SHOW_TREND}},
-        {ANALYZE_INCOME_EXPENSE, true, false, true,
+        {ANALYZE_INCOME_EXPENSE,
+         true,
+         false,
+         true,
          {OPTION_SHOW_AVERAGE, OPTION_SHOW_TREND, OPTION_WITH_DEBTS, OPTION_HIGHLIGHT_PROFIT}},
         {ANALYZE_DEBTS, true, false, true, {OPTION_SHOW_AVERAGE, OPTION_SHOW_TREND}},
         {ANALYZE_INCOME, false, false, true, {OPTION_WITH_DEBTS, OPTION_SHOW_PERCENT}},
@@ -236,7 +245,9 @@ TEST_F(AnalyzePageTest, IntervalsFollowThePeriod)
         std::vector<const wchar_t*> items;
         int firstCode;
     } cases[] = {
-        {ANALYZE_PERIOD_ALL, {L"ежегодно", L"ежемесячно", L"еженедельно", L"ежедневно"}, ANALYZE_INTERVAL_YEAR},
+        {ANALYZE_PERIOD_ALL,
+         {L"ежегодно", L"ежемесячно", L"еженедельно", L"ежедневно"},
+         ANALYZE_INTERVAL_YEAR},
         {ANALYZE_PERIOD_YEAR, {L"ежемесячно", L"еженедельно", L"ежедневно"}, ANALYZE_INTERVAL_MONTH},
         {ANALYZE_PERIOD_MONTH, {L"еженедельно", L"ежедневно"}, ANALYZE_INTERVAL_WEEK},
         {ANALYZE_PERIOD_WEEK, {L"ежедневно"}, ANALYZE_INTERVAL_DAY},

@@ -26,8 +26,8 @@ namespace
 // The pixels of a rectangle of the screen, as the X server shows them.
 wxImage GrabScreen(const wxRect& rect, const wxString& file)
 {
-    wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d +repage png:%s", rect.width, rect.height,
-                               rect.x, rect.y, file),
+    wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d +repage png:%s", rect.width,
+                               rect.height, rect.x, rect.y, file),
               wxEXEC_SYNC | wxEXEC_NOEVENTS);
     wxImage image;
     image.LoadFile(file, wxBITMAP_TYPE_PNG);

@@ -535,9 +535,10 @@ TEST_F(JurnalTest, ToolkitTextsOnScreenComeFromTheCatalogs)
     {
         const char* toolkit;
         const wchar_t* shown;
-    } texts[] = {{"&Print...", L"&Печать..."},  {"&Close", L"&Закрыть"},       {"First page", L"Первая страница"},
-                 {"Last page", L"Последняя страница"}, {"Zoom In", L"Увеличить"}, {"Zoom Out", L"Уменьшить"},
-                 {"Page %d of %d", L"Страница %d из %d"}};
+    } texts[] = {
+        {"&Print...", L"&Печать..."},           {"&Close", L"&Закрыть"},   {"First page", L"Первая страница"},
+        {"Last page", L"Последняя страница"},   {"Zoom In", L"Увеличить"}, {"Zoom Out", L"Уменьшить"},
+        {"Page %d of %d", L"Страница %d из %d"}};
     for (const auto& text : texts)
         EXPECT_EQ(wxGetTranslation(text.toolkit), wxString(text.shown)) << text.toolkit;
 }

@@ -123,7 +123,8 @@ TEST_F(MoneyPageTest, RowsAreSortedByNameWithTheirRates)
     for (int row = 0; row < 4; ++row)
         EXPECT_EQ(Cell(page, row, 0), expected[row]);
     // "%g" in the interface language's decimal mark (a comma in Russian).
-    EXPECT_EQ(Cell(page, RowOf(page, euro), 3), wxString("1 : 28") + wxNumberFormatter::GetDecimalSeparator() + "5");
+    EXPECT_EQ(Cell(page, RowOf(page, euro), 3),
+              wxString("1 : 28") + wxNumberFormatter::GetDecimalSeparator() + "5");
     EXPECT_EQ(Cell(page, RowOf(page, dollar), 3), "90 : 1");
     EXPECT_NE(page->GetList()->GetItemTextColour(RowOf(page, euro)), *wxRED);
     EXPECT_TRUE(StatusText().StartsWith(L"Всего валют: 4, "));

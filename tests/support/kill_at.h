@@ -18,8 +18,9 @@ enum TChildEnd
 
 // Forks; the child runs `prepare` (no write counted), arms the seam (kill at the `nth` write of
 // `fileName`, counted from there on) and runs `action`. Waits for the child.
-inline TChildEnd RunKilledAt(const wxString& fileName, int nth, const std::function<bool()>& action,
-                             const std::function<bool()>& prepare = [] { return true; })
+inline TChildEnd RunKilledAt(
+    const wxString& fileName, int nth, const std::function<bool()>& action,
+    const std::function<bool()>& prepare = [] { return true; })
 {
     const pid_t child = ::fork();
     if (child == 0)

@@ -36,7 +36,8 @@ inline TableDump DumpTables(const wxString& folder)
     TableDump dump;
     wxDir dir(folder);
     wxString name;
-    for (bool more = dir.IsOpened() && dir.GetFirst(&name, L"*.table", wxDIR_FILES); more; more = dir.GetNext(&name))
+    for (bool more = dir.IsOpened() && dir.GetFirst(&name, L"*.table", wxDIR_FILES); more;
+         more = dir.GetNext(&name))
     {
         std::vector<std::string>& records = dump[std::string(name.utf8_str())];
         TDSTable table;

@@ -13,9 +13,9 @@ inline bool UnderWindowManager()
 }
 
 // Skips the test that calls it unless a window manager manages the display.
-#define SKIP_UNLESS_WINDOW_MANAGER()                                                   \
-    do                                                                                 \
-    {                                                                                  \
-        if (!UnderWindowManager())                                                     \
-            GTEST_SKIP() << "needs the window manager of scripts/with-wm.sh";          \
+#define SKIP_UNLESS_WINDOW_MANAGER()                                                                         \
+    do                                                                                                       \
+    {                                                                                                        \
+        if (!UnderWindowManager())                                                                           \
+            GTEST_SKIP() << "needs the window manager of scripts/with-wm.sh";                                \
     } while (0)

@@ -8,20 +8,20 @@
 #include "tools/creditcalc.h"
 #include "tools/depositcalc.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <unistd.h>
 #include <wx/checkbox.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
-#include <wx/infobar.h>
-#include <wx/stattext.h>
 #include <wx/html/htmlwin.h>
+#include <wx/infobar.h>
 #include <wx/print.h>
 #include <wx/spinctrl.h>
 #include <wx/splitter.h>
+#include <wx/stattext.h>
 
 namespace
 {
@@ -350,7 +350,8 @@ TEST_F(CalculatorTest, SaveAddsHtmlAsksBeforeReplacingAndKeepsALink)
     const auto shown = save(dir.File("schedule"), wxID_NO);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].kind, "message");
-    EXPECT_EQ(shown[1].text, wxString::Format(Utf8("Файл «%s» уже существует. Заменить его?"), Utf8(saved.c_str())));
+    EXPECT_EQ(shown[1].text,
+              wxString::Format(Utf8("Файл «%s» уже существует. Заменить его?"), Utf8(saved.c_str())));
     EXPECT_EQ(shown[1].caption, Utf8("Сохранение результатов"));
     EXPECT_TRUE(shown[1].style & wxICON_QUESTION);
     EXPECT_TRUE(shown[1].style & wxNO_DEFAULT);
@@ -425,8 +426,8 @@ TEST_F(CalculatorTest, DefaultSashShowsEveryCaptionWhole)
                 if (!dynamic_cast<wxStaticText*>(child) && !dynamic_cast<wxCheckBox*>(child))
                     continue;
                 ++captions;
-                const int right = child->GetScreenPosition().x - panel->GetScreenPosition().x +
-                                  child->GetBestSize().x;
+                const int right =
+                    child->GetScreenPosition().x - panel->GetScreenPosition().x + child->GetBestSize().x;
                 EXPECT_LE(right, sash) << calc->GetTitle() << ": " << child->GetLabel();
             }
         }

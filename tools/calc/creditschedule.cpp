@@ -15,8 +15,9 @@ const double kMinShownFee = 0.01;
 wxString HeaderRow(bool feeColumn)
 {
     if (feeColumn)
-        return ScheduleHeaderRow({_(L"Номер платежа"), _(L"Задолженность по кредиту"), _(L"Платёж по кредиту"),
-                                  _(L"Проценты по кредиту"), _(L"Плата за обслуживание"), _(L"Общая сумма")});
+        return ScheduleHeaderRow({_(L"Номер платежа"), _(L"Задолженность по кредиту"),
+                                  _(L"Платёж по кредиту"), _(L"Проценты по кредиту"),
+                                  _(L"Плата за обслуживание"), _(L"Общая сумма")});
     return ScheduleHeaderRow({_(L"Номер платежа"), _(L"Задолженность по кредиту"), _(L"Платёж по кредиту"),
                               _(L"Проценты по кредиту"), _(L"Общая сумма")});
 }
@@ -104,8 +105,8 @@ wxString BuildCreditScheduleHtml(const CreditTerms& terms)
             html += AmountCell(terms.monthlyFee);
         html += StrongAmountCell(row.total) + "</tr>";
     }
-    html += "<tr align='right'><td><strong>" + EscapeHtml(_(L"Итого")) + "</strong></td>" + StrongAmountCell(0) +
-            StrongAmountCell(terms.sum) + StrongAmountCell(schedule.totalInterest);
+    html += "<tr align='right'><td><strong>" + EscapeHtml(_(L"Итого")) + "</strong></td>" +
+            StrongAmountCell(0) + StrongAmountCell(terms.sum) + StrongAmountCell(schedule.totalInterest);
     if (schedule.feeColumn)
         html += StrongAmountCell(schedule.totalFees);
     html += TotalAmountCell(schedule.grandTotal) + "</tr>";

@@ -80,7 +80,8 @@ wxString BuildDepositScheduleHtml(const DepositTerms& terms)
     html += HeaderRow(schedule.topUpColumn);
     for (const DepositMonth& row : schedule.months)
     {
-        html += "<tr align='right'>" + wxString::Format("<td> %d </td>", row.number) + AmountCell(row.balance);
+        html +=
+            "<tr align='right'>" + wxString::Format("<td> %d </td>", row.number) + AmountCell(row.balance);
         if (schedule.topUpColumn)
             html += AmountCell(row.topUp);
         html += AmountCell(row.interest) + "</tr>";

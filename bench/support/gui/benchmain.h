@@ -16,5 +16,6 @@ int RunGuiBenchmark(int argc, char** argv,
 int RunGuiBenchmark(int argc, char** argv, int (*run)(int operations));
 
 // Resets the settings, removes the database folder's tables, opens a new database there and fills it
-// with the household of `shape`, telling the progress on the standard error. False, with a message, when a step fails.
+// with the household of `shape`, telling the progress on the standard error. False, with a message, when a
+// step fails.
 bool OpenGeneratedHousehold(const HouseholdShape& shape, Household& house);

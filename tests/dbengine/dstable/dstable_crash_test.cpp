@@ -75,7 +75,8 @@ TEST_F(TableCrashTest, ADeleteKilledAtAnyWriteLeavesTheRecordsBeforeOrAfter)
     {
         SCOPED_TRACE(uid);
         Records after = before;
-        after.erase(std::find(after.begin(), after.end(), std::to_string(uid) + ":record " + std::to_string(uid)));
+        after.erase(
+            std::find(after.begin(), after.end(), std::to_string(uid) + ":record " + std::to_string(uid)));
         int killed = 0;
         for (int nth = 1;; ++nth)
         {

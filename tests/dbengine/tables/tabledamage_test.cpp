@@ -181,10 +181,12 @@ TEST_F(TableDamageTest, ADamagedColumnNameOrTypeIsRefusedAndNothingIsRewritten)
     for (const HeaderChange& change : RefusedChanges())
     {
         const tablebytes::Bytes original = Bytes(change.file);
-        const tablebytes::Bytes damaged = WithHeaderByte(change.file, change.column, change.byte, change.value);
+        const tablebytes::Bytes damaged =
+            WithHeaderByte(change.file, change.column, change.byte, change.value);
         ASSERT_TRUE(tablebytes::WriteFile(DbFile(change.file), damaged));
-        const TableKind* kind = std::find_if(std::begin(kTables), std::end(kTables),
-                                             [&](const TableKind& k) { return wxString(k.file) == change.file; });
+        const TableKind* kind =
+            std::find_if(std::begin(kTables), std::end(kTables),
+                         [&](const TableKind& k) { return wxString(k.file) == change.file; });
         EXPECT_FALSE(kind->load()) << change.what;
         EXPECT_EQ(Bytes(change.file), damaged) << change.what;
         EXPECT_EQ(FolderEntries(), tables) << change.what;

@@ -175,7 +175,8 @@ TEST_F(ChartTest, OneSeriesStandsGreenBarsInListOrderAndEvenSteps)
         {
             if (values[j] > values[k])
             {
-                EXPECT_LT(TopOf(image, Centre(bars[j]), Hue::Green), TopOf(image, Centre(bars[k]), Hue::Green))
+                EXPECT_LT(TopOf(image, Centre(bars[j]), Hue::Green),
+                          TopOf(image, Centre(bars[k]), Hue::Green))
                     << j << " over " << k;
             }
         }
@@ -240,7 +241,8 @@ TEST_F(ChartTest, DifferenceBarGoesUpForProfitAndDownForLoss)
 TEST_F(ChartTest, PieSortsItsSlicesAndTheLegendFollowsOnTheNextDraw)
 {
     const wxColour red(220, 0, 0), green(0, 200, 0), blue(0, 0, 220);
-    Fill({Item("small", 2000, 0, blue), Item("big", 5000, 0, red), Item("middle", 3000, 0, green)}, CHART_PIE);
+    Fill({Item("small", 2000, 0, blue), Item("big", 5000, 0, red), Item("middle", 3000, 0, green)},
+         CHART_PIE);
     wxImage image = DrawAt(800, 600);
     const CChartItemArray& sorted = m_Chart->GetItems();
     ASSERT_EQ(sorted.size(), 3u);
@@ -340,7 +342,8 @@ TEST_F(ChartTest, PieHasASmoothRimAndAMarginInsideThePlot)
         const double a = i * 6.2831853 / rays, c = std::cos(a), sn = std::sin(a);
         auto lightness = [&](double t)
         {
-            const int x = static_cast<int>(std::floor(cx + t * c)), y = static_cast<int>(std::floor(cy - t * sn));
+            const int x = static_cast<int>(std::floor(cx + t * c)),
+                      y = static_cast<int>(std::floor(cy - t * sn));
             return std::min({image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)});
         };
         const int inside = lightness(r - 4);
@@ -386,12 +389,19 @@ TEST_F(ChartTest, DegenerateChartsDrawWithoutAssertion)
         {"empty chart", {}, CHART_ONE_SERIES, 300, 200},
         {"1 x 1 axis chart", {Item("a", 100), Item("b", 200)}, CHART_TWO_SERIES_DIFF, 1, 1},
         {"1 x 1 pie", {Item("a", 100)}, CHART_PIE, 1, 1},
-        {"tiny axis chart", {Item("a", 100), Item("b", 200), Item("c", 5), Item("d", 7)}, CHART_ONE_SERIES, 30, 30},
+        {"tiny axis chart",
+         {Item("a", 100), Item("b", 200), Item("c", 5), Item("d", 7)},
+         CHART_ONE_SERIES,
+         30,
+         30},
         {"tiny pie", {Item("a", 100), Item("b", 200)}, CHART_PIE, 40, 20},
         {"pie of zeros", {Item("a", 0), Item("b", 0)}, CHART_PIE, 300, 200},
         {"thousands of columns", {}, CHART_TWO_SERIES_DIFF, 400, 300},
-        {"huge values", {Item("a", 1e300, 1e300), Item("b", -1e300, 5), Item("c", 1, 1), Item("d", 2, 2)},
-         CHART_TWO_SERIES_DIFF, 300, 200},
+        {"huge values",
+         {Item("a", 1e300, 1e300), Item("b", -1e300, 5), Item("c", 1, 1), Item("d", 2, 2)},
+         CHART_TWO_SERIES_DIFF,
+         300,
+         200},
     };
     for (int j = 0; j < 3000; ++j)
         cases[6].items.push_back(Item("x", j * 10, j * 5));
@@ -517,7 +527,8 @@ size_t FilesIn(const std::string& folder)
     wxDir dir(wxString::FromUTF8(folder.c_str()));
     wxString name;
     size_t count = 0;
-    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more; more = dir.GetNext(&name))
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&name))
         ++count;
     return count;
 }
@@ -585,7 +596,8 @@ TEST_F(ChartTest, FailedSaveLeavesTheOldFileAndNoTemporary)
          },
          path},
         {"the encoder gives a picture of another size",
-         [](const wxImage&, wxOutputStream& out, wxBitmapType type) { return wxImage(3, 2).SaveFile(out, type); },
+         [](const wxImage&, wxOutputStream& out, wxBitmapType type)
+         { return wxImage(3, 2).SaveFile(out, type); },
          path},
         {"unknown extension", nullptr, wxString::FromUTF8(dir.File("old.xyz").c_str())},
         {"no extension", nullptr, wxString::FromUTF8(dir.File("old").c_str())},
@@ -617,11 +629,13 @@ TEST_F(ChartTest, AFullDiskLeavesTheOldPictureInEveryFormat)
         const size_t whole = FileBytes(target).size();
         std::ofstream(target, std::ios::binary) << "old picture";
         ++files;
-        for (rlim_t room : {rlim_t(0), rlim_t(100), rlim_t(4096), rlim_t(8192), rlim_t(whole / 2), rlim_t(whole - 1)})
+        for (rlim_t room :
+             {rlim_t(0), rlim_t(100), rlim_t(4096), rlim_t(8192), rlim_t(whole / 2), rlim_t(whole - 1)})
         {
             if (room >= whole)
                 continue;
-            SCOPED_TRACE(std::string(name) + " room " + std::to_string(room) + " of " + std::to_string(whole));
+            SCOPED_TRACE(std::string(name) + " room " + std::to_string(room) + " of " +
+                         std::to_string(whole));
             bool saved = true;
             {
                 FullDiskAfter full(room);

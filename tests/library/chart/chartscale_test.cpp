@@ -36,10 +36,12 @@ TEST(ChartRange, WidensTheDataByATwentiethAtEachEnd)
         int type;
         double H, G;
     } cases[] = {
-        {"one item of 1000.00 among zeros", Items({{0, 0}, {100000, 0}, {0, 0}}), CHART_ONE_SERIES, 105000, 0},
-        {"values from 10000.00 to 12000.00", Items({{1000000, 0}, {1200000, 0}}), CHART_ONE_SERIES, 1210000, 990000},
-        {"income 3000.00, expense 1000.00", Items({{300000, 50000}, {100000, 100000}}), CHART_TWO_SERIES, 320000,
-         120000},
+        {"one item of 1000.00 among zeros", Items({{0, 0}, {100000, 0}, {0, 0}}), CHART_ONE_SERIES, 105000,
+         0},
+        {"values from 10000.00 to 12000.00", Items({{1000000, 0}, {1200000, 0}}), CHART_ONE_SERIES, 1210000,
+         990000},
+        {"income 3000.00, expense 1000.00", Items({{300000, 50000}, {100000, 100000}}), CHART_TWO_SERIES,
+         320000, 120000},
         {"type outside 0 .. 3 scales as two series", Items({{300000, 100000}}), 7, 320000, 120000},
         {"flat series keeps its bars", Items({{5000, 0}, {5000, 0}}), CHART_ONE_SERIES, 5250, 0},
         {"all zero, one series", Items({{0, 0}, {0, 0}}), CHART_ONE_SERIES, 10000, 0},
@@ -47,7 +49,8 @@ TEST(ChartRange, WidensTheDataByATwentiethAtEachEnd)
         {"negative two-series range", Items({{-500, -300}}), CHART_TWO_SERIES, 10000, 10000},
         {"tiny flat series", Items({{1, 0}, {1, 0}}), CHART_ONE_SERIES, 10000, 0},
         {"a range below two hundredths", Items({{10000, 0}, {10001, 0}}), CHART_ONE_SERIES, 10501.05, 0},
-        {"values that are not numbers count as 0", Items({{kNaN, kInf}, {2000, 0}}), CHART_TWO_SERIES, 2100, 100},
+        {"values that are not numbers count as 0", Items({{kNaN, kInf}, {2000, 0}}), CHART_TWO_SERIES, 2100,
+         100},
     };
     for (const Case& c : cases)
     {
@@ -77,15 +80,15 @@ TEST(ChartStep, FirstListEntryAboveOnePointSixLines)
     {
         double textHeight, scale, step;
     } cases[] = {
-        {10, 16.0, 2},        // X = 1: strictly greater is 2
-        {10, 0.4, 50},        // X = 40
-        {10, 0.25, 75},       // X = 64: 75, not 100
-        {10, 0.02, 1000},     // X = 800
+        {10, 16.0, 2},             // X = 1: strictly greater is 2
+        {10, 0.4, 50},             // X = 40
+        {10, 0.25, 75},            // X = 64: 75, not 100
+        {10, 0.02, 1000},          // X = 800
         {10, 0.0000016, 10000000}, // beyond the list: X itself
-        {10, 0, 0},           // no scale
-        {10, -1, 0},          // negative scale
+        {10, 0, 0},                // no scale
+        {10, -1, 0},               // negative scale
         {10, kNaN, 0},
-        {10, 1e-320, 0},      // X not finite
+        {10, 1e-320, 0}, // X not finite
     };
     for (const Case& c : cases)
     {
@@ -155,9 +158,10 @@ TEST(ChartValueLabel, WholeUnitsWithoutSign)
         double value;
         const char* text;
     } cases[] = {
-        {123456, "1234"}, {99, "0"},           {-50000, "500"},      {-99.9, "0"},
-        {105000, "1050"}, {2147483647, "21474836"}, {1e12, "21474836"}, {-1e12, "21474836"},
-        {kNaN, "21474836"}, {kInf, "21474836"},
+        {123456, "1234"},   {99, "0"},           {-50000, "500"},
+        {-99.9, "0"},       {105000, "1050"},    {2147483647, "21474836"},
+        {1e12, "21474836"}, {-1e12, "21474836"}, {kNaN, "21474836"},
+        {kInf, "21474836"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChartValueLabel(c.value), c.text) << c.value;

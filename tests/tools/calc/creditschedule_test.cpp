@@ -173,7 +173,8 @@ TEST(CreditSchedule, AmountsReadTheSameUnderADecimalCommaLocale)
     ASSERT_NE(std::setlocale(LC_ALL, "ru_RU.UTF-8"), nullptr) << "generate ru_RU.UTF-8 with locale-gen";
     const wxString html = BuildCreditScheduleHtml(Terms(120000, 12, 12, CREDIT_DIFFERENTIATED, 1000, 100));
     std::setlocale(LC_ALL, "C");
-    EXPECT_NE(html.Find(wxString::FromUTF8("Кредит 120000.00 на 12 месяцев под 12.00% годовых")), wxNOT_FOUND);
+    EXPECT_NE(html.Find(wxString::FromUTF8("Кредит 120000.00 на 12 месяцев под 12.00% годовых")),
+              wxNOT_FOUND);
     EXPECT_NE(html.Find(Row(1, "120000.00", "10000.00", "1200.00", "11300.00", "100.00")), wxNOT_FOUND);
     EXPECT_NE(html.Find("<td><strong> 1000.00 </strong></td></tr>"), wxNOT_FOUND);
     EXPECT_NE(html.Find("<font color='#C00000'> 130000.00 </font>"), wxNOT_FOUND);

@@ -126,8 +126,8 @@ TEST(DepositSchedule, TinyTopUpHasNoColumnButGrowsTheBalance)
 TEST(DepositSchedule, AmountsTooLargeForMoneyGiveAMessageNotInfOrNan)
 {
     const DepositTerms tooLarge[] = {
-        Terms(1000, 1200, 1000, 0, true, DEPOSIT_MONTHLY),     // grows past every amount
-        Terms(1000, 120, -1000000, 0, true, DEPOSIT_MONTHLY),  // swings past every amount
+        Terms(1000, 1200, 1000, 0, true, DEPOSIT_MONTHLY),      // grows past every amount
+        Terms(1000, 120, -1000000, 0, true, DEPOSIT_MONTHLY),   // swings past every amount
         Terms(1000, 1200, 1e15, 0, false, DEPOSIT_END_OF_TERM), // interest beyond an amount
         Terms(1e16, 1200, 0, 1e16, false, DEPOSIT_MONTHLY),     // top-ups beyond an amount
     };
@@ -138,7 +138,8 @@ TEST(DepositSchedule, AmountsTooLargeForMoneyGiveAMessageNotInfOrNan)
         EXPECT_TRUE(schedule.tooLarge) << terms.rate;
         EXPECT_TRUE(schedule.months.empty());
         const wxString html = BuildDepositScheduleHtml(terms);
-        EXPECT_NE(html.Find(wxString::FromUTF8("Результат расчёта слишком велик")), wxNOT_FOUND) << terms.rate;
+        EXPECT_NE(html.Find(wxString::FromUTF8("Результат расчёта слишком велик")), wxNOT_FOUND)
+            << terms.rate;
         EXPECT_EQ(html.Lower().Find("inf"), wxNOT_FOUND) << terms.rate;
         EXPECT_EQ(html.Lower().Find("nan"), wxNOT_FOUND) << terms.rate;
         EXPECT_TRUE(html.EndsWith("</body></html>"));
