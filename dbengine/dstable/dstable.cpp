@@ -527,10 +527,11 @@ size_t TDSTable::RecordsPerBlock() const
     return std::max<size_t>(1, kReadAheadBytes / size_t(std::max(1, m_RecordLength)));
 }
 
-bool TDSTable::ReadBlock(int first, int count, std::vector<unsigned char>* block) const
+bool TDSTable::ReadBlock(int first, int count, dstable::TPageBlock* block) const
 {
-    block->resize(size_t(count) * size_t(m_RecordLength));
-    return !TakeRecordReadFailure() && ReadFully(m_File.fd(), RecordPos(first), block->data(), block->size());
+    const size_t bytes = size_t(count) * size_t(m_RecordLength);
+    return block->Reserve(bytes) && !TakeRecordReadFailure() &&
+           ReadFully(m_File.fd(), RecordPos(first), block->data(), bytes);
 }
 
 TDSRecord TDSTable::Row() const

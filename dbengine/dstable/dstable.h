@@ -60,6 +60,7 @@
 #pragma once
 
 #include "dbengine/dstable/dstable_keyindex.h"
+#include "dbengine/dstable/dstable_pageblock.h"
 
 #include <wx/arrstr.h>
 #include <wx/datetime.h>
@@ -291,7 +292,7 @@ private:
     void DropReadAhead();
     bool ScanColumn(int column, int32_t value, int from, int* found);
     bool ReadKeys(const TField& field, std::vector<int32_t>* keys);
-    bool ReadBlock(int first, int count, std::vector<unsigned char>* block) const;
+    bool ReadBlock(int first, int count, dstable::TPageBlock* block) const;
     size_t RecordsPerBlock() const;
     TDSRecord Row() const;
     const std::vector<int32_t>* IndexedKeys(const TField& field, bool* fresh);
@@ -364,7 +365,7 @@ template <class Visit> bool TDSTable::ReadRecords(int first, int count, Visit vi
     if (!m_Opened || first < 0 || count < 0 || count > m_RecordCount - first)
         return false;
     const int perBlock = int(RecordsPerBlock());
-    std::vector<unsigned char> block;
+    dstable::TPageBlock block;
     for (int at = first; at < first + count; at += perBlock)
     {
         const int records = std::min(perBlock, first + count - at);

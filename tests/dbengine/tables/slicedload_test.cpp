@@ -6,6 +6,9 @@
 #include "tests/dbengine/tables/tablefixture.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <malloc.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -263,6 +266,58 @@ TEST_F(SlicedLoadTest, AFailedReadInOneSliceFailsTheLoad)
         ASSERT_TRUE(journal.Load());
         EXPECT_EQ(Rows(journal), ReadInOrder());
     }
+}
+
+// The largest memory an allocator arena of a thread other than the main one holds from the system, as the
+// allocator reports it.
+size_t LargestArenaOutsideTheMain()
+{
+    char* text = nullptr;
+    size_t length = 0;
+    FILE* report = open_memstream(&text, &length);
+    if (report == nullptr || malloc_info(0, report) != 0)
+        return 0;
+    std::fclose(report);
+    const std::string xml(text, length);
+    std::free(text);
+    size_t largest = 0;
+    // Each arena is a <heap nr="N"> element; the main arena is number 0.
+    const std::string heapTag = "<heap nr=\"", currentTag = "<system type=\"current\" size=\"";
+    for (size_t heap = xml.find(heapTag); heap != std::string::npos; heap = xml.find(heapTag, heap + 1))
+    {
+        const size_t current = xml.find(currentTag, heap);
+        if (std::stoi(xml.substr(heap + heapTag.size())) != 0 && current != std::string::npos)
+            largest = std::max<size_t>(largest, std::stoull(xml.substr(current + currentTag.size())));
+    }
+    return largest;
+}
+
+// The blocks a load on several threads reads into go back to the system: a start kept one block per
+// thread in the allocator's free lists for the rest of the run.
+TEST_F(SlicedLoadTest, TheReadBlocksOfTheSlicesAreGivenBack)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' allocator keeps books of its own";
+#endif
+    dstable::SetWorkerCountForTesting(8);
+    dstable::SetSliceMinimumForTesting(100);
+    WriteJournal(4000, 7); // 500 records in each slice: several blocks of 256 KiB
+    {
+        // No comments: the load then allocates nothing on its threads but the blocks.
+        TDSTable table;
+        ASSERT_TRUE(table.Open(DbPath(L"operation.table")));
+        const short comments = short(table.FindField(L"COMMENTS"));
+        for (int i = 0; i < table.GetRecordCount(); ++i)
+        {
+            ASSERT_TRUE(i == 0 ? table.First() : table.Next());
+            ASSERT_TRUE(table.SetString(comments, wxString()) && table.Update());
+        }
+    }
+    COperationTable journal;
+    for (int i = 0; i < 3; ++i) // the allocator's thresholds settle on the first loads
+        ASSERT_TRUE(journal.Load());
+    // Before, the arena of each thread kept a block of 256 KiB.
+    EXPECT_LT(LargestArenaOutsideTheMain(), size_t(256 * 1024));
 }
 
 } // namespace
