@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <sched.h>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -13,6 +14,16 @@ namespace
 {
 std::atomic<int> g_WorkersForTesting{0};
 std::atomic<int> g_SliceMinimumForTesting{0};
+
+// The processors this thread may run on: a process confined to some of the machine's (taskset, a
+// container's cpuset) gets no more threads than it has processors.
+int UsableProcessors()
+{
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return CPU_COUNT(&allowed);
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
 } // namespace
 
 int WorkerCount()
@@ -20,7 +31,7 @@ int WorkerCount()
     const int forced = g_WorkersForTesting.load();
     if (forced > 0)
         return forced;
-    return std::max(1u, std::thread::hardware_concurrency());
+    return UsableProcessors();
 }
 
 void SetWorkerCountForTesting(int count)

@@ -8,7 +8,8 @@
 namespace dstable
 {
 
-// The threads a load may use: the hardware's concurrency, 1 when the system does not tell.
+// The threads a load may use: the processors the calling thread may run on (the hardware's concurrency
+// when the system does not tell), at least 1.
 int WorkerCount();
 // Test seam: the worker count from now on; 0 gives the hardware's back.
 void SetWorkerCountForTesting(int count);
