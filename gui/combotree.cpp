@@ -3,7 +3,12 @@
 #include "gui/bitmaps.h"
 #include "gui/trees_gui.h"
 
+#include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/imaglist.h>
+#include <wx/settings.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -90,6 +95,34 @@ void CComboTree::OnPopup()
     if (GetSelection().IsOk())
         EnsureVisible(GetSelection());
     SetFocus();
+}
+
+wxSize CComboTree::GetAdjustedSize(int minWidth, int prefHeight, int maxHeight)
+{
+    const wxSize size = wxComboPopup::GetAdjustedSize(minWidth, prefHeight, maxHeight);
+    const int displayWidth = wxDisplay(wxDisplay::GetFromWindow(GetComboCtrl())).GetClientArea().width;
+    return wxSize(std::max(size.x, std::min(EntriesWidth(), displayWidth)), size.y);
+}
+
+int CComboTree::EntriesWidth()
+{
+    const wxTreeItemId root = GetRootItem();
+    wxRect rootText;
+    if (!root.IsOk() || !GetBoundingRect(root, rootText, true))
+        return 0;
+    wxClientDC dc(this);
+    int widest = 0;
+    for (wxTreeItemId item = root; item.IsOk(); item = GetNextItem(item))
+    {
+        int depth = 0;
+        for (wxTreeItemId up = GetItemParent(item); up.IsOk(); up = GetItemParent(up))
+            ++depth;
+        dc.SetFont(IsBold(item) ? GetFont().Bold() : GetFont());
+        widest = std::max(widest, depth * int(GetIndent()) + dc.GetTextExtent(GetItemText(item)).x);
+    }
+    // The text starts where the root's does; a margin after it, the frame and a vertical scroll bar.
+    return rootText.x + widest + kImageSize + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) +
+           2 * GetWindowBorderSize().x;
 }
 
 void CComboTree::OnDismiss()

@@ -52,6 +52,9 @@ public:
     void OnComboKeyEvent(wxKeyEvent& event) override;
     void OnPopup() override;
     void OnDismiss() override;
+    // At least as wide as the combo, and as wide as the widest entry needs, whether its group is open
+    // or not (within the display's width).
+    wxSize GetAdjustedSize(int minWidth, int prefHeight, int maxHeight) override;
 
     // Refills the tree: kind COMBOTREE_ACCOUNTS through InitAccountTree, COMBOTREE_BILLS through
     // InitBillTree (mask, groupsOnly, enabledOnly passed on). Any other kind keeps the entries.
@@ -83,6 +86,8 @@ private:
     // An entry is a group when its normal image is not 0 (the root counts as a group).
     bool IsGroupItem(const wxTreeItemId& item) const;
 
+    // The popup width that shows every entry whole: the widest text at its depth, and a scroll bar.
+    int EntriesWidth();
     // Selects `item` (none: nothing) without the opening or closing of groups a user's move does.
     void SelectQuietly(const wxTreeItemId& item);
 

@@ -4,6 +4,7 @@
 #include "tests/support/tree_fixture.h"
 
 #include <wx/combo.h>
+#include <wx/panel.h>
 
 namespace
 {
@@ -165,4 +166,37 @@ TEST_F(ComboTreeTest, SelectingAGroupOpensOrClosesItAndTheRootStaysOpen)
     m_tree->SelectById(0);
     m_tree->Collapse(m_tree->GetRootItem());
     EXPECT_TRUE(m_tree->IsExpanded(m_tree->GetRootItem()));
+}
+
+// A popup wider than a narrow combo: every entry shows whole, with its group opened or not (the journal's
+// filter at the default window size showed "Группа" for "Группа счетов 1").
+TEST_F(ComboTreeTest, ThePopupIsAsWideAsItsWidestEntry)
+{
+    auto* panel = new wxPanel(m_frame); // a frame's only child would fill it
+    auto* combo =
+        new wxComboCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(60, -1), wxCB_READONLY);
+    auto* tree = new CComboTree;
+    combo->SetPopupControl(tree);
+    m_frame->Show();
+    for (int kind : {COMBOTREE_ACCOUNTS, COMBOTREE_BILLS})
+    {
+        SCOPED_TRACE(kind);
+        tree->Populate(kind, 0, false, false);
+        combo->ShowPopup();
+        wxYield();
+        tree->ExpandAll();
+        wxYield();
+        int checked = 0;
+        for (wxTreeItemId item = tree->GetRootItem(); item.IsOk(); item = tree->GetNextItem(item))
+        {
+            wxRect text;
+            ASSERT_TRUE(tree->GetBoundingRect(item, text, true)) << tree->GetItemText(item);
+            EXPECT_LE(text.GetRight(), tree->GetClientSize().x) << tree->GetItemText(item);
+            ++checked;
+        }
+        EXPECT_GE(checked, 3);
+        EXPECT_EQ(combo->GetSize().x, 60);
+        combo->Dismiss();
+        wxYield();
+    }
 }
