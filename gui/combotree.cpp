@@ -100,7 +100,7 @@ void CComboTree::OnPopup()
 wxSize CComboTree::GetAdjustedSize(int minWidth, int prefHeight, int maxHeight)
 {
     const wxSize size = wxComboPopup::GetAdjustedSize(minWidth, prefHeight, maxHeight);
-    const int displayWidth = wxDisplay(wxDisplay::GetFromWindow(GetComboCtrl())).GetClientArea().width;
+    const int displayWidth = wxDisplay(GetComboCtrl()).GetClientArea().width;
     return wxSize(std::max(size.x, std::min(EntriesWidth(), displayWidth)), size.y);
 }
 
