@@ -11,7 +11,7 @@ namespace dstable
 // The threads a load may use: the processors the calling thread may run on (the hardware's concurrency
 // when the system does not tell), at least 1.
 int WorkerCount();
-// Test seam: the worker count from now on; 0 gives the hardware's back.
+// Test seam: the worker count from now on; 0 gives the processors' count back.
 void SetWorkerCountForTesting(int count);
 
 // Runs task(0) .. task(count - 1) on up to WorkerCount() threads and returns when every task has ended.
