@@ -37,6 +37,7 @@ const int kMaxTerm = 1200;
 wxBEGIN_EVENT_TABLE(CCalcDialog, wxDialog)
     EVT_BUTTON(wxID_SAVE, CCalcDialog::OnSave)
     EVT_BUTTON(wxID_PRINT, CCalcDialog::OnPrint)
+    EVT_SIZE(CCalcDialog::OnSize)
 wxEND_EVENT_TABLE()
 
 CCalcDialog::CCalcDialog(wxWindow* parent, wxWindowID id, const wxString& title, CalcGeometry& geometry)
@@ -134,9 +135,16 @@ void CCalcDialog::FinishLayout()
     CallAfter(&CCalcDialog::GrowToInputs);
 }
 
+void CCalcDialog::OnSize(wxSizeEvent& event)
+{
+    event.Skip(); // laid out by the sizer
+    CallAfter(&CCalcDialog::GrowToInputs);
+}
+
 void CCalcDialog::GrowToInputs()
 {
-    // The box's frame is measured only once the dialog is on the screen.
+    // The box's frame is measured only once the dialog is on the screen, and it is final only once the
+    // toolkit has laid the shown dialog out: an early call may find nothing missing yet.
     const int boxBottom = m_inputBox->GetStaticBox()->GetScreenRect().GetBottom();
     const int missing = boxBottom + 1 + 2 * kBorder - ClientToScreen(wxPoint(0, GetClientSize().y)).y;
     if (missing <= 0)

@@ -74,6 +74,8 @@ protected:
 
 private:
     void BuildToolbar(wxSizer* sizer);
+    // Every new size (the first one the window manager gives included) is measured again once laid out.
+    void OnSize(wxSizeEvent& event);
     // Makes the shown dialog tall enough for the whole input box.
     void GrowToInputs();
     // The application's printing object; a dialog-owned one when the application is not appMain.
