@@ -23,21 +23,31 @@ int g_CurrentUserId = 0;
 namespace
 {
 // The seven tables of one open: made on the thread that begins it (their constructors take translated
-// texts), loaded together on a worker, and given to the globals only once every load has ended, so
-// that nothing reads a table while it loads.
+// texts), loaded together (on a thread of their own for BeginOpenDatabase, else on the calling thread,
+// with the engine's worker threads either way), and given to the globals only once every load has
+// ended, so that nothing reads a table while it loads.
 class COpening
 {
 public:
-    COpening()
+    enum TWhere
     {
-        try
+        ON_WORKER,
+        HERE
+    };
+    explicit COpening(TWhere where)
+    {
+        if (where == ON_WORKER)
         {
-            m_Worker = std::thread([this] { m_Loaded = LoadAll(); });
+            try
+            {
+                m_Worker = std::thread([this] { m_Loaded = LoadAll(); });
+                return;
+            }
+            catch (const std::system_error&) // no thread to be had: the loads run here
+            {
+            }
         }
-        catch (const std::system_error&) // no thread to be had: the loads run here
-        {
-            m_Loaded = LoadAll();
-        }
+        m_Loaded = LoadAll();
     }
     ~COpening()
     {
@@ -71,8 +81,10 @@ private:
     }
     bool LoadAll()
     {
+        const size_t operations = 5; // its place in the list: by far the longest load
         return RunTableLoads({LoadOf(*m_Family), LoadOf(*m_Money), LoadOf(*m_Bill), LoadOf(*m_Account),
-                              LoadOf(*m_Event), LoadOf(*m_Operation), LoadOf(*m_Budget)});
+                              LoadOf(*m_Event), LoadOf(*m_Operation), LoadOf(*m_Budget)},
+                             operations);
     }
 
     std::unique_ptr<CFamilyTable> m_Family = std::make_unique<CFamilyTable>();
@@ -124,14 +136,15 @@ template <class Table> auto ItemAt(const Table* table, int index) -> decltype(ta
 
 bool OpenDatabase()
 {
-    BeginOpenDatabase();
+    CloseDatabase();
+    PendingOpen() = std::make_unique<COpening>(COpening::HERE);
     return FinishOpenDatabase();
 }
 
 void BeginOpenDatabase()
 {
     CloseDatabase();
-    PendingOpen() = std::make_unique<COpening>();
+    PendingOpen() = std::make_unique<COpening>(COpening::ON_WORKER);
 }
 
 bool FinishOpenDatabase()

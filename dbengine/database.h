@@ -47,10 +47,11 @@ extern int g_CurrentUserId;
 // ---- Opening and closing ----
 
 // Creates and loads the seven tables (users, currencies, bills, accounts, events, operations, budget).
-// An open database is closed first. The loads run at once, the operations' records in slices, with the
-// result of loading them one after another in that order (tableloads.h): true when all seven loaded;
-// when one fails, every table is destroyed, all globals are null and the result is false (the files of
-// the tables after the failed one are left as they were).
+// An open database is closed first. The loads run at once, on the calling thread and the engine's parked
+// worker threads, the operations' records in slices, with the result of loading them one after another
+// in that order (tableloads.h): true when all seven loaded; when one fails, every table is destroyed,
+// all globals are null and the result is false (the files of the tables after the failed one are left
+// as they were).
 [[nodiscard]] bool OpenDatabase();
 // OpenDatabase in two halves, for a caller with other work to do while the tables load. Begin closes
 // the database, makes the seven tables on the calling thread (taking the translated texts their loads

@@ -8,5 +8,8 @@
 #include <vector>
 
 // Runs every load (on up to dstable::WorkerCount() threads, the calling one among them) and returns
-// when all have ended; true when every one returned true.
-bool RunTableLoads(const std::vector<std::function<bool()>>& loads);
+// when all have ended; true when every one returned true. loads[first] starts first, on the calling
+// thread: the longest, so that it is never left to the end and what it allocates stays with the thread
+// that opens the database; the others start in list order. A load about to write first runs the earlier
+// loads that have not started yet itself, then waits for the rest, so any number of threads will do.
+bool RunTableLoads(const std::vector<std::function<bool()>>& loads, size_t first);

@@ -142,8 +142,12 @@ bool TDSTable::Open()
     {
         if (!OpenPlainFile())
             return Fail();
-        unsigned char head[kVersionOffset + 2];
-        if (!ReadAt(0, head, sizeof head))
+        // The whole header at once when the file holds one (a version "d" header is the longest).
+        unsigned char head[kHeaderLength];
+        const size_t headLength = size_t(std::min<int64_t>(m_OpenedStamp.size, kHeaderLength));
+        if (headLength < size_t(kVersionOffset + 2))
+            return Fail();
+        if (!ReadAt(0, head, headLength))
             return false;
         if (std::memcmp(head, kMagic, sizeof kMagic) != 0 || head[kVersionOffset + 1] != 0)
             return Fail();
@@ -160,7 +164,7 @@ bool TDSTable::Open()
                 upgraded = UpgradeCtoD();
                 break;
             case 'd':
-                return OpenCurrent();
+                return OpenCurrent(head);
             default:
                 return Fail();
         }
@@ -184,18 +188,17 @@ bool TDSTable::OpenPlainFile()
         return false;
     }
     m_File.Attach(fd);
+    m_OpenedStamp = TFileStamp::From(st);
     return true;
 }
 
-// Reads and checks the version "d" header and descriptors of the file m_File holds, then record 0.
-bool TDSTable::OpenCurrent()
+// Checks the version "d" header (read into `header` as far as the file holds it) and reads and checks the
+// descriptors of the file m_File holds, then record 0.
+bool TDSTable::OpenCurrent(const unsigned char* header)
 {
-    TFileStamp stamp;
-    if (!TFileStamp::Of(m_File.fd(), &stamp))
-        return Fail();
+    const TFileStamp stamp = m_OpenedStamp;
     const int64_t fileLength = stamp.size;
-    unsigned char header[kHeaderLength];
-    if (fileLength < kHeaderLength || !ReadAt(0, header, sizeof header))
+    if (fileLength < kHeaderLength)
         return Fail();
     const int32_t fieldCount = GetI32(header + kFieldCountOffset);
     const int32_t recordCount = GetI32(header + kRecordCountOffset);
@@ -248,6 +251,7 @@ bool TDSTable::OpenCurrent()
     m_View = m_Record.data();
     if (recovered > 0 && !LoadRecord(0))
         return false;
+    m_FirstAsOpened = recovered > 0;
     m_Opened = true;
     return true;
 }
@@ -317,6 +321,7 @@ bool TDSTable::Close()
         m_File.Close();
     }
     m_Opened = false;
+    m_FirstAsOpened = false;
     m_FieldCount = 0;
     m_RecordCount = 0;
     m_Current = 0;
@@ -435,6 +440,7 @@ void TDSTable::DropReadAhead()
 // file in large blocks; a record in the block is used where it lies, without a copy.
 bool TDSTable::LoadRecord(int index)
 {
+    m_FirstAsOpened = false;
     if (m_AppendPending && !FlushCount())
         return false;
     const wxFileOffset pos = RecordPos(index);
@@ -467,6 +473,7 @@ bool TDSTable::LoadRecord(int index)
 
 unsigned char* TDSTable::Writable()
 {
+    m_FirstAsOpened = false;
     if (m_View != m_Record.data())
     {
         std::memcpy(m_Record.data(), m_View, m_Record.size());
@@ -548,6 +555,11 @@ bool TDSTable::First()
     if (m_RecordCount == 0)
     {
         m_Current = 0;
+        return true;
+    }
+    if (m_FirstAsOpened) // the buffer holds it as the open read it: no second read
+    {
+        Collect(0);
         return true;
     }
     return LoadRecord(0);
@@ -707,6 +719,7 @@ void TDSTable::ForgetIndex()
 
 bool TDSTable::Append()
 {
+    m_FirstAsOpened = false;
     if (!m_Opened || m_RecordCount == INT32_MAX || m_RecordLength == 0)
         return false; // a record needs a column
     std::fill(m_Record.begin(), m_Record.end(), 0);
@@ -750,6 +763,7 @@ bool TDSTable::Update()
 
 bool TDSTable::Delete()
 {
+    m_FirstAsOpened = false;
     if (!m_Opened || m_RecordCount == 0 || !FlushCount())
         return false;
     const int32_t last = m_RecordCount - 1;
@@ -782,6 +796,7 @@ bool TDSTable::Delete()
 
 bool TDSTable::Zap()
 {
+    m_FirstAsOpened = false;
     if (!m_Opened || !FlushCount())
         return false;
     TKeyIndex* keys = OwnIndex();

@@ -275,7 +275,7 @@ private:
     };
 
     bool OpenPlainFile();
-    bool OpenCurrent();
+    bool OpenCurrent(const unsigned char* header);
     bool RecoverTail(int64_t dataStart, int32_t recordLength, int32_t recordCount, int64_t fileLength,
                      int32_t* recovered);
     bool TruncateToCount();
@@ -327,10 +327,13 @@ private:
     // Identity of the open file, for the key index.
     uint64_t m_Device = 0;
     uint64_t m_Inode = 0;
+    dstable::TFileStamp m_OpenedStamp; // the file's as OpenPlainFile found it
     // Read-ahead block for sequential scans: file bytes [m_AheadPos, m_AheadPos + m_Ahead.size()).
     std::vector<unsigned char> m_Ahead;
     wxFileOffset m_AheadPos = 0;
     const unsigned char* m_View = nullptr; // the current record
+    // The current record is record 0 as Open read it: nothing was read, edited or written since.
+    bool m_FirstAsOpened = false;
     // Keys collected for the key index (CollectKeys); column -1 when not collecting.
     int m_CollectColumn = -1;
     std::vector<int32_t> m_Collected;

@@ -43,12 +43,19 @@ bool TFileStamp::Of(int fd, TFileStamp* stamp)
     struct stat st;
     if (::fstat(fd, &st) != 0)
         return false;
-    stamp->device = uint64_t(st.st_dev);
-    stamp->inode = uint64_t(st.st_ino);
-    stamp->size = int64_t(st.st_size);
-    stamp->modified = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    stamp->changed = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    *stamp = From(st);
     return true;
+}
+
+TFileStamp TFileStamp::From(const struct stat& st)
+{
+    TFileStamp stamp;
+    stamp.device = uint64_t(st.st_dev);
+    stamp.inode = uint64_t(st.st_ino);
+    stamp.size = int64_t(st.st_size);
+    stamp.modified = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.changed = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return stamp;
 }
 
 bool TRecordLayout::operator==(const TRecordLayout& o) const

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <sys/stat.h>
 #include <vector>
 
 namespace dstable
@@ -32,6 +33,8 @@ struct TFileStamp
     bool operator==(const TFileStamp& other) const;
     // The stamp of the open descriptor fd; false when the system cannot tell.
     static bool Of(int fd, TFileStamp* stamp);
+    // The stamp of a file's status.
+    static TFileStamp From(const struct stat& st);
 };
 
 // The layout an entry was built for.

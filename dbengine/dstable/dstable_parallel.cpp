@@ -1,11 +1,11 @@
 #include "dbengine/dstable/dstable_parallel.h"
 
+#include "dbengine/dstable/dstable_taskpool.h"
+
 #include <algorithm>
 #include <atomic>
 #include <sched.h>
-#include <system_error>
 #include <thread>
-#include <vector>
 
 namespace dstable
 {
@@ -41,31 +41,7 @@ void SetWorkerCountForTesting(int count)
 
 void RunTasks(int count, const std::function<void(int)>& task)
 {
-    if (count <= 0)
-        return;
-    std::atomic<int> next{0};
-    auto work = [&]
-    {
-        for (int i = next++; i < count; i = next++)
-            task(i);
-    };
-    const int threads = std::min(WorkerCount(), count);
-    std::vector<std::thread> helpers;
-    helpers.reserve(size_t(threads - 1));
-    for (int t = 1; t < threads; ++t)
-    {
-        try
-        {
-            helpers.emplace_back(work);
-        }
-        catch (const std::system_error&)
-        {
-            break; // no thread to be had: the ones running take the rest
-        }
-    }
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
+    RunOnPool(count, std::min(WorkerCount(), count) - 1, task);
 }
 
 void SetSliceMinimumForTesting(int minimum)

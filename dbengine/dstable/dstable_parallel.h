@@ -14,8 +14,9 @@ int WorkerCount();
 // Test seam: the worker count from now on; 0 gives the processors' count back.
 void SetWorkerCountForTesting(int count);
 
-// Runs task(0) .. task(count - 1) on up to WorkerCount() threads and returns when every task has ended.
-// Tasks start in index order; each runs once. A task must not throw.
+// Runs task(0) .. task(count - 1) on up to WorkerCount() threads (the calling one and the engine's parked
+// workers, dstable_taskpool.h) and returns when every task has ended. Tasks start in index order; each
+// runs once; task 0 runs on the calling thread. A task must not throw.
 void RunTasks(int count, const std::function<void(int)>& task);
 
 // The number of slices for `items` items when a slice should hold at least `minimum` of them: at most

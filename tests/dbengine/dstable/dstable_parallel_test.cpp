@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -73,6 +79,108 @@ TEST(WorkerCountTest, OnOneProcessorTheTasksRunOnTheCallerInOrder)
         EXPECT_EQ(order[size_t(i)], i);
         EXPECT_EQ(runners[size_t(i)], std::this_thread::get_id());
     }
+}
+
+// The threads of this process, as the system lists them.
+int ThreadCount()
+{
+    int count = 0;
+    if (DIR* tasks = opendir("/proc/self/task"))
+    {
+        while (dirent* entry = readdir(tasks))
+            count += entry->d_name[0] != '.' ? 1 : 0;
+        closedir(tasks);
+    }
+    return count;
+}
+
+// Runs whose tasks run runs of their own, on more threads than the machine may have: every task of
+// every run runs once, each run's task 0 on the thread that made the run, and none is left waiting for a
+// thread that is busy elsewhere.
+TEST(TaskPoolTest, NestedRunsRunEveryTaskOnceAndTaskZeroOnTheirCaller)
+{
+    for (int workers : {2, 8, 16})
+    {
+        SCOPED_TRACE(workers);
+        dstable::SetWorkerCountForTesting(workers);
+        const int outer = 9, inner = 40;
+        std::vector<std::atomic<int>> runs(size_t(outer * inner));
+        std::atomic<int> zeroesElsewhere{0};
+        const std::thread::id test = std::this_thread::get_id();
+        dstable::RunTasks(outer,
+                          [&](int i)
+                          {
+                              if (i == 0 && std::this_thread::get_id() != test)
+                                  ++zeroesElsewhere;
+                              const std::thread::id maker = std::this_thread::get_id();
+                              dstable::RunTasks(inner,
+                                                [&](int k)
+                                                {
+                                                    if (k == 0 && std::this_thread::get_id() != maker)
+                                                        ++zeroesElsewhere;
+                                                    ++runs[size_t(i * inner + k)];
+                                                });
+                          });
+        for (size_t i = 0; i < runs.size(); ++i)
+            ASSERT_EQ(runs[i].load(), 1) << i;
+        EXPECT_EQ(zeroesElsewhere.load(), 0);
+    }
+    dstable::SetWorkerCountForTesting(0);
+}
+
+// The threads are made by the first run that wants them; later runs soon after, as the loads of opens
+// one after another, make none; a second after the last run they have ended.
+TEST(TaskPoolTest, LaterRunsMakeNoThreadsAndIdleThreadsEnd)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the threads of earlier tests end
+    const int alone = ThreadCount();
+    dstable::SetWorkerCountForTesting(8);
+    auto busy = [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
+    dstable::RunTasks(8, busy);
+    const int threads = ThreadCount();
+    EXPECT_GT(threads, alone);
+    for (int run = 0; run < 20; ++run)
+        dstable::RunTasks(8, busy);
+    EXPECT_EQ(ThreadCount(), threads);
+    dstable::SetWorkerCountForTesting(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(ThreadCount(), alone);
+}
+
+// A child forked while the pool has threads runs its tasks on its one thread, and does not hang on a
+// lock that a thread of its parent held.
+TEST(TaskPoolTest, AForkedChildRunsEveryTaskOnItsOwnThread)
+{
+    dstable::SetWorkerCountForTesting(4);
+    std::atomic<bool> stop{false};
+    std::thread parentRuns(
+        [&]
+        {
+            while (!stop)
+                dstable::RunTasks(4, [](int) {});
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        alarm(20); // a hang ends the child
+        std::set<std::thread::id> runners;
+        int ran = 0;
+        dstable::RunTasks(64,
+                          [&](int)
+                          {
+                              runners.insert(std::this_thread::get_id());
+                              ++ran;
+                          });
+        _exit(ran == 64 && runners.size() == 1 ? 0 : 1);
+    }
+    stop = true;
+    parentRuns.join();
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    dstable::SetWorkerCountForTesting(0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -420,6 +421,41 @@ TEST_F(DSTableTest, NavigationBounds)
     EXPECT_FALSE(table.Go(-1));
     EXPECT_TRUE(table.Go(0));
     EXPECT_EQ(table.GetInt(0), 10);
+}
+
+// Right after an open the first record needs no second read; once anything touched the buffer or the
+// file, First() gives what the file holds. Each step follows a fresh open, on the file the steps before
+// it left.
+TEST_F(DSTableTest, FirstAfterAnOpenGivesWhatTheFileHolds)
+{
+    AppendUids(table, {10, 20, 30});
+    struct Step
+    {
+        const char* what;
+        std::function<bool(TDSTable&)> step;
+        int first;
+        int count;
+    };
+    const Step steps[] = {
+        {"nothing", [](TDSTable&) { return true; }, 10, 3},
+        {"an edit not written", [](TDSTable& t) { return t.SetInt(0, 99); }, 10, 3},
+        {"an edit written", [](TDSTable& t) { return t.SetInt(0, 77) && t.Update(); }, 77, 3},
+        {"a move and back", [](TDSTable& t) { return t.Next() && t.Prev() && t.SetInt(0, 98); }, 77, 3},
+        {"an append not yet written", [](TDSTable& t) { return t.Append(); }, 77, 4},
+        {"the first deleted", [](TDSTable& t) { return t.Delete(); }, 0, 3}, // the zeroed append moved in
+        {"every record deleted", [](TDSTable& t) { return t.Zap(); }, 0, 0},
+    };
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(s.what);
+        table.Close();
+        ASSERT_TRUE(table.Open(path));
+        ASSERT_TRUE(s.step(table));
+        ASSERT_TRUE(table.First());
+        EXPECT_EQ(table.GetRecordIndex(), 0);
+        EXPECT_EQ(table.GetRecordCount(), s.count);
+        EXPECT_EQ(table.GetInt(0), s.first);
+    }
 }
 
 // Writes made during a scan must be seen by the scan and by a later reader.
