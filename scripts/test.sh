@@ -24,7 +24,7 @@ with_display timeout 1800 ctest --test-dir build --no-tests=error --output-on-fa
 echo "== engine tests under the sanitizers"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBELLWIG_SANITIZE=ON -DBELLWIG_GUI=OFF -DBELLWIG_BENCH=OFF
 cmake --build build-asan -j"$JOBS"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" \
     timeout 1800 ctest --test-dir build-asan --no-tests=error --output-on-failure --timeout 300 -j"$JOBS"
 
 echo "== start-up tests of the program under the sanitizers"

@@ -10,6 +10,7 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace dstable
@@ -81,6 +82,7 @@ private:
             // One thread more than the seats: a run made by a thread of the pool has that thread too.
             make = std::max(0, std::min(OpenSeats() - m_Parked, helpers + 1 - m_Threads));
             m_Threads += make;
+            m_Made += make;
         }
         m_Wake.notify_all();
         // Made outside the lock: a thread takes its time to make, and the parked ones may start meanwhile.
@@ -147,6 +149,15 @@ private:
     int m_Threads = 0;               // made (or being made)
     int m_Parked = 0;                // waiting for a seat
     bool m_NoThreads = false;        // a child forked from a process with threads of the pool
+    int m_Made = 0;                  // threads made since the process began
+
+public:
+    // For tests: the threads there are, and the threads ever made.
+    std::pair<int, int> Counts()
+    {
+        const std::lock_guard<std::mutex> lock(m_Mutex);
+        return {m_Threads, m_Made};
+    }
 };
 
 // Never destroyed: its threads wait on it until the process ends.
@@ -162,6 +173,16 @@ TTaskPool& Pool()
 }
 
 } // namespace
+
+int PoolThreadsForTesting()
+{
+    return Pool().Counts().first;
+}
+
+int PoolThreadsMadeForTesting()
+{
+    return Pool().Counts().second;
+}
 
 void RunOnPool(int count, int helpers, const std::function<void(int)>& task)
 {

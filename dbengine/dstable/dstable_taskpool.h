@@ -22,4 +22,8 @@ namespace dstable
 // throw.
 void RunOnPool(int count, int helpers, const std::function<void(int)>& task);
 
+// For tests: the pool's threads now (made, not ended), and every thread it has made.
+int PoolThreadsForTesting();
+int PoolThreadsMadeForTesting();
+
 } // namespace dstable

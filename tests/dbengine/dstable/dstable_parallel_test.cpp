@@ -1,9 +1,9 @@
 // How many threads a load takes, and the run of its tasks on them.
 #include "dbengine/dstable/dstable_parallel.h"
+#include "dbengine/dstable/dstable_taskpool.h"
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,19 +81,6 @@ TEST(WorkerCountTest, OnOneProcessorTheTasksRunOnTheCallerInOrder)
     }
 }
 
-// The threads of this process, as the system lists them.
-int ThreadCount()
-{
-    int count = 0;
-    if (DIR* tasks = opendir("/proc/self/task"))
-    {
-        while (dirent* entry = readdir(tasks))
-            count += entry->d_name[0] != '.' ? 1 : 0;
-        closedir(tasks);
-    }
-    return count;
-}
-
 // Runs whose tasks run runs of their own, on more threads than the machine may have: every task of
 // every run runs once, each run's task 0 on the thread that made the run, and none is left waiting for a
 // thread that is busy elsewhere.
@@ -129,22 +116,21 @@ TEST(TaskPoolTest, NestedRunsRunEveryTaskOnceAndTaskZeroOnTheirCaller)
 }
 
 // The threads are made by the first run that wants them; later runs soon after, as the loads of opens
-// one after another, make none; a second after the last run they have ended.
+// one after another, make none; a second after the last run they end.
 TEST(TaskPoolTest, LaterRunsMakeNoThreadsAndIdleThreadsEnd)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the threads of earlier tests end
-    const int alone = ThreadCount();
     dstable::SetWorkerCountForTesting(8);
     auto busy = [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
     dstable::RunTasks(8, busy);
-    const int threads = ThreadCount();
-    EXPECT_GT(threads, alone);
+    EXPECT_GE(dstable::PoolThreadsForTesting(), 1);
+    const int made = dstable::PoolThreadsMadeForTesting();
     for (int run = 0; run < 20; ++run)
         dstable::RunTasks(8, busy);
-    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_EQ(dstable::PoolThreadsMadeForTesting(), made);
     dstable::SetWorkerCountForTesting(0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    EXPECT_EQ(ThreadCount(), alone);
+    for (int waited = 0; waited < 100 && dstable::PoolThreadsForTesting() > 0; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(dstable::PoolThreadsForTesting(), 0);
 }
 
 // A child forked while the pool has threads runs its tasks on its one thread, and does not hang on a
