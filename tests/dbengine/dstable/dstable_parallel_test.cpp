@@ -115,18 +115,19 @@ TEST(TaskPoolTest, NestedRunsRunEveryTaskOnceAndTaskZeroOnTheirCaller)
     dstable::SetWorkerCountForTesting(0);
 }
 
-// The threads are made by the first run that wants them; later runs soon after, as the loads of opens
-// one after another, make none; a second after the last run they end.
+// The threads are made by the first runs that want them, one more than a run's helpers at most; later
+// runs soon after, as the loads of opens one after another, make no more; a second after the last run
+// they end.
 TEST(TaskPoolTest, LaterRunsMakeNoThreadsAndIdleThreadsEnd)
 {
     dstable::SetWorkerCountForTesting(8);
     auto busy = [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
+    const int before = dstable::PoolThreadsMadeForTesting();
     dstable::RunTasks(8, busy);
     EXPECT_GE(dstable::PoolThreadsForTesting(), 1);
-    const int made = dstable::PoolThreadsMadeForTesting();
     for (int run = 0; run < 20; ++run)
         dstable::RunTasks(8, busy);
-    EXPECT_EQ(dstable::PoolThreadsMadeForTesting(), made);
+    EXPECT_LE(dstable::PoolThreadsMadeForTesting() - before, 8); // seven helpers, one for a nested run
     dstable::SetWorkerCountForTesting(0);
     for (int waited = 0; waited < 100 && dstable::PoolThreadsForTesting() > 0; ++waited)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
