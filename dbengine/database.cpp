@@ -134,17 +134,24 @@ template <class Table> auto ItemAt(const Table* table, int index) -> decltype(ta
 }
 } // namespace
 
-bool OpenDatabase()
+namespace
+{
+void BeginOpening(COpening::TWhere where)
 {
     CloseDatabase();
-    PendingOpen() = std::make_unique<COpening>(COpening::HERE);
+    PendingOpen() = std::make_unique<COpening>(where);
+}
+} // namespace
+
+bool OpenDatabase()
+{
+    BeginOpening(COpening::HERE);
     return FinishOpenDatabase();
 }
 
 void BeginOpenDatabase()
 {
-    CloseDatabase();
-    PendingOpen() = std::make_unique<COpening>(COpening::ON_WORKER);
+    BeginOpening(COpening::ON_WORKER);
 }
 
 bool FinishOpenDatabase()

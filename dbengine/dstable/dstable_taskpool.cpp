@@ -70,6 +70,13 @@ public:
         m_Parked = 0;
     }
 
+    // For tests: the threads there are, and the threads ever made.
+    std::pair<int, int> Counts()
+    {
+        const std::lock_guard<std::mutex> lock(m_Mutex);
+        return {m_Threads, m_Made};
+    }
+
 private:
     // Opens seats on the run and makes the threads that are missing to take them.
     void Offer(TRun& run, int helpers)
@@ -150,14 +157,6 @@ private:
     int m_Parked = 0;                // waiting for a seat
     bool m_NoThreads = false;        // a child forked from a process with threads of the pool
     int m_Made = 0;                  // threads made since the process began
-
-public:
-    // For tests: the threads there are, and the threads ever made.
-    std::pair<int, int> Counts()
-    {
-        const std::lock_guard<std::mutex> lock(m_Mutex);
-        return {m_Threads, m_Made};
-    }
 };
 
 // Never destroyed: its threads wait on it until the process ends.
