@@ -11,6 +11,7 @@
 #include "app/instancelock.h"
 #include "app/leftovers.h"
 #include "app/restart.h"
+#include "app/toolkitstart.h"
 #include "core/apptexts.h"
 #include "core/clock.h"
 #include "core/folders.h"
@@ -121,6 +122,11 @@ appMain::appMain()
 appMain::~appMain()
 {
     ShutDown();
+}
+
+bool appMain::Initialize(int& argc, wxChar** argv)
+{
+    return StartToolkitWithoutGlProbe([&] { return wxApp::Initialize(argc, argv); });
 }
 
 bool appMain::OnInit()

@@ -33,6 +33,8 @@ public:
     // ShutDown().
     ~appMain() override;
 
+    // The toolkit's start, without GTK's OpenGL probe (app/toolkitstart.h).
+    bool Initialize(int& argc, wxChar** argv) override;
     // StartUp with the process's own arguments.
     bool OnInit() override;
     // ShutDown() once the main loop has ended (the destructor covers a start-up that failed).

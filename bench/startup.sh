@@ -7,8 +7,10 @@
 #   (bench_open generates them); OTHER_BIN_DIR: another build's bin folder (an earlier version), timed
 #   in the same rounds. Works on copies in a temporary folder. The time is taken by bench_mapwatch
 #   (built beside the benchmarks), which watches the X server for the window's map. The rounds
-#   alternate: in each, a first start of a day, a normal start and the empty toolkit frame (the floor
-#   of any start here), for each program.
+#   alternate: in each, a first start of a day and a normal start for each program, then the empty
+#   toolkit frame twice: as the toolkit starts it (the floor of any start here) and without GTK's
+#   OpenGL probe, as the program starts the toolkit (app/toolkitstart.h), against which the program's
+#   own work shows.
 BIN=$1; DB=$2; RUNS=${3:-5}; OTHER=$4
 WATCH=$(dirname "$(realpath "$BIN")")/bench/bench_mapwatch
 EMPTY=$(dirname "$WATCH")/bench_emptyframe
@@ -38,6 +40,7 @@ APPS="this"
 [ -n "$OTHER" ] && make_app "$TMP/other" "$OTHER" && APPS="this other"
 for app in $APPS; do : > "$TMP/$app.first"; : > "$TMP/$app.normal"; done
 : > "$TMP/empty"
+: > "$TMP/empty-nogl"
 for i in $(seq "$RUNS"); do
     for app in $APPS; do
         rm -f "$TMP/$app"/resources/backup/*.zip
@@ -46,6 +49,7 @@ for i in $(seq "$RUNS"); do
         "$WATCH" -m "$TMP/$app/bellwig" 2>/dev/null >> "$TMP/$app.normal"
     done
     "$WATCH" -m "$EMPTY" 2>/dev/null >> "$TMP/empty"
+    GDK_GL=disable "$WATCH" "$EMPTY" 2>/dev/null >> "$TMP/empty-nogl"
 done
 field() { cut -d' ' -f"$2" "$1" | tr '\n' ' '; }
 for app in $APPS; do
@@ -57,4 +61,5 @@ for app in $APPS; do
 done
 echo "an empty toolkit frame, the floor (ms):               $(field "$TMP/empty" 1)"
 echo "  its resident memory (MB):                           $(field "$TMP/empty" 2)"
+echo "the empty frame without the OpenGL probe (ms):        $(field "$TMP/empty-nogl" 1)"
 rm -rf "$TMP"

@@ -19,6 +19,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 namespace
 {
 const char* const kTables[] = {"account.table", "bill.table",  "budget.table",   "event.table",
@@ -568,4 +573,26 @@ TEST_F(AppTest, AHostileWindowRectangleIsFittedToTheDisplay)
     for (const std::string& line : {"Left=" + std::to_string(rect.x), "Width=" + std::to_string(rect.width)})
         EXPECT_NE(config.find(line + "\n"), std::string::npos) << line << " in\n" << config;
     EXPECT_EQ(config.find("2147483647"), std::string::npos);
+}
+
+// The toolkit, started by the application object, mapped no OpenGL library (nothing here draws with
+// it, and its probe was most of a start), and the environment the start was given is what is left.
+TEST(ToolkitStartTest, TheToolkitRunsWithoutOpenGLAndLeavesTheEnvironmentAsItWas)
+{
+    std::ifstream maps("/proc/self/maps");
+    ASSERT_TRUE(maps.good());
+    int libraries = 0;
+    for (std::string line; std::getline(maps, line);)
+    {
+        libraries += line.find("libgtk-3") != std::string::npos;
+        for (const char* gl : {"libGL", "libEGL", "_dri.so"})
+            EXPECT_EQ(line.find(gl), std::string::npos) << line;
+    }
+    EXPECT_GT(libraries, 0); // the toolkit runs
+
+    std::ifstream environ("/proc/self/environ");
+    const std::string given((std::istreambuf_iterator<char>(environ)), std::istreambuf_iterator<char>());
+    const bool hadSwitch =
+        given.compare(0, 7, "GDK_GL=") == 0 || given.find(std::string("\0GDK_GL=", 8)) != std::string::npos;
+    EXPECT_EQ(std::getenv("GDK_GL") != nullptr, hadSwitch);
 }
