@@ -5,6 +5,8 @@
 // over 100 MB of code to map and relocate): here a third of the time to the main window. GDK reads its
 // GDK_GL switch while it starts, so the switch is set for that time only: programs started from here
 // (a restart, a browser) get the environment the user gave. A GDK_GL the user set stays as it is.
+// The application object's Initialize runs it, before any thread of the toolkit or of the program
+// runs, so changing the environment races with nothing.
 #pragma once
 
 #include <functional>
