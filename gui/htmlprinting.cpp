@@ -1,5 +1,6 @@
 #include "gui/htmlprinting.h"
 
+#include "gui/htmlpaging.h"
 #include "gui/screenfit.h"
 
 #include <wx/app.h>
@@ -23,6 +24,11 @@ wxWindow* PreviewOwner(wxWindow* parent)
 } // namespace
 
 CHtmlPrinting::CHtmlPrinting(const wxString& name, wxWindow* parent) : wxHtmlEasyPrinting(name, parent) {}
+
+bool PreviewPaged(wxHtmlEasyPrinting& printing, const wxString& html)
+{
+    return printing.PreviewText(WrapForPaging(html), wxEmptyString);
+}
 
 wxRect PreviewRect(const wxWindow* owner)
 {

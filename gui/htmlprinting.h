@@ -19,6 +19,10 @@ protected:
     bool DoPreview(wxHtmlPrintout* printout1, wxHtmlPrintout* printout2) override;
 };
 
+// Opens the print preview of `html` (a whole document) in `printing`, its body paged by the search of
+// gui/htmlpaging.h. True when the preview opened.
+bool PreviewPaged(wxHtmlEasyPrinting& printing, const wxString& html);
+
 // The rectangle a preview over `owner` (may be null) opens at.
 wxRect PreviewRect(const wxWindow* owner);
 // The zoom in percent (10 to 100) at which a whole page of `preview` fits into its canvas.

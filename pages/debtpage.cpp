@@ -485,5 +485,5 @@ void CPageDebt::OnPrint(wxCommandEvent&)
     // A printing object of the page's own: the application's carries another page's header.
     if (!m_printing)
         m_printing = std::make_unique<CHtmlPrinting>(_(L"Печать дерева статей"), this);
-    m_printing->PreviewText(BuildPrintHtml(), wxEmptyString);
+    PreviewPaged(*m_printing, BuildPrintHtml());
 }

@@ -7,6 +7,7 @@
 #include "dbengine/eventschedule.h"
 #include "dialogs/eventdialog.h"
 #include "gui/columnwidths.h"
+#include "gui/htmlprinting.h"
 #include "gui/pagetools.h"
 #include "gui/statustext.h"
 
@@ -293,5 +294,5 @@ void CPageEvent::OnPrint(wxCommandEvent&)
     if (!printing)
         return;
     printing->SetHeader(_(L"Запланированные события"), wxPAGE_ALL);
-    printing->PreviewText(BuildPrintHtml(), wxEmptyString);
+    PreviewPaged(*printing, BuildPrintHtml());
 }

@@ -2,6 +2,7 @@
 
 #include "core/htmltext.h"
 #include "gui/columnwidths.h"
+#include "gui/htmlprinting.h"
 #include "gui/pagetools.h"
 
 #include "core/options.h"
@@ -274,5 +275,5 @@ void CPageMoney::OnPrint(wxCommandEvent&)
     if (!printing)
         return;
     printing->SetHeader(_(L"Печать списка валют"), wxPAGE_ALL);
-    printing->PreviewText(BuildPrintHtml(), wxEmptyString);
+    PreviewPaged(*printing, BuildPrintHtml());
 }

@@ -1,6 +1,7 @@
 #include "pages/page_jurnal.h"
 
 #include "core/htmltext.h"
+#include "gui/htmlprinting.h"
 #include "gui/pagetools.h"
 
 #include "core/clock.h"
@@ -338,5 +339,5 @@ void CPageJurnal::OnPrint(wxCommandEvent&)
     if (!printing)
         return;
     printing->SetHeader(_(L"Печать журнала операций"), wxPAGE_ALL);
-    printing->PreviewText(BuildPrintHtml(), wxEmptyString);
+    PreviewPaged(*printing, BuildPrintHtml());
 }

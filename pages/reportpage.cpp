@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/options.h"
+#include "gui/htmlprinting.h"
 #include "gui/pagetools.h"
 #include "gui/savepath.h"
 #include "gui/statustext.h"
@@ -198,6 +199,6 @@ void CPageReport::OnPrint(wxCommandEvent&)
     ShowStatusText(this, _(L"Печать отчета..."));
     wxHtmlEasyPrinting* printing = GetPrintingFor(this, m_ownPrinting);
     printing->SetHeader(_(L"Печать дерева статей"), wxPAGE_ALL);
-    printing->PreviewText(BuildCurrentReport(), wxEmptyString);
+    PreviewPaged(*printing, BuildCurrentReport());
     ShowStatusText(this, _(L"Просмотр отчета"));
 }

@@ -1,6 +1,7 @@
 #include "pages/treepage.h"
 
 #include "core/htmltext.h"
+#include "gui/htmlprinting.h"
 #include "gui/pagetools.h"
 
 #include "core/options.h"
@@ -306,7 +307,7 @@ void CTreePage::OnPrint(wxCommandEvent&)
     if (!printing)
         return;
     printing->SetHeader(m_setup.printHeader, wxPAGE_ALL);
-    printing->PreviewText(BuildPrintHtml(), wxEmptyString);
+    PreviewPaged(*printing, BuildPrintHtml());
 }
 
 // ---- Drag and drop ----

@@ -1,6 +1,7 @@
 #include "tools/calcdialog.h"
 
 #include "core/htmltext.h"
+#include "gui/htmlprinting.h"
 #include "gui/pagetools.h"
 #include "gui/savepath.h"
 #include "gui/screenfit.h"
@@ -208,6 +209,6 @@ void CCalcDialog::OnPrint(wxCommandEvent&)
     wxPrintData* data = printing->GetPrintData();
     const wxPrintOrientation orientation = data->GetOrientation();
     data->SetOrientation(wxLANDSCAPE);
-    printing->PreviewText(BuildSchedule(), wxEmptyString);
+    PreviewPaged(*printing, BuildSchedule());
     data->SetOrientation(orientation);
 }
