@@ -1,6 +1,7 @@
 // Times the journal page on a generated household (100,000 operations over 20 years by default): the
 // refill of the journal list with the period "all" and with one month, each including the filter,
-// the totals line, the sort and the balance side panel, and the pieces of it on their own.
+// the totals line, the sort and the balance side panel, and the pieces of it on their own; then the
+// page breaks of the print preview of one year's journal, beside the toolkit's own search of them.
 //
 // usage: bench_jurnal_gui [operations] [folder]      (needs a display; run it under xvfb-run)
 //   folder: where the resources folder is made (a fresh temporary folder by default, removed at the end).
@@ -10,12 +11,16 @@
 #include "core/folders.h"
 #include "core/options.h"
 #include "dbengine/database.h"
+#include "gui/htmlpaging.h"
 #include "pages/page_jurnal.h"
 #include "pages/panel_jurnal.h"
 #include "pages/panel_status.h"
 
 #include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/evtloop.h>
+#include <wx/html/htmprint.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
@@ -34,6 +39,36 @@ void Report(const char* what, int runs, const std::function<void()>& step, const
 {
     const BenchFigure figure = TimeRuns(runs, [&step](int) { step(); });
     std::printf("%-52s %9.2f ms  (best %8.2f)  %7ld rows\n", what, figure.median, figure.best, rows());
+}
+
+// The page breaks of `html` on pages of 700 by 1000 pixels, as a print preview searches them: their
+// number, and the milliseconds of the search alone (the layout before it not counted).
+int PageBreaks(const wxString& html, double* ms)
+{
+    wxBitmap bitmap(700, 1000);
+    wxMemoryDC dc(bitmap);
+    wxHtmlDCRenderer renderer;
+    renderer.SetDC(&dc);
+    renderer.SetSize(700, 1000);
+    renderer.SetHtmlText(html);
+    int pages = 0;
+    *ms = TimeRuns(1,
+                   [&](int)
+                   {
+                       for (int pos = 0; pos != wxNOT_FOUND; pos = renderer.FindNextPageBreak(pos))
+                           ++pages;
+                   })
+              .median;
+    return pages;
+}
+
+void ReportPageBreaks(const wxString& html)
+{
+    double paged = 0, toolkit = 0;
+    const int pages = PageBreaks(WrapForPaging(html), &paged);
+    PageBreaks(html, &toolkit);
+    std::printf("%-52s %9.2f ms  (the toolkit's search %.0f ms)  %5d pages\n",
+                "print preview page breaks, one year", paged, toolkit, pages);
 }
 
 int Run(int operations)
@@ -87,6 +122,10 @@ int Run(int operations)
             list->Update();
         },
         shown);
+
+    jurnal->Period = 1;
+    page->RefreshData();
+    ReportPageBreaks(page->BuildPrintHtml());
 
     CloseBenchFrame(page);
     return 0;
