@@ -144,9 +144,10 @@ TAGS_MODULE_END(Paging)
 
 wxString WrapForPaging(const wxString& html)
 {
-    const size_t body = html.Lower().find("<body");
+    const wxString lower = html.Lower();
+    const size_t body = lower.find("<body");
     const size_t open = body == wxString::npos ? wxString::npos : html.find('>', body);
-    const size_t close = html.Lower().rfind("</body>");
+    const size_t close = lower.rfind("</body>");
     if (open == wxString::npos || close == wxString::npos || close < open)
         return kOpen + html + kClose;
     return html.substr(0, open + 1) + kOpen + html.substr(open + 1, close - open - 1) + kClose +
