@@ -132,10 +132,8 @@ template <class Table> auto ItemAt(const Table* table, int index) -> decltype(ta
 {
     return index < 0 ? nullptr : table->GetItem(static_cast<unsigned int>(index));
 }
-} // namespace
 
-namespace
-{
+// Closes the database and begins the loads of a new open, on the thread `where` names.
 void BeginOpening(COpening::TWhere where)
 {
     CloseDatabase();
