@@ -72,6 +72,16 @@ void ShowStartError(const wxString& text)
     wxMessageBox(text, GetAppTitle(), wxOK | wxICON_ERROR, nullptr);
 }
 
+// Something other than a regular file stands in the settings file's place: the run goes on with the
+// default settings, and its end writes nothing there.
+void ShowSettingsNotAFile()
+{
+    // clang-format off
+    wxMessageBox(wxString::Format(_(L"Файл настроек программы не является обычным файлом:\n%s\nПрограмма работает с настройками по умолчанию и не будет записывать в него настройки."), GetConfigFile()),
+                 GetAppTitle(), wxOK | wxICON_WARNING, nullptr);
+    // clang-format on
+}
+
 // The seven table files as present (a link or anything else by that name counts) or missing.
 void SortTableFiles(wxArrayString& present, wxArrayString& missing)
 {
@@ -150,6 +160,8 @@ bool appMain::StartUp(const wxArrayString& args)
     ChooseLanguage();
     if (!LockResourcesFolder())
         return false;
+    if (COptions::IsFileRefused())
+        ShowSettingsNotAFile();
     // The tables of a plain start load while the rest of the start runs and the main window is built;
     // not before the language is in force, for the locale must not change under the loads.
     const bool early = BeginEarlyOpen(args);
@@ -309,7 +321,8 @@ bool appMain::OpenOrCreateDatabase()
         return true;
     }
     ReportKeptOriginals();
-    const wxString damaged = FindDamagedTableFile();
+    const wxString refused = GetDatabaseOpenProblem();
+    const wxString damaged = refused.empty() ? FindDamagedTableFile() : refused;
     if (damaged.empty())
     {
         ShowStartError(wxString::Format(_(L"Не удалось открыть базу данных в папке\n%s"), folder));

@@ -3,6 +3,7 @@
 #include "core/folders.h"
 #include "dbengine/database.h"
 #include "dbengine/dstable/dstable.h"
+#include "dbengine/dstable/dstable_transaction.h"
 #include "dbengine/tables/columncheck.h"
 
 #include <wx/filefn.h>
@@ -69,6 +70,11 @@ ClearResult ClearDatabaseFiles(wxString& problem)
     wxLogNull quiet;
     const wxString folder = GetDatabaseDir();
     CloseDatabase();
+    if (!TDSTransaction::Discard(folder)) // nothing of it may roll over the new tables
+    {
+        problem = folder + TDSTransaction::kJournalName;
+        return OpenDatabase() ? CLEAR_KEPT : CLEAR_NO_DATABASE;
+    }
 
     std::vector<wxString> moved;
     for (const wxString& name : GetTableFileNames())

@@ -284,6 +284,14 @@ bool Exists(const wxString& path)
     return ::lstat(path.fn_str(), &st) == 0;
 }
 
+// Something other than a regular file at `path`, links followed: told by its status alone, for
+// opening a pipe or a device may wait for ever.
+bool IsRefused(const wxString& path)
+{
+    struct stat st;
+    return ::stat(path.fn_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 // A temporary file that a killed save may have left beside the settings file: "<name>.XXXXXX" of the
 // safe write, "<name>XXXXXX" of the toolkit's own writer (which removed the file before its rename).
 bool IsLeftoverName(const wxString& name, const wxString& base)
@@ -358,6 +366,8 @@ wxString LoadSource(const wxString& path)
 
 void LoadSet(const wxString& path, OptionSet set)
 {
+    if (IsRefused(path))
+        return;
     ConfigSession session(LoadSource(path));
     for (const OptionRow& row : kTable)
         if (row.set == set)
@@ -369,6 +379,8 @@ void LoadSet(const wxString& path, OptionSet set)
 // the old file before its rename and is left nothing to write.
 bool SaveSets(const wxString& path, std::initializer_list<OptionSet> sets)
 {
+    if (IsRefused(path))
+        return false; // neither read nor written into
     const wxString source = LoadSource(path);
     if (Exists(source) && !wxFile::Access(source, wxFile::read))
         return false; // the other set's keys could not be kept
@@ -480,6 +492,11 @@ bool COptions::SaveViewSettings()
 bool COptions::SaveAll()
 {
     return SaveSets(GetConfigFile(), {kApp, kView});
+}
+
+bool COptions::IsFileRefused()
+{
+    return IsRefused(GetConfigFile());
 }
 
 void COptions::RecoverLeftovers()

@@ -17,7 +17,10 @@
 // range (a journal period to 0 .. 4, a flag to 0 .. 1, a width to 0 .. 10000 pixels, the window's
 // size to 100 .. 10000), and a colour or day text that is not one keeps the current value, so a
 // hostile file is never saved back as it was. The setters change memory only. A missing, unreadable
-// or malformed file leaves the values as they are; nothing is reported.
+// or malformed file leaves the values as they are; nothing is reported. Only a regular file is taken
+// as the file (links are followed to what they name): a pipe, a device, a socket or a folder in its
+// place is never opened, for a read or a write of it may wait for ever. The loads then leave the
+// values as they are, every save fails and the entry stays as it is; IsFileRefused tells.
 //
 // A save rewrites only the keys of its set and keeps everything else in the file: the whole new text
 // replaces the file through ReplaceTextFile (core/textfile.h: a temporary file, flushed to the disk,
@@ -144,6 +147,10 @@ public:
     static bool SaveViewSettings();
     // Both sets in one replacement of the file (the two share it): both reach it or neither does.
     static bool SaveAll();
+
+    // True when something other than a regular file stands in the file's place (GetConfigFile, links
+    // followed); a missing file or a link to nothing is not refused.
+    static bool IsFileRefused();
 
     // At start-up, while no other copy can write the file: a missing file is replaced by the newest
     // complete temporary a killed save left (the one a load read), and every other is removed. When

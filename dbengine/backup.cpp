@@ -39,6 +39,7 @@
 #include "core/apptexts.h"
 #include "core/clock.h"
 #include "core/folders.h"
+#include "dbengine/dstable/dstable_transaction.h"
 #include "dbengine/pendingaction.h"
 #include "dbengine/tablegate.h"
 
@@ -633,7 +634,17 @@ bool RestoreDatabase(const wxString& path)
     if (!LinkOldFiles(tables))
         return false;
     CloseDatabase();
-    DiscardPendingAction(); // it spoke of the tables being replaced
+    // Neither may roll anything over the tables it spoke of: they are being replaced.
+    DiscardPendingAction();
+    if (!TDSTransaction::Discard(folder))
+    {
+        RollBack(tables, 0);
+        for (const TableCopy& table : tables)
+            RemoveQuietly(table.old);
+        if (wasOpen)
+            (void)OpenDatabase();
+        return false;
+    }
     const bool restored = SwapAndReopen(tables, temps, folder);
     for (const TableCopy& table : tables)
         RemoveQuietly(table.old);

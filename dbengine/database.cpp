@@ -1,8 +1,10 @@
 // The facade's globals, opening and closing, and the per-table function families.
 #include "dbengine/database.h"
 
+#include "core/folders.h"
 #include "core/moneyutils.h"
 #include "dbengine/balanceledger.h"
+#include "dbengine/databasechange.h"
 #include "dbengine/pendingaction.h"
 #include "dbengine/tablegate.h"
 #include "dbengine/tableloads.h"
@@ -105,11 +107,19 @@ std::unique_ptr<COpening>& PendingOpen()
     return opening;
 }
 
-// A payment or postponement that a kill cut short is completed or dropped (pendingaction.h) before
-// anything reads the tables; when that cannot be written, the database does not open half-done.
+// The file the last open refused (not a regular file, or one it could not complete); empty for none.
+wxString& OpenProblem()
+{
+    static wxString problem;
+    return problem;
+}
+
+// A payment or postponement that an older version left cut short is completed or dropped
+// (pendingaction.h) before anything reads the tables; when that cannot be written, the database does
+// not open half-done.
 bool FinishActionLeftByAKill()
 {
-    if (FinishPendingAction())
+    if (FinishPendingAction(&OpenProblem()))
         return true;
     CloseDatabase();
     return false;
@@ -133,11 +143,15 @@ template <class Table> auto ItemAt(const Table* table, int index) -> decltype(ta
     return index < 0 ? nullptr : table->GetItem(static_cast<unsigned int>(index));
 }
 
-// Closes the database and begins the loads of a new open, on the thread `where` names.
+// Closes the database and begins the loads of a new open, on the thread `where` names, once a change
+// that a power cut or a kill left in the journal is on the tables (dstable_transaction.h). When it
+// cannot be, nothing loads and the open fails.
 void BeginOpening(COpening::TWhere where)
 {
     CloseDatabase();
-    PendingOpen() = std::make_unique<COpening>(where);
+    OpenProblem().clear();
+    if (TDSTransaction::Recover(GetDatabaseDir(), &OpenProblem()))
+        PendingOpen() = std::make_unique<COpening>(where);
 }
 } // namespace
 
@@ -157,6 +171,7 @@ bool FinishOpenDatabase()
     const std::unique_ptr<COpening> opening = std::move(PendingOpen());
     if (!opening || !opening->Finish())
         return false;
+    OpenProblem().clear();
     g_OperationTable->SetGroupTables(g_AccountTable, g_BillTable);
     GetBalanceLedger().Drop();
     g_OperationTable->SetListener(&GetBalanceLedger());
@@ -164,9 +179,16 @@ bool FinishOpenDatabase()
     return FinishActionLeftByAKill();
 }
 
+wxString GetDatabaseOpenProblem()
+{
+    return OpenProblem();
+}
+
 void CloseDatabase()
 {
-    PendingOpen().reset(); // its worker joined, its tables destroyed
+    if (IsDatabaseOpen())
+        (void)TDSTransaction::Discard(GetDatabaseDir()); // its last change is on the tables already
+    PendingOpen().reset();                               // its worker joined, its tables destroyed
     SetBaseMoneyFormatSource(nullptr);
     GetBalanceLedger().Drop();
     Destroy(g_AccountTable);
@@ -318,6 +340,14 @@ bool DeleteBill(TBill* bill)
 {
     const CTableWriteLock gate(TABLE_BILL);
     return bill != nullptr && g_BillTable->Delete(bill);
+}
+
+bool DeleteBillAndPlans(TBill* bill)
+{
+    if (bill == nullptr)
+        return false;
+    CDatabaseChange change(TABLE_BILL, TABLE_BUDGET);
+    return DeleteBudgets(0, bill->UID) && DeleteBill(bill) && change.Commit();
 }
 
 TBill* GetRootBill()
@@ -520,12 +550,12 @@ bool SaveBudget(const TBudget& budget)
 
 bool DeleteBudgets(int year, int article)
 {
-    const CTableWriteLock gate(TABLE_BUDGET);
+    CDatabaseChange change(TABLE_BUDGET);
     for (;;)
     {
         const TBudget plan = g_BudgetTable->Find(year, article);
         if (plan.UID == -1)
-            return true;
+            return change.Commit();
         if (!g_BudgetTable->Delete(plan.UID))
             return false;
     }

@@ -6,6 +6,11 @@
 // deleted or the database is closed (a restore closes and reopens it). Budget plans are handed out by
 // value.
 //
+// Every write below is one transaction of the engine: when it returns success the change is on the
+// disk, and a power cut at any point leaves its tables as before or as after it. A function that
+// writes several records (DeleteEvent, DeleteBudgets, CreateDefaultData, the due-payment actions) is
+// one change as a whole (dbengine/databasechange.h); a caller joins several calls into one the same way.
+//
 // REQUIRES for every function below except OpenDatabase, CloseDatabase, IsDatabaseOpen, the current-user
 // pair, CalcEventNextDate and the one-time day conversions: the database is open. Nothing throws; a
 // failed file step gives false, null or -1, and the tables leave file and memory as they were. The
@@ -47,11 +52,14 @@ extern int g_CurrentUserId;
 // ---- Opening and closing ----
 
 // Creates and loads the seven tables (users, currencies, bills, accounts, events, operations, budget).
-// An open database is closed first. The loads run at once, on the calling thread and the engine's parked
-// worker threads, the operations' records in slices, with the result of loading them one after another
-// in that order (tableloads.h): true when all seven loaded; when one fails, every table is destroyed,
-// all globals are null and the result is false (the files of the tables after the failed one are left
-// as they were).
+// An open database is closed first. A change that a power cut or a kill left in the engine's journal
+// is put on the tables before they load (dbengine/dstable/dstable_transaction.h); when it cannot be
+// (the journal, a table it names or an older version's intent file is not a regular file, or a write
+// fails) nothing loads, the result is false and GetDatabaseOpenProblem names the file. The loads run at once,
+// on the calling thread and the engine's parked worker threads, the operations' records in slices, with the
+// result of loading them one after another in that order (tableloads.h): true when all seven loaded; when one
+// fails, every table is destroyed, all globals are null and the result is false (the files of the tables
+// after the failed one are left as they were).
 [[nodiscard]] bool OpenDatabase();
 // OpenDatabase in two halves, for a caller with other work to do while the tables load. Begin closes
 // the database, makes the seven tables on the calling thread (taking the translated texts their loads
@@ -64,6 +72,8 @@ void BeginOpenDatabase();
 [[nodiscard]] bool FinishOpenDatabase();
 // True between BeginOpenDatabase and FinishOpenDatabase.
 bool IsDatabaseOpening();
+// The file that the last open could not use (see OpenDatabase); empty when it was none of those.
+wxString GetDatabaseOpenProblem();
 // Destroys the seven tables and sets their globals to null; an open begun and not finished is waited
 // for and dropped. Harmless when closed.
 void CloseDatabase();
@@ -126,6 +136,9 @@ TBill* FindBill(int uid);
 [[nodiscard]] TBill* NewBill(bool isGroup);
 [[nodiscard]] bool UpdateBill(TBill* bill);
 [[nodiscard]] bool DeleteBill(TBill* bill);
+// Deletes the article's budget plans, then the article, as one change. False when a write fails: the
+// article and its plans are kept.
+[[nodiscard]] bool DeleteBillAndPlans(TBill* bill);
 bool IsBillNameUnique(const wxString& name);
 bool IsBillNameUniqueExcept(const TBill* bill, const wxString& name);
 // The root row "Все статьи" (UID 0).
@@ -187,9 +200,8 @@ TEvent* FindEvent(int uid);
 // A new event in memory only (UID and defaults as NewEvent); its first UpdateEvent writes it whole.
 TEvent* NewUnsavedEvent();
 [[nodiscard]] bool UpdateEvent(TEvent* event);
-// Clears EVENT in every operation made from the event, then deletes the event, holding the gates of
-// both tables throughout. False when an operation cannot be written (the event is kept; links cleared
-// before the failure stay cleared) or the delete fails.
+// Clears EVENT in every operation made from the event, then deletes the event, as one change. False
+// when a write fails: the event and every link are kept, in memory and in the files.
 [[nodiscard]] bool DeleteEvent(TEvent* event);
 bool IsEventNameUnique(const wxString& name);
 bool IsEventNameUniqueExcept(const TEvent* event, const wxString& name);
@@ -217,8 +229,8 @@ wxDateTime EventDayToDate(int32_t serial);
 TBudget GetBudget(int year, int article);
 // True unless the table refused the plan.
 [[nodiscard]] bool SaveBudget(const TBudget& budget);
-// Deletes every matching plan (0 matches any); true when none is left. Stops with false at the first
-// delete that fails.
+// Deletes every matching plan (0 matches any), as one change; true when none is left. False when a
+// delete fails: every plan is kept.
 [[nodiscard]] bool DeleteBudgets(int year, int article);
 
 // ---- Balances and debt totals (working fields, in memory only) ----
@@ -273,6 +285,6 @@ void SetBackupFaultsForTesting(const TBackupFaults& faults);
 [[nodiscard]] bool CreateNewDatabase();
 // Test seam: called once the new database is complete in its temporary folder, before it is moved.
 void SetNewDatabaseHookForTesting(void (*hook)());
-// Adds the default accounts, article groups and articles to the open database. False at the first add
-// that fails (what was added before stays).
+// Adds the default accounts, article groups and articles to the open database, as one change. False
+// when an add fails: nothing of them is added.
 [[nodiscard]] bool CreateDefaultData();

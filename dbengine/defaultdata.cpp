@@ -1,6 +1,6 @@
 // The default content of a new database: two accounts and ten article groups with their articles.
 #include "dbengine/database.h"
-#include "dbengine/tablegate.h"
+#include "dbengine/databasechange.h"
 
 #include <wx/intl.h>
 
@@ -72,17 +72,14 @@ bool CreateDefaultData()
 {
     if (g_AccountTable == nullptr || g_BillTable == nullptr)
         return false;
-    {
-        const CTableWriteLock gate(TABLE_ACCOUNT);
-        if (g_AccountTable->Add(0, _(L"Кошелёк"), false) == nullptr ||
-            g_AccountTable->Add(0, _(L"Банковский счёт"), false) == nullptr)
-            return false;
-    }
-    const CTableWriteLock gate(TABLE_BILL);
+    CDatabaseChange change(TABLE_ACCOUNT, TABLE_BILL);
+    if (g_AccountTable->Add(0, _(L"Кошелёк"), false) == nullptr ||
+        g_AccountTable->Add(0, _(L"Банковский счёт"), false) == nullptr)
+        return false;
     for (const TDefaultGroup& group : kGroups)
     {
         if (!AddGroup(group))
             return false;
     }
-    return true;
+    return change.Commit();
 }

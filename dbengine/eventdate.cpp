@@ -1,11 +1,13 @@
 // The next date of a scheduled event, the one-time day conversions and DeleteEvent.
 #include "dbengine/database.h"
+#include "dbengine/databasechange.h"
 #include "dbengine/eventschedule.h"
-#include "dbengine/tablegate.h"
 
 #include "core/clock.h"
 #include "core/days.h"
 #include "core/moneyutils.h"
+
+#include <vector>
 
 namespace
 {
@@ -154,20 +156,22 @@ bool DeleteEvent(TEvent* event)
 {
     if (event == nullptr)
         return false;
-    const CTableWriteLock gates(TABLE_EVENT, TABLE_OPERATION);
+    CDatabaseChange change(TABLE_EVENT, TABLE_OPERATION);
     const int32_t uid = event->UID;
-    for (int i = 0; i < GetOperationCount(); ++i)
+    std::vector<TOperation*> cleared;
+    bool ok = true;
+    for (int i = 0; ok && i < GetOperationCount(); ++i)
     {
         TOperation* operation = GetOperation(i);
         if (operation == nullptr || operation->EVENT != uid)
             continue;
-        const int32_t before = operation->EVENT;
         operation->EVENT = 0;
-        if (!UpdateOperation(operation))
-        {
-            operation->EVENT = before;
-            return false;
-        }
+        cleared.push_back(operation);
+        ok = UpdateOperation(operation);
     }
-    return g_EventTable->Delete(event);
+    if (ok && g_EventTable->Delete(event) && change.Commit())
+        return true;
+    for (TOperation* operation : cleared)
+        operation->EVENT = uid; // the event itself comes back with the change
+    return false;
 }

@@ -2,7 +2,8 @@
 
 #include "core/folders.h"
 #include "dbengine/database.h"
-#include "dbengine/dstable/dstable_faults.h"
+#include "dbengine/databasechange.h"
+#include "dbengine/dstable/dstable_filecalls.h"
 #include "dbengine/tablegate.h"
 
 #include <wx/filename.h>
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -22,12 +24,6 @@ const char kHead[] = "bellwig pending 1";
 wxString IntentPath()
 {
     return GetDatabaseDir() + L"event.pending";
-}
-
-wxString DateText(const wxDateTime& date)
-{
-    return date.IsValid() ? wxString::Format("%lld", static_cast<long long>(date.GetValue().GetValue()))
-                          : wxString("-");
 }
 
 bool ParseDate(const wxString& text, wxDateTime* date)
@@ -42,30 +38,12 @@ bool ParseDate(const wxString& text, wxDateTime* date)
     return true;
 }
 
-wxString ScheduleText(const TEventSchedule& s)
-{
-    return DateText(s.LAST) + " " + DateText(s.NEXT) + wxString::Format(" %d %.17g", s.COND0, s.COND3);
-}
-
 // Four words from `at` of `words` into `s`.
 bool ParseSchedule(const wxArrayString& words, size_t at, TEventSchedule* s)
 {
     long cond0 = 0;
     return words.size() >= at + 4 && ParseDate(words[at], &s->LAST) && ParseDate(words[at + 1], &s->NEXT) &&
            words[at + 2].ToLong(&cond0) && words[at + 3].ToCDouble(&s->COND3) && ((s->COND0 = cond0), true);
-}
-
-wxString IntentText(const TPendingAction& action)
-{
-    wxString text = wxString(kHead) + "\n";
-    text +=
-        wxString::Format("witness %d %d %d\n", action.witnessTable, action.witnessUid, action.witnessLink);
-    for (const TPendingAction::TSet& set : action.sets)
-        text += wxString::Format("set %d ", set.uid) + ScheduleText(set.before) + " " +
-                ScheduleText(set.after) + "\n";
-    for (int32_t uid : action.deletes)
-        text += wxString::Format("delete %d\n", uid);
-    return text + "end\n";
 }
 
 // The file's action; false when it is not whole (cut short by a kill) or not of this form.
@@ -100,13 +78,20 @@ bool ParseIntent(const wxString& text, TPendingAction* action)
     return action->witnessTable >= 0;
 }
 
-// The file's text; empty when it cannot be read (an intent is a few hundred bytes).
-wxString ReadIntent(const wxString& path)
+// The file's text; empty when it cannot be read (an intent is a few hundred bytes). `plain` false for
+// a FIFO, a device or a folder in its place, which is never read.
+wxString ReadIntent(const wxString& path, bool* plain)
 {
     std::string bytes;
-    const int fd = ::open(path.fn_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    struct stat st;
+    *plain = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!*plain)
+    {
+        if (fd >= 0)
+            ::close(fd);
         return wxString();
+    }
     char block[4096];
     for (ssize_t got; (got = ::read(fd, block, sizeof block)) > 0 && bytes.size() < (1u << 20);)
         bytes.append(block, static_cast<size_t>(got));
@@ -114,27 +99,10 @@ wxString ReadIntent(const wxString& path)
     return wxString::FromUTF8(bytes.data(), bytes.size());
 }
 
-bool WriteIntent(const TPendingAction& action)
-{
-    const wxString path = IntentPath();
-    const std::string bytes = IntentText(action).utf8_string();
-    if (!PassTableWrite(path))
-        return false;
-    const int fd = ::open(path.fn_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    const bool closed = ::close(fd) == 0;
-    if (written && closed)
-        return true;
-    ::unlink(path.fn_str());
-    return false;
-}
-
 bool RemoveIntent()
 {
     const wxString path = IntentPath();
-    return PassTableWrite(path) && (::unlink(path.fn_str()) == 0 || errno == ENOENT);
+    return dstable::RemoveFile(path.fn_str()) && dstable::SyncFolderOf(path);
 }
 
 bool WitnessPresent(const TPendingAction& action)
@@ -217,42 +185,43 @@ bool TEventSchedule::operator==(const TEventSchedule& other) const
 bool RunPendingAction(const TPendingAction& action, const std::function<bool()>& writeWitness,
                       const std::function<bool()>& withdrawWitness)
 {
-    const CTableWriteLock gates(TABLE_EVENT, TABLE_OPERATION);
-    if (!FinishPendingAction() || !WriteIntent(action))
     {
-        withdrawWitness();
-        return false;
-    }
-    if (!writeWitness())
-    {
-        withdrawWitness();
-        RemoveIntent();
-        return false;
-    }
-    if (ApplySteps(action))
-    {
-        RemoveIntent(); // a file left here finds every step done at the next open
-        return true;
-    }
-    if (PutBackSets(action) && withdrawWitness())
-        RemoveIntent();
+        CDatabaseChange change(TABLE_EVENT, TABLE_OPERATION);
+        if (writeWitness() && ApplySteps(action) && change.Commit())
+            return true;
+        (void)PutBackSets(action); // in memory: the change writes nothing
+    }                              // the witness is unsaved again, a deleted event back
+    (void)withdrawWitness();       // an unsaved record: nothing to write
     return false;
 }
 
-bool FinishPendingAction()
+bool FinishPendingAction(wxString* problem)
 {
-    const CTableWriteLock gates(TABLE_EVENT, TABLE_OPERATION);
     const wxString path = IntentPath();
-    if (!wxFileName::FileExists(path))
+    struct stat st;
+    if (::lstat(path.fn_str(), &st) != 0)
         return true;
+    bool plain = false;
     TPendingAction action;
-    const wxString text = ReadIntent(path);
-    if (ParseIntent(text, &action) && WitnessPresent(action) && !ApplySteps(action))
+    const wxString text = ReadIntent(path, &plain);
+    if (!plain)
+    {
+        *problem = path;
         return false;
+    }
+    if (ParseIntent(text, &action) && WitnessPresent(action))
+    {
+        CDatabaseChange change(TABLE_EVENT, TABLE_OPERATION);
+        if (!ApplySteps(action) || !change.Commit())
+        {
+            (void)PutBackSets(action);
+            return false;
+        }
+    }
     return RemoveIntent();
 }
 
 void DiscardPendingAction()
 {
-    ::unlink(IntentPath().fn_str());
+    RemoveIntent();
 }

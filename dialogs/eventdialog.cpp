@@ -80,7 +80,7 @@ bool CEventDialog::ValidatePages()
 bool CEventDialog::Save()
 {
     const bool isNew = m_uid == 0;
-    TEvent* event = isNew ? NewEvent() : FindEvent(m_uid);
+    TEvent* event = isNew ? NewUnsavedEvent() : FindEvent(m_uid);
     if (!event)
         return false;
     const TEvent before = *event;
@@ -97,7 +97,7 @@ bool CEventDialog::Save()
         return true;
     }
     if (isNew)
-        (void)DeleteEvent(event); // the failed save is reported; a failed take-back leaves the defaults
+        (void)DeleteEvent(event); // never stored: it leaves the memory only
     else
         *event = before;
     return false;

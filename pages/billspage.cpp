@@ -80,7 +80,7 @@ int BillPageTraits::Usage(const TBill* bill)
 
 bool BillPageTraits::Remove(TBill* bill)
 {
-    return DeleteBudgets(0, bill->UID) && DeleteBill(bill);
+    return DeleteBillAndPlans(bill);
 }
 
 bool BillPageTraits::Update(TBill* bill)

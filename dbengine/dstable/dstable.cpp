@@ -3,7 +3,9 @@
 #include "dbengine/dstable/dstable.h"
 
 #include "dbengine/dstable/dstable_faults.h"
+#include "dbengine/dstable/dstable_filecalls.h"
 #include "dbengine/dstable/dstable_format.h"
+#include "dbengine/dstable/dstable_image.h"
 #include "dbengine/dstable/dstable_keep.h"
 #include "dbengine/dstable/dstable_keyindex.h"
 #include "dbengine/dstable/dstable_stream.h"
@@ -114,10 +116,11 @@ bool TDSTable::Create()
     const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
+    NoteCreated(fd);
     const bool written = WriteFully(fd, 0, header, sizeof header);
     const bool closed = ::close(fd) == 0;
     if (!written || !closed)
-        ::unlink(path);
+        dstable::RemoveFile(path);
     return written && closed;
 }
 
@@ -189,6 +192,8 @@ bool TDSTable::OpenPlainFile()
     }
     m_File.Attach(fd);
     m_OpenedStamp = TFileStamp::From(st);
+    if (const TFileImage* image = Image()) // the file as the open transaction has changed it
+        m_OpenedStamp.size = image->Length();
     return true;
 }
 
@@ -265,14 +270,14 @@ bool TDSTable::OpenCurrent(const unsigned char* header)
 bool TDSTable::RecoverTail(int64_t dataStart, int32_t recordLength, int32_t recordCount, int64_t fileLength,
                            int32_t* recovered)
 {
-    if (!MayWrite())
-        return false;
+    if (!MayWrite() || Image())
+        return false; // a file changed in the open transaction is whole
     const int64_t countedEnd = dataStart + int64_t(recordCount) * recordLength;
     // A write that a kill cut short ends on a page boundary of the file: part of an uncounted record,
     // never one written whole.
     if (recordLength > 0 && fileLength > countedEnd && fileLength < countedEnd + recordLength &&
         fileLength % kPageBytes == 0)
-        return PassTableWrite(m_FileName) && ::ftruncate(m_File.fd(), off_t(countedEnd)) == 0;
+        return PassTableWrite(m_FileName) && CutTo(countedEnd);
     if (recordLength <= 0 || fileLength != countedEnd + recordLength || recordCount == INT32_MAX)
         return false;
     std::vector<unsigned char> tail(static_cast<size_t>(recordLength)),
@@ -288,10 +293,10 @@ bool TDSTable::RecoverTail(int64_t dataStart, int32_t recordLength, int32_t reco
         cut = other == tail;
     }
     if (cut)
-        return PassTableWrite(m_FileName) && ::ftruncate(m_File.fd(), off_t(countedEnd)) == 0;
+        return PassTableWrite(m_FileName) && CutTo(countedEnd);
     unsigned char count[4];
     PutI32(count, recordCount + 1);
-    if (!PassTableWrite(m_FileName) || !WriteFully(m_File.fd(), kRecordCountOffset, count, sizeof count))
+    if (!PassTableWrite(m_FileName) || !PutBytes(kRecordCountOffset, count, sizeof count))
         return false;
     *recovered = recordCount + 1;
     return true;
@@ -300,8 +305,7 @@ bool TDSTable::RecoverTail(int64_t dataStart, int32_t recordLength, int32_t reco
 // Cuts the file behind the last counted record, so that its length is exactly the records it counts.
 bool TDSTable::TruncateToCount()
 {
-    if (MayWrite() && PassTableWrite(m_FileName) &&
-        ::ftruncate(m_File.fd(), off_t(RecordPos(m_RecordCount))) == 0)
+    if (MayWrite() && PassTableWrite(m_FileName) && CutTo(RecordPos(m_RecordCount)))
         return true;
     return Fail();
 }
@@ -370,13 +374,48 @@ wxString TDSTable::GetVersion()
 
 bool TDSTable::ReadAt(wxFileOffset pos, void* data, size_t count)
 {
-    return ReadFully(m_File.fd(), pos, data, count) || Fail();
+    return GetBytesAt(pos, data, count) || Fail();
+}
+
+TFileImage* TDSTable::Image() const
+{
+    return ActiveImage(m_OpenedStamp.device, m_OpenedStamp.inode);
+}
+
+bool TDSTable::GetBytesAt(wxFileOffset pos, void* data, size_t count) const
+{
+    if (const TFileImage* image = Image())
+        return image->Read(pos, data, count);
+    return ReadFully(m_File.fd(), pos, data, count);
+}
+
+// A write of the engine: into the open transaction's image of the file, or straight to the file.
+bool TDSTable::PutBytes(wxFileOffset pos, const void* data, size_t count)
+{
+    bool direct = false;
+    if (TFileImage* image = ImageForWrite(m_File.fd(), m_FileName, m_OpenedStamp, &direct))
+    {
+        image->Write(pos, data, count);
+        return true;
+    }
+    return direct && WriteFully(m_File.fd(), pos, data, count);
+}
+
+bool TDSTable::CutTo(wxFileOffset length)
+{
+    bool direct = false;
+    if (TFileImage* image = ImageForWrite(m_File.fd(), m_FileName, m_OpenedStamp, &direct))
+    {
+        image->Truncate(length);
+        return true;
+    }
+    return direct && TruncateFile(m_File.fd(), length);
 }
 
 bool TDSTable::WriteAt(wxFileOffset pos, const void* data, size_t count)
 {
     StopCollecting(); // the keys read so far may no longer be the file's
-    if (!MayWrite() || !PassTableWrite(m_FileName) || !WriteFully(m_File.fd(), pos, data, count))
+    if (!MayWrite() || !PassTableWrite(m_FileName) || !PutBytes(pos, data, count))
         return Fail();
     // Keep the read-ahead block equal to the file.
     const wxFileOffset aheadEnd = m_AheadPos + wxFileOffset(m_Ahead.size());
@@ -413,9 +452,9 @@ bool TDSTable::WriteAppended(const unsigned char* data)
     const wxFileOffset pos = RecordPos(m_RecordCount - 1);
     if (!MayWrite())
         return Fail();
-    if (!PassTableWrite(m_FileName) || !WriteFully(m_File.fd(), pos, data, m_Record.size()))
+    if (!PassTableWrite(m_FileName) || !PutBytes(pos, data, m_Record.size()))
     {
-        (void)::ftruncate(m_File.fd(), off_t(pos));
+        (void)CutTo(pos);
         return Fail();
     }
     m_AppendPending = false;
@@ -538,7 +577,7 @@ bool TDSTable::ReadBlock(int first, int count, dstable::TPageBlock* block) const
 {
     const size_t bytes = size_t(count) * size_t(m_RecordLength);
     return block->Reserve(bytes) && !TakeRecordReadFailure() &&
-           ReadFully(m_File.fd(), RecordPos(first), block->data(), bytes);
+           GetBytesAt(RecordPos(first), block->data(), bytes);
 }
 
 TDSRecord TDSTable::Row() const

@@ -73,6 +73,10 @@
 #include <vector>
 
 class TDSRecord;
+namespace dstable
+{
+class TFileImage;
+}
 
 // Test seam: the `count`-th block read of ReadRecords from now on (counted over all threads) fails as a
 // failed read does; 0 switches the fault off.
@@ -282,6 +286,12 @@ private:
     bool UpgradeFrom(char version);
     bool Fail();
     bool ReadAt(wxFileOffset pos, void* data, size_t count);
+    // The file's bytes as the engine sees them: through the open transaction's image of the file.
+    bool GetBytesAt(wxFileOffset pos, void* data, size_t count) const;
+    bool PutBytes(wxFileOffset pos, const void* data, size_t count);
+    bool CutTo(wxFileOffset length);
+    // The open transaction's image of this file; null outside a transaction or before its first write.
+    dstable::TFileImage* Image() const;
     bool WriteAt(wxFileOffset pos, const void* data, size_t count);
     bool WriteCount(int32_t count);
     // Writes the in-memory N into the header when an Append has not been counted there yet.

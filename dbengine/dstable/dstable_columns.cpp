@@ -78,8 +78,8 @@ bool TDSTable::DeleteField(const wxString& name)
 bool TDSTable::RewriteColumns(const std::vector<TField>& fields, int dropIndex)
 {
     wxLogNull noLog;
-    if (!FlushCount())
-        return false;
+    if (Image() || !FlushCount())
+        return Fail(); // a whole new file is no change of a transaction
     int64_t newLength = 0;
     for (const TField& f : fields)
         newLength += f.size;

@@ -114,6 +114,21 @@ void TKeyIndex::Forget(uint64_t device, uint64_t inode)
     ForgetLocked(device, inode);
 }
 
+void TKeyIndex::CarryOver(int fd, const TFileStamp& before)
+{
+    TFileStamp now;
+    const bool stamped = TFileStamp::Of(fd, &now);
+    const std::lock_guard<std::mutex> lock(g_EntriesMutex);
+    for (TKeyIndex& entry : Entries())
+        if (entry.Belongs(before.device, before.inode) && entry.m_Stamp == before && stamped &&
+            now.device == before.device && now.inode == before.inode)
+        {
+            entry.m_Stamp = now;
+            return;
+        }
+    ForgetLocked(before.device, before.inode);
+}
+
 void TKeyIndex::ForgetAll()
 {
     const std::lock_guard<std::mutex> lock(g_EntriesMutex);

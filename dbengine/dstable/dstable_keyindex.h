@@ -62,6 +62,10 @@ public:
     static TKeyIndex* Make(const TFileStamp& stamp, const TRecordLayout& layout);
     // Drops the entry of the file (device, inode), if any.
     static void Forget(uint64_t device, uint64_t inode);
+    // After a commit wrote the file open as fd: its entry, when it was valid for the file as `before`
+    // stamped it (the engine kept it up to date through the commit's changes), gets the file's new
+    // stamp; any other entry of the file is dropped.
+    static void CarryOver(int fd, const TFileStamp& before);
     // Drops every entry (for tests).
     static void ForgetAll();
 

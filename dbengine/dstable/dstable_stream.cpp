@@ -19,19 +19,6 @@ namespace
 
 const size_t kBlockBytes = 1 << 20;
 
-// Makes the rename itself durable; a folder that cannot be synced costs only that guarantee.
-void SyncFolder(const wxString& target)
-{
-    const wxString folder = wxFileName(target).GetPath();
-    const int fd =
-        ::open(folder.empty() ? "." : static_cast<const char*>(folder.fn_str()), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0)
-    {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 bool ReadFully(int fd, int64_t pos, void* data, size_t count)
@@ -47,23 +34,6 @@ bool ReadFully(int fd, int64_t pos, void* data, size_t count)
         p += got;
         pos += got;
         count -= size_t(got);
-    }
-    return true;
-}
-
-bool WriteFully(int fd, int64_t pos, const void* data, size_t count)
-{
-    const char* p = static_cast<const char*>(data);
-    while (count > 0)
-    {
-        const ssize_t put = ::pwrite(fd, p, count, off_t(pos));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        p += put;
-        pos += put;
-        count -= size_t(put);
     }
     return true;
 }
@@ -120,6 +90,7 @@ bool TTableWriter::Open()
         m_TempPath.clear();
         return false;
     }
+    NoteCreated(m_Fd);
     struct stat st;
     if (::stat(target.data(), &st) == 0 && ::fchmod(m_Fd, st.st_mode & 0777) != 0)
     {
@@ -151,20 +122,10 @@ bool TTableWriter::Write(const void* data, size_t count)
 
 bool TTableWriter::Flush()
 {
-    const unsigned char* p = m_Buffer.data();
-    size_t count = m_Buffer.size();
-    while (count > 0)
+    if (!WriteAll(m_Fd, m_Buffer.data(), m_Buffer.size()))
     {
-        const ssize_t put = ::write(m_Fd, p, count);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-        {
-            m_Failed = true;
-            return false;
-        }
-        p += put;
-        count -= size_t(put);
+        m_Failed = true;
+        return false;
     }
     m_Buffer.clear();
     return true;
@@ -172,20 +133,20 @@ bool TTableWriter::Flush()
 
 bool TTableWriter::Commit()
 {
-    if (m_Fd < 0 || m_Failed || !Flush() || ::fsync(m_Fd) != 0)
+    if (m_Fd < 0 || m_Failed || !Flush() || !SyncFile(m_Fd))
     {
         Discard();
         return false;
     }
     const int fd = m_Fd;
     m_Fd = -1;
-    if (::close(fd) != 0 || ::rename(m_TempPath.data(), m_Target.fn_str()) != 0)
+    if (::close(fd) != 0 || !RenameFile(m_TempPath.data(), m_Target.fn_str()))
     {
         Discard();
         return false;
     }
     m_TempPath.clear();
-    SyncFolder(m_Target);
+    SyncFolderOf(m_Target); // the rename itself made durable; a folder that cannot be synced costs only that
     return true;
 }
 
@@ -198,7 +159,7 @@ void TTableWriter::Discard()
     }
     if (!m_TempPath.empty())
     {
-        ::unlink(m_TempPath.data());
+        RemoveFile(m_TempPath.data());
         m_TempPath.clear();
     }
     m_Buffer.clear();

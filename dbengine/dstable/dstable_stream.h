@@ -3,6 +3,8 @@
 // Internal to the engine; POSIX descriptors, nothing logged.
 #pragma once
 
+#include "dbengine/dstable/dstable_filecalls.h"
+
 #include <wx/string.h>
 
 #include <cstddef>
@@ -12,9 +14,8 @@
 namespace dstable
 {
 
-// Reads or writes exactly count bytes at pos; false on any error or short transfer.
+// Reads exactly count bytes at pos; false on any error or short read. (Writes: dstable_filecalls.h.)
 bool ReadFully(int fd, int64_t pos, void* data, size_t count);
-bool WriteFully(int fd, int64_t pos, const void* data, size_t count);
 
 // Streams length bytes of fd from pos in large blocks. The descriptor stays the caller's.
 class TTableReader

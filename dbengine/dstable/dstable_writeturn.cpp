@@ -18,6 +18,11 @@ TWriteTurnScope::~TWriteTurnScope()
     t_Turn = m_Former;
 }
 
+bool HasWriteTurn()
+{
+    return t_Turn != nullptr;
+}
+
 bool MayWrite()
 {
     return t_Turn == nullptr || t_Turn->WaitForTurn();

@@ -31,6 +31,8 @@ private:
     TWriteTurn* m_Former;
 };
 
+// True when the calling thread has a turn (it writes as part of a load).
+bool HasWriteTurn();
 // True when the calling thread may change a file now (its turn has come, or it has none).
 bool MayWrite();
 

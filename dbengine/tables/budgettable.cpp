@@ -67,6 +67,7 @@ int32_t CBudgetTable::Save(TBudget plan)
             return -1;
         plan.UID = largest + 1;
     }
+    TDSTransaction change(GetFolder());
     if (!m_Table.Open(GetPath()))
         return -1;
     const int found = LocateUid(plan.UID);
@@ -75,6 +76,7 @@ int32_t CBudgetTable::Save(TBudget plan)
     {
         ok = m_Table.Delete();
         m_Table.Close();
+        ok = ok && change.Commit();
         const int index = IndexOf(plan.UID);
         if (ok && index >= 0)
             m_Items.erase(m_Items.begin() + index);
@@ -85,7 +87,7 @@ int32_t CBudgetTable::Save(TBudget plan)
     else if (found == 0)
         ok = AppendRecord([&] { return WriteRecord(plan); });
     m_Table.Close();
-    if (!ok)
+    if (!ok || !change.Commit())
         return -1;
     Keep(plan);
     return plan.UID;

@@ -161,6 +161,14 @@ void COperationTable::OnRecordRemoved(TOperation* record)
         m_Listener->OperationRemoved(*record);
 }
 
+// A deleted operation back with its dropped transaction: in the date order and the balances again.
+void COperationTable::OnRecordRestored(TOperation* record)
+{
+    FileByDate(record);
+    if (m_Listener)
+        m_Listener->OperationWritten(*record);
+}
+
 // The slices' comment blocks, in file order (the date entries are in place already).
 void COperationTable::MergeSlices(std::vector<TLoadSlice>& slices)
 {

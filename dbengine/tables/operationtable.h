@@ -130,6 +130,7 @@ private:
     void MergeSlices(std::vector<TLoadSlice>& slices);
     bool WriteRecord(const TOperation& record);
     void OnRecordRemoved(TOperation* record);
+    void OnRecordRestored(TOperation* record);
     void OnRecordsCleared();
     void OnRecordsLoaded();
 

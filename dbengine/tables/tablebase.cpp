@@ -88,13 +88,19 @@ int CTableFile::LocateUid(int32_t uid)
     return m_Table.IsOpened() ? 0 : -1;
 }
 
+wxString CTableFile::GetFolder() const
+{
+    return wxFileName(m_Path).GetPathWithSep();
+}
+
 bool CTableFile::RemoveByUid(int32_t uid)
 {
+    TDSTransaction change(GetFolder());
     if (!m_Table.Open(m_Path))
         return false;
     const bool ok = LocateUid(uid) == 1 && m_Table.Delete();
     m_Table.Close();
-    return ok;
+    return ok && change.Commit();
 }
 
 bool CTableFile::Abort()

@@ -26,6 +26,10 @@
 //     record is left behind; the array is not touched.
 //   - Any failed step of Update, Delete or New closes the file and leaves the array as it was; a failed
 //     Load leaves the array empty.
+//   - Inside a transaction of several changes (dstable_transaction.h), what a change does to the array
+//     (a record added, a stored unsaved record, a record deleted) is taken back when the transaction
+//     is dropped, the last first; a deleted record lives on until then and comes back at its address.
+//     Field values are the caller's to put back.
 //   - A record inserted with InsertUnsaved is in the array only; its first Update appends it to the file
 //     whole (the engine counts it after the record is written), so a crash in between leaves no
 //     half-written record. Deleting it before then touches no file.
@@ -33,6 +37,7 @@
 
 #include "dbengine/dstable/dstable.h"
 #include "dbengine/dstable/dstable_parallel.h"
+#include "dbengine/dstable/dstable_transaction.h"
 #include "dbengine/tables/recordblock.h"
 
 #include <wx/string.h>
@@ -70,6 +75,8 @@ public:
     CTableFile& operator=(const CTableFile&) = delete;
 
     const wxString& GetPath() const { return m_Path; }
+    // The folder of the file, with its separator.
+    wxString GetFolder() const;
 
 protected:
     // Load: creates the file when it is absent, then opens it. An existing file that is not a table, or
@@ -105,7 +112,9 @@ protected:
     // after the append fails, the appended record is removed again and the table is left closed.
     template <class Fn> bool AppendRecord(Fn write);
 
-    // Whole operations on the closed table (each opens and closes the file):
+    // Whole operations on the closed table (each opens and closes the file, and is one transaction of
+    // the engine, or a step of the one open on the thread: true only once it is on the disk, or
+    // recorded in the open transaction):
     // writes the record with that UID; false, nothing written, when the file does not hold it.
     template <class Fn> bool RewriteByUid(int32_t uid, Fn write);
     // removes the record with that UID; false when the file does not hold it.
@@ -175,6 +184,7 @@ protected:
     // Hooks with nothing to do; tables that keep pointers into the array replace them (and make this
     // class a friend).
     void OnRecordRemoved(Record*) {}
+    void OnRecordRestored(Record*) {}
     void OnRecordsCleared() {}
     void OnRecordsLoaded() {}
     bool PrepareRows() { return true; }
@@ -218,6 +228,8 @@ private:
     {
         m_Items.insert(std::upper_bound(m_Items.begin(), m_Items.end(), record, UidLess), std::move(record));
     }
+    // Inside a transaction: the record added now leaves the array again when it is dropped.
+    void UndoAddWhenDropped(int32_t uid);
 
     std::set<int32_t> m_Unsaved; // UIDs of InsertUnsaved records not yet in the file
     Derived& Self() { return static_cast<Derived&>(*this); }
@@ -264,20 +276,22 @@ template <class Fn> bool CTableFile::AppendRecord(Fn write)
 
 template <class Fn> bool CTableFile::RewriteByUid(int32_t uid, Fn write)
 {
+    TDSTransaction change(GetFolder());
     if (!m_Table.Open(m_Path))
         return false;
     const bool ok = LocateUid(uid) == 1 && write() && m_Table.Update();
     m_Table.Close();
-    return ok;
+    return ok && change.Commit();
 }
 
 template <class Fn> bool CTableFile::AppendNew(Fn write)
 {
+    TDSTransaction change(GetFolder());
     if (!m_Table.Open(m_Path))
         return false;
     const bool ok = AppendRecord(write);
     m_Table.Close();
-    return ok;
+    return ok && change.Commit();
 }
 
 // ---- CTableBase templates ----
@@ -343,7 +357,9 @@ bool CTableBase<Derived, Record, Order>::Update(Record* record)
         return RewriteByUid(record->UID, write);
     if (!AppendNew(write))
         return false;
-    m_Unsaved.erase(record->UID);
+    const int32_t uid = record->UID;
+    m_Unsaved.erase(uid);
+    TDSTransaction::OnDropped([this, uid] { m_Unsaved.insert(uid); });
     return true;
 }
 
@@ -352,10 +368,27 @@ bool CTableBase<Derived, Record, Order>::Delete(unsigned int index)
 {
     if (index >= m_Items.size())
         return false;
-    if (m_Unsaved.erase(m_Items[index]->UID) == 0 && !RemoveByUid(m_Items[index]->UID))
+    const int32_t uid = m_Items[index]->UID;
+    const bool unsaved = m_Unsaved.erase(uid) != 0;
+    if (!unsaved && !RemoveByUid(uid))
         return false;
     Self().OnRecordRemoved(m_Items[index].get());
+    if (!TDSTransaction::IsOpen())
+    {
+        m_Items.erase(m_Items.begin() + index);
+        return true;
+    }
+    auto kept = std::make_shared<TRecordPtr<Record>>(std::move(m_Items[index]));
     m_Items.erase(m_Items.begin() + index);
+    TDSTransaction::OnDropped(
+        [this, kept, unsaved]
+        {
+            if (unsaved)
+                m_Unsaved.insert((*kept)->UID);
+            Record* back = kept->get();
+            AddToArray(std::move(*kept));
+            Self().OnRecordRestored(back);
+        });
     return true;
 }
 
@@ -468,6 +501,7 @@ Record* CTableBase<Derived, Record, Order>::Insert(TRecordPtr<Record> record)
         return nullptr;
     Record* added = record.get();
     AddToArray(std::move(record));
+    UndoAddWhenDropped(added->UID);
     return added;
 }
 
@@ -477,7 +511,23 @@ Record* CTableBase<Derived, Record, Order>::InsertUnsaved(TRecordPtr<Record> rec
     Record* added = record.get();
     m_Unsaved.insert(added->UID);
     AddToArray(std::move(record));
+    UndoAddWhenDropped(added->UID);
     return added;
+}
+
+template <class Derived, class Record, class Order>
+void CTableBase<Derived, Record, Order>::UndoAddWhenDropped(int32_t uid)
+{
+    TDSTransaction::OnDropped(
+        [this, uid]
+        {
+            const int index = IndexOf(uid);
+            if (index < 0)
+                return;
+            m_Unsaved.erase(uid);
+            Self().OnRecordRemoved(m_Items[size_t(index)].get());
+            m_Items.erase(m_Items.begin() + index);
+        });
 }
 
 template <class Derived, class Record, class Order>

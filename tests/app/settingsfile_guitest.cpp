@@ -4,7 +4,9 @@
 
 #include "app/instancelock.h"
 #include "core/textfile.h"
+#include "tests/support/non_file_entries.h"
 
+#include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +52,30 @@ private:
     int m_release[2] = {-1, -1};
     pid_t m_child = -1;
     bool m_locked = false;
+};
+
+// The names in `folder`, whatever they are (reading a pipe's bytes as SnapshotTree does would wait).
+long CountEntries(const wxString& folder)
+{
+    const std::filesystem::directory_iterator names(folder.ToStdString(wxConvUTF8));
+    return std::distance(begin(names), end(names));
+}
+
+// The application's fixture with an alarm over each test, its shut-down included: SIGALRM ends the
+// test program where a write into a pipe would otherwise hold the run for ever.
+class GuardedAppTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        alarm(60);
+        AppTest::SetUp();
+    }
+    void TearDown() override
+    {
+        AppTest::TearDown();
+        alarm(0);
+    }
 };
 } // namespace
 
@@ -110,4 +136,39 @@ TEST_F(AppTest, AnEndThatCannotWriteTheSettingsSaysSoAndKeepsTheFile)
     EXPECT_TRUE(script.GetShown()[0].style & wxICON_ERROR);
     EXPECT_EQ(Config(), before);
     EXPECT_EQ(SnapshotTree(Res("config/")).size(), 1u);
+}
+
+// Something other than a regular file in the settings file's place: the start names it once and runs
+// on the default settings (the first run's language question included), the end tells that the
+// settings were not written, and the entry stays as it was.
+TEST_F(GuardedAppTest, ASettingsEntryThatIsNotAFileIsNamedAtTheStartAndLeftAsItIs)
+{
+    const std::string path = Res("config/config").ToStdString(wxConvUTF8);
+    for (const NonFileEntry& entry : kNonFileEntries)
+    {
+        SCOPED_TRACE(entry.label);
+        COptions::Discard(); // the instance of the case before would save now
+        COptions::ResetToDefaults();
+        COptions::Create();
+        std::filesystem::remove_all(path);
+        ASSERT_TRUE(entry.make(path));
+        ModalScript script;
+        script.Then(wxID_OK).Then(wxID_OK).Then(wxID_OK); // the language list (German), the start, the end
+        ASSERT_TRUE(Start());
+        ASSERT_EQ(script.GetShown().size(), 2u);
+        EXPECT_EQ(script.GetShown()[0].kind, "choice");
+        // clang-format off
+        EXPECT_EQ(script.GetShown()[1].text, wxString::Format(L"Die Einstellungsdatei des Programms ist keine gewöhnliche Datei:\n%s\nDas Programm arbeitet mit den Standardeinstellungen und schreibt seine Einstellungen nicht hinein.", GetConfigFile()));
+        // clang-format on
+        EXPECT_TRUE(script.GetShown()[1].style & wxICON_WARNING);
+        EXPECT_EQ(Frame()->GetSize(), wxSize(600, 400));
+
+        Stop();
+        ASSERT_EQ(script.GetShown().size(), 3u);
+        EXPECT_TRUE(script.GetShown()[2].text.StartsWith("Die Einstellungsdatei des Programms konnte nicht"));
+        EXPECT_TRUE(script.GetShown()[2].text.Contains(GetConfigFile()));
+        EXPECT_TRUE(script.GetShown()[2].style & wxICON_ERROR);
+        EXPECT_EQ(EntryType(path), entry.type);
+        EXPECT_EQ(CountEntries(Res("config")), 1); // no temporary beside it
+    }
 }

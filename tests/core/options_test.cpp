@@ -2,6 +2,8 @@
 // load and save may touch.
 #include "tests/core/options_fixture.h"
 
+#include "tests/support/non_file_entries.h"
+
 #include <gtest/gtest.h>
 #include <wx/debug.h>
 #include <wx/dir.h>
@@ -10,9 +12,14 @@
 #include <wx/textfile.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -95,6 +102,28 @@ const ExpectedEntry kExpected[] = {
     {OPT_PAGE_BUDGET_COLUMN_EXEC, "/Page_Budget/Column_Exec", I, "110"},
     {OPT_APPLICATION_UPDATE_SERVER, "/Application/UpdateServer", T, ""},
 };
+
+// Runs `body` in a child process that an alarm ends after five seconds: "passed", "failed" (an
+// expectation failed there and printed itself) or "hung".
+std::string RunInChild(const std::function<void()>& body)
+{
+    const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
+    const int before = result.total_part_count();
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        alarm(5);
+        body();
+        fflush(stdout);
+        _exit(result.total_part_count() > before ? 1 : 0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return "not run";
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
+        return "hung";
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "passed" : "failed";
+}
 
 // Counts failed assertions instead of failing the test.
 int g_Asserts = 0;
@@ -431,4 +460,79 @@ TEST_F(OptionsTest, AMissingFileIsTakenFromTheNewestCompleteLeftover)
     EXPECT_EQ(COptions::GetString(OPT_APPLICATION_LANGUAGE), "de_DE");
     COptions::RecoverLeftovers();
     EXPECT_EQ(ConfigFolder(), expected);
+}
+
+// A pipe, a socket or a folder in the settings file's place, or a link to one, is never opened (a pipe
+// would hold the start or the end for ever): the loads keep the defaults, every save fails, the entry
+// stays as it was and no temporary is left beside it.
+TEST_F(OptionsTest, AnEntryThatIsNotARegularFileIsNeitherReadNorWritten)
+{
+    struct Case
+    {
+        NonFileEntry entry;
+        bool linked; // made elsewhere, a link to it in the file's place
+    };
+    std::vector<Case> cases;
+    for (const NonFileEntry& entry : kNonFileEntries)
+        cases.push_back({entry, false});
+    cases.push_back({kNonFileEntries[0], true});
+    wxFileName::Mkdir(ConfigDir(), 0700, wxPATH_MKDIR_FULL);
+    const std::string path = m_dir.File("config/config");
+    const std::string elsewhere = m_dir.File("pipe");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.entry.label) + (c.linked ? " through a link" : ""));
+        std::filesystem::remove_all(path);
+        std::filesystem::remove_all(elsewhere);
+        ASSERT_TRUE(c.entry.make(c.linked ? elsewhere : path));
+        if (c.linked)
+        {
+            ASSERT_EQ(symlink("../pipe", path.c_str()), 0);
+        }
+        const std::string end = RunInChild(
+            []
+            {
+                COptions::Create(); // its end saves the application set
+                EXPECT_TRUE(COptions::IsFileRefused());
+                COptions::LoadAppSettings();
+                COptions::LoadViewSettings();
+                for (int i = 0; i < OPT_COUNT; ++i)
+                {
+                    if (COptions::GetKey(i).empty())
+                        continue;
+                    const wxString value = COptions::GetType(i) == OPT_TYPE_INT
+                                               ? wxString::Format("%d", COptions::GetInt(i))
+                                               : COptions::GetString(i);
+                    EXPECT_EQ(value, COptions::GetDefault(i)) << COptions::GetKey(i);
+                }
+                COptions::SetString(OPT_APPLICATION_LANGUAGE, "fr_FR");
+                EXPECT_FALSE(COptions::SaveAppSettings());
+                EXPECT_FALSE(COptions::SaveViewSettings());
+                EXPECT_FALSE(COptions::SaveAll());
+                COptions::RecoverLeftovers();
+                EXPECT_FALSE(COptions::Destroy());
+            });
+        EXPECT_EQ(end, "passed");
+        EXPECT_EQ(std::filesystem::is_symlink(path), c.linked);
+        EXPECT_EQ(EntryType(path), c.entry.type);
+        EXPECT_EQ(ConfigFolder(), wxArrayString(1, "config"));
+    }
+}
+
+// A link in the file's place is followed: the loads read the file it names, a save replaces that
+// file and the link stays.
+TEST_F(OptionsTest, ALinkInTheFilesPlaceIsFollowedAndStays)
+{
+    wxFileName::Mkdir(ConfigDir(), 0700, wxPATH_MKDIR_FULL);
+    std::ofstream(m_dir.File("real"), std::ios::binary) << kStored;
+    ASSERT_EQ(symlink("../real", m_dir.File("config/config").c_str()), 0);
+    EXPECT_FALSE(COptions::IsFileRefused());
+    COptions::LoadAppSettings();
+    EXPECT_EQ(COptions::GetString(OPT_APPLICATION_LANGUAGE), "de_DE");
+    COptions::SetString(OPT_APPLICATION_LANGUAGE, "fr_FR");
+    ASSERT_TRUE(COptions::SaveAppSettings());
+    EXPECT_TRUE(std::filesystem::is_symlink(m_dir.File("config/config")));
+    const wxString text = ReadConfig();
+    EXPECT_TRUE(text.Contains("Language=fr_FR\n")) << text;
+    EXPECT_TRUE(text.Contains("keep=me\n")) << text;
 }

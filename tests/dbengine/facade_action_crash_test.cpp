@@ -9,7 +9,7 @@ using namespace due_actions;
 
 namespace
 {
-const char* const kWrittenFiles[] = {"event.pending", "event.table", "operation.table"};
+const char* const kWrittenFiles[] = {"tables.journal", "event.table", "operation.table"};
 }
 
 using ActionCrashTest = DueActionTest;

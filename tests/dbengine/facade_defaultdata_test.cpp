@@ -75,10 +75,13 @@ TEST_F(FacadeTest, DefaultDataTwiceAddsASecondSet)
 // false and nothing reads through the missing group.
 TEST_F(FacadeTest, DefaultDataReportsAFailedAdd)
 {
+    const FileBytes accounts = ReadBytes(DbPath("account.table"));
     ASSERT_TRUE(WriteBytes(DbPath("bill.table"), FileBytes(10, 'x')));
     EXPECT_FALSE(CreateDefaultData());
-    EXPECT_EQ(GetAccountCount(), 3);
+    // All or nothing: the accounts added before the failed article are taken back, file and memory.
+    EXPECT_EQ(GetAccountCount(), 1);
     EXPECT_EQ(GetBillCount(), 1);
+    EXPECT_EQ(ReadBytes(DbPath("account.table")), accounts);
 
     CloseDatabase();
     EXPECT_FALSE(CreateDefaultData()); // closed database

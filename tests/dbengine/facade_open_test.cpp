@@ -1,7 +1,11 @@
 // Opening and closing the database: the globals, a failed load, the base currency's format.
 #include "tests/support/facade_fixture.h"
+#include "tests/support/table_dump.h"
 
 #include "core/moneyutils.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -98,4 +102,33 @@ TEST_F(FacadeTest, CurrentUserFollowsTheLogon)
     ASSERT_NE(GetCurrentUser(), nullptr);
     EXPECT_EQ(GetCurrentUser()->UID, 1);
     SetCurrentUserId(0);
+}
+
+// A FIFO, a folder or a link where the journal or an older version's intent file belongs is never
+// opened (a FIFO would hold the program): the open fails at once, names the entry and leaves it.
+TEST_F(FacadeTest, ANonRegularJournalOrIntentFileFailsTheOpenAndIsNamed)
+{
+    AddAccount(L"Кошелёк");
+    CloseDatabase();
+    const TableDump tables = DumpTables(GetDatabaseDir());
+    for (const char* name : {"tables.journal", "event.pending"})
+        for (const char* kind : {"FIFO", "folder", "link"})
+        {
+            SCOPED_TRACE(testing::Message() << name << " as a " << kind);
+            const wxString path = GetDatabaseDir() + name;
+            const wxCharBuffer bytes = path.fn_str();
+            const std::string k(kind);
+            ASSERT_EQ(k == "FIFO"     ? ::mkfifo(bytes, 0600)
+                      : k == "folder" ? ::mkdir(bytes, 0700)
+                                      : ::symlink("account.table", bytes),
+                      0);
+            EXPECT_FALSE(OpenDatabase());
+            EXPECT_FALSE(IsDatabaseOpen());
+            EXPECT_EQ(GetDatabaseOpenProblem(), path);
+            EXPECT_EQ(DumpTables(GetDatabaseDir()), tables);
+            ASSERT_EQ(::remove(bytes), 0);
+            ASSERT_TRUE(OpenDatabase());
+            EXPECT_TRUE(GetDatabaseOpenProblem().empty());
+            CloseDatabase();
+        }
 }

@@ -1,0 +1,78 @@
+// TDSTransaction: the one protocol by which every change of the table files reaches the disk, whole or
+// not at all, also across a power cut. A redo journal, "tables.journal" in the tables' folder.
+//
+// While a transaction is open on a thread, the engine's changes of the files of its folder on that
+// thread (appended, rewritten, moved and deleted records, counts, cuts) touch no file: each file gets
+// an image in memory (dstable_image.h) that every read of the engine on that thread sees. Commit:
+//   1. the space a file grows by is reserved (a full disk fails here, nothing written);
+//   2. the journal is made and written whole: a header (magic "DSJOURN" + NUL, body length, checksum
+//      of the body, checksum of the header) and per file its bare name, the length it is cut to, its
+//      writes (offset, bytes) and its final length; then synced, and its folder synced. The
+//      transaction is committed once the journal is on the disk;
+//   3. each file gets its changes (cut, writes, final length) and is synced;
+//   4. the journal is removed (the folder not synced: a journal found again only repeats what the
+//      files hold).
+// Between commits there is no journal, unless a power cut or a kill left one.
+// Commit returns true only after 3: then the change is on the disk. A power cut before the journal is
+// whole on the disk leaves every file as before (their bytes were not touched, a torn journal fails
+// its checksums); one after it leaves the journal, and the next open (Recover) applies it again, which
+// gives every file as after, whatever part of 3 had reached the disk. When 3 fails, the files get their
+// old bytes back and the journal is emptied and synced; only when that fails too does the journal
+// stay, and the next open completes the change.
+// A transaction that ends without a Commit (or whose Commit failed) is dropped: no file was touched.
+//
+// Nesting: a transaction begun while one is open on the thread joins it; only the outermost commits.
+// A joined one that ends without its Commit dooms the whole: the outermost Commit then fails. Writes
+// after a failure still go into the images (so a caller can take its memory back through the same
+// calls), and are dropped with the rest.
+//
+// A thread that writes during a load of several tables at once (it has a write turn,
+// dstable_writeturn.h) writes straight to its files, as outside a transaction. Only a regular file is
+// taken as the journal: a FIFO, a device or a folder in its place fails the commit and the recovery
+// and is never opened for writing in a way that can block.
+// REQUIRES: the files a transaction changes lie in its folder, and no table of them is open when the
+// outermost transaction ends. One thread at a time writes the files of one folder.
+#pragma once
+
+#include <wx/string.h>
+
+#include <functional>
+
+class TDSTransaction
+{
+public:
+    // The journal's bare file name.
+    static const char* const kJournalName;
+
+    // Begins a transaction over the tables of `folder` (ending with a separator) on this thread, or
+    // joins the one open.
+    explicit TDSTransaction(const wxString& folder);
+    // Drops an outermost transaction not committed; a joined one not committed dooms the outermost.
+    ~TDSTransaction();
+    TDSTransaction(const TDSTransaction&) = delete;
+    TDSTransaction& operator=(const TDSTransaction&) = delete;
+
+    // Outermost: puts every change on the disk as above; true when they are there (or there were
+    // none), false when the transaction was doomed or a step failed (no file changed, short of the
+    // case above). Joined: true; the changes wait for the outermost.
+    bool Commit();
+    // True while a transaction is open on this thread.
+    static bool IsOpen();
+    // Runs `undo` when the transaction open on this thread ends without being committed, the last given
+    // first, so that what the callers keep in memory goes back with the files; forgotten at the commit.
+    // Nothing when no transaction is open.
+    static void OnDropped(std::function<void()> undo);
+
+    // Applies the journal of `folder` left by a power cut or a kill after step 2, then removes it.
+    // True when there was none, it was torn (nothing to apply) or it is applied; false when it or a
+    // file it names is not a regular file or cannot be written (`problem` then names the path).
+    static bool Recover(const wxString& folder, wxString* problem);
+    // Removes the journal of `folder` unread, durably, for the folder's tables are being replaced or
+    // closed (its last change is on them). False when it is not a regular file or cannot be removed.
+    static bool Discard(const wxString& folder);
+
+private:
+    bool m_Outermost = false;
+    bool m_Active = false;
+    bool m_Committed = false;
+};
