@@ -1,5 +1,7 @@
 #include "app/leftovers.h"
 
+#include "dbengine/dstable/dstable_transaction.h"
+
 #include <dirent.h>
 #include <regex>
 #include <string>
@@ -77,7 +79,9 @@ wxArrayString RemoveLeftoverFiles(const wxString& resourcesDir, const wxString& 
     const std::string rewrite = "\\.rewrite-" + random;
     const std::regex database("(" + tables + rewrite + ")|(\\." + tables + "\\.restore-" + random + "(" +
                               rewrite + ")?)");
-    RemoveMatching(Bytes(databaseDir), database, removed);
+    // A journal left by a power cut may still name the copies of a restore: the open completes it first.
+    if (!databaseDir.empty() && !TDSTransaction::HasChangeToRecover(databaseDir))
+        RemoveMatching(Bytes(databaseDir), database, removed);
     const std::regex backup("\\.[0-9]{4}-[0-9]{2}-[0-9]{2}\\.zip\\.part-" + random);
     RemoveMatching(Bytes(backupDir), backup, removed);
     RemoveNewDatabaseFolders(Bytes(resourcesDir), removed);

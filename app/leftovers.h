@@ -6,6 +6,9 @@
 //     of the seven table file names;
 //   - in the backup folder, a backup's ".YYYY-MM-DD.zip.part-XXXXXX";
 //   - in the resources folder, a new database's folder "database.new-XXXXXX" with its files.
+// The database folder's are left while the engine's journal holds a change to complete (a power cut's
+// journal may name a restore's copies: the open of the database completes it, and the next start
+// removes what is left).
 // X stands for a letter or digit, Y, M and D for digits. Only plain files (and that folder) are
 // removed; links are never followed.
 #pragma once

@@ -28,17 +28,22 @@
 //      error, and stay within kMaxTableBytes. Other entries are passed over; no name from the archive
 //      is ever used as a path;
 //   3. each copy must start with the table magic and open as a table;
-//   4. every live file is hard-linked to "<name>.restore-old", the database is closed, the copies are
-//      renamed over the live files one by one and the database is opened again. When a rename or the
-//      reopening fails, the old files are renamed back and the database is opened on them;
+//   4. every live file is hard-linked to "<name>.restore-old", the database is closed, any journal of
+//      the engine is removed (nothing of it may roll over the new tables), the folder is synced, the
+//      copies are renamed over the live files as one step of the engine's journal
+//      (TDSTransaction::RenameAll: the renames are journaled and synced first) and the database is
+//      opened again. When the reopening fails, the old files are renamed back the same way and the
+//      database is opened on them;
 //   5. the old links are removed.
-// A crash before step 4 leaves the live files untouched; a crash inside step 4 leaves every live file
-// complete (old or new) and the old ones beside them.
+// A crash or a power cut before step 4's journal is on the disk leaves the live files untouched; one
+// after it leaves the journal, and the next open makes the renames left: all seven tables are the
+// archive's, never some old and some new.
 #include "dbengine/database.h"
 
 #include "core/apptexts.h"
 #include "core/clock.h"
 #include "core/folders.h"
+#include "dbengine/dstable/dstable_filecalls.h"
 #include "dbengine/dstable/dstable_transaction.h"
 #include "dbengine/pendingaction.h"
 #include "dbengine/tablegate.h"
@@ -71,23 +76,18 @@ const char kTableMagic[8] = {'D', 'S', 'T', 'A', 'B', 'L', 'E', '\0'};
 void RemoveQuietly(const wxString& path)
 {
     if (!path.empty())
-        ::unlink(path.fn_str());
+        dstable::RemoveFile(path.fn_str());
 }
 
 bool RenameOver(const wxString& from, const wxString& to)
 {
-    return ::rename(from.fn_str(), to.fn_str()) == 0;
+    return dstable::RenameFile(from.fn_str(), to.fn_str());
 }
 
 // Flushes the folder's entries (the renames) to disk; a failure here loses nothing already renamed.
 void SyncFolder(const wxString& folder)
 {
-    const int fd = ::open(folder.fn_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0)
-    {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    dstable::SyncFolderOf(folder.EndsWith("/") ? folder : folder + "/");
 }
 
 // Temporary files that are removed when the object goes, unless released.
@@ -113,6 +113,7 @@ public:
         const int fd = ::mkostemp(pattern.data(), O_CLOEXEC); // mode 0600
         if (fd < 0)
             return wxString();
+        dstable::NoteCreated(fd);
         file.Attach(fd);
         const wxString path(pattern.data(), *wxConvFileName);
         m_Paths.push_back(path);
@@ -458,8 +459,8 @@ template <class Take> bool WalkEntries(wxInputStream& in, Take take)
 bool CopyEntry(wxZipInputStream& zip, const wxZipEntry& entry, wxFile& file)
 {
     const auto write = [&file](const char* data, size_t got)
-    { return got == 0 || file.Write(data, got) == got; };
-    return ReadEntryThrough(zip, entry, false, write) && file.Flush() && file.Close();
+    { return got == 0 || dstable::WriteAll(file.fd(), data, got); };
+    return ReadEntryThrough(zip, entry, false, write) && dstable::SyncFile(file.fd()) && file.Close();
 }
 
 // Step 2: the seven entries copied into temporary files of the database folder.
@@ -519,34 +520,53 @@ bool LinkOldFiles(TableCopy* tables)
     return true;
 }
 
-// Puts back the live files of the first `count` tables.
-void RollBack(TableCopy* tables, int count)
+// The bare name of a path in the database folder.
+wxString BareName(const wxString& path)
 {
-    for (int i = 0; i < count; ++i)
-    {
-        if (tables[i].hadLive)
-            RenameOver(tables[i].old, tables[i].live);
-        else
-            RemoveQuietly(tables[i].live);
-    }
+    return wxFileName(path).GetFullName();
 }
 
-// Step 4, second half, on the closed database: swaps the files and reopens.
+// Puts back the live files of the tables, in one step a power cut cannot split (a table that had no
+// file loses the restored one after it).
+void RollBack(TableCopy* tables, const wxString& folder)
+{
+    std::vector<std::pair<wxString, wxString>> back;
+    for (int i = 0; i < TABLE_COUNT; ++i)
+        if (tables[i].hadLive)
+            back.push_back({BareName(tables[i].old), kTableFileNames[i]});
+    if (!TDSTransaction::RenameAll(folder, back))
+    {
+        wxString problem;
+        (void)TDSTransaction::Recover(folder, &problem);
+    }
+    for (int i = 0; i < TABLE_COUNT; ++i)
+        if (!tables[i].hadLive)
+            RemoveQuietly(tables[i].live);
+    SyncFolder(folder);
+}
+
+// Step 4, second half, on the closed database: the copies renamed over the live files in one step a
+// power cut cannot split (dstable_transaction.h), then the database reopened.
 bool SwapAndReopen(TableCopy* tables, TempFiles& temps, const wxString& folder)
 {
-    int swapped = 0;
-    for (; swapped < TABLE_COUNT; ++swapped)
+    SyncFolder(folder); // the copies and the old links are in the folder for good before the swap
+    std::vector<std::pair<wxString, wxString>> swap;
+    for (int i = 0; i < TABLE_COUNT; ++i)
+        swap.push_back({BareName(tables[i].copy), kTableFileNames[i]});
+    if (!TDSTransaction::RenameAll(folder, swap))
     {
-        if (!RenameOver(tables[swapped].copy, tables[swapped].live))
-            break;
-        temps.Release(tables[swapped].copy);
+        const bool untouched = std::all_of(tables, tables + TABLE_COUNT,
+                                           [](const TableCopy& t) { return wxFileName::FileExists(t.copy); });
+        wxString problem;
+        if (untouched || !TDSTransaction::Recover(folder, &problem))
+            return false; // untouched, or the next open completes the swap
     }
-    SyncFolder(folder);
-    if (swapped == TABLE_COUNT && OpenDatabase())
+    for (int i = 0; i < TABLE_COUNT; ++i)
+        temps.Release(tables[i].copy);
+    if (OpenDatabase())
         return true;
     CloseDatabase();
-    RollBack(tables, swapped);
-    SyncFolder(folder);
+    RollBack(tables, folder);
     return false;
 }
 } // namespace
@@ -638,7 +658,6 @@ bool RestoreDatabase(const wxString& path)
     DiscardPendingAction();
     if (!TDSTransaction::Discard(folder))
     {
-        RollBack(tables, 0);
         for (const TableCopy& table : tables)
             RemoveQuietly(table.old);
         if (wasOpen)

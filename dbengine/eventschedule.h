@@ -5,14 +5,10 @@
 // Money side: SUMM (and COND3) are in the currency of the event's account side: the DEST account for a
 // positive kind, the SOURCE account otherwise (GetEventAccount).
 //
-// Changes are all-or-nothing, also across a kill: an action that writes one record writes it in one
-// step of the engine; one that writes several (an execution, the postponement of an ordinary event)
-// runs as a pending action (dbengine/pendingaction.h: an intent file first, the new record next, the
-// event changes after it, completed at the next open when a kill cut it short) under the gates of
-// both tables, so a backup never holds half of it. When a write fails the action returns false with
-// memory and files as before (short of a put-back write that fails too, which the next open then
-// completes). The actions take UIDs and look their records up again after every NewEvent or
-// DeleteEvent.
+// Changes are all-or-nothing, also across a kill or a power cut: each action is one change of the
+// database (dbengine/databasechange.h) under the gates of both tables, so a backup never holds half of
+// it either. When a write fails the action returns false with memory and files as before. The actions take
+// UIDs and look their records up again after every NewEvent or DeleteEvent.
 //
 // Moving an event on after an occurrence (LAST set, then CalcEventNextDate): a one-time event, and any
 // event whose rule gives no day after LAST (a daily step of 0, an unknown period), is finished

@@ -31,7 +31,12 @@
 // date and that any other change of the file invalidates; a hit is always checked against the record read
 // from the file. A scan of every record in order can fill that index on the way (CollectKeys).
 //
-// Write order, so that a crash leaves a readable file:
+// Inside a transaction (dstable_transaction.h) the writes below touch no file: they go into the
+// transaction's image of the file, every read sees them, and the commit puts them on the disk whole or
+// not at all, also across a power cut. That is how every change of the database is written. Outside
+// one (the repairs and first rows of a load) they go straight to the file, in an order that a kill
+// cannot break:
+// Write order outside a transaction, so that a kill leaves a readable file:
 //   - Append writes nothing; its first Update writes the filled record behind the others, then the new N
 //     (Close, a move or a delete first writes it zeroed and counts it when no Update came). A crash
 //     before the caller's Update leaves nothing; one in between an uncounted record (see above).

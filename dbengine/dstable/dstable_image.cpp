@@ -107,7 +107,7 @@ void TFileImage::Truncate(int64_t length)
     m_Changes.length = length;
 }
 
-bool ApplyChanges(int fd, const wxString& path, const TFileChanges& changes)
+bool ApplyChanges(int fd, const wxString& path, const TFileChanges& changes, bool sync)
 {
     struct stat st;
     if (::fstat(fd, &st) != 0)
@@ -121,7 +121,7 @@ bool ApplyChanges(int fd, const wxString& path, const TFileChanges& changes)
         return false;
     if (int64_t(st.st_size) != changes.length && !(PassTableWrite(path) && TruncateFile(fd, changes.length)))
         return false;
-    return SyncFile(fd);
+    return !sync || SyncFile(fd);
 }
 
 } // namespace dstable

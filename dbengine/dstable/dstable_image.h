@@ -67,8 +67,9 @@ TFileImage* ActiveImage(uint64_t device, uint64_t inode);
 // `direct` false when the file lies outside the transaction's folder or cannot be stamped: the write fails.
 TFileImage* ImageForWrite(int fd, const wxString& path, const TFileStamp& opened, bool* direct);
 
-// Applies the changes to the file open as fd: the cut, the writes, the final length, then a sync.
-// Each step passes the write seam (dstable_faults.h) under `path`. False at the first step that fails.
-bool ApplyChanges(int fd, const wxString& path, const TFileChanges& changes);
+// Applies the changes to the file open as fd: the cut, the writes, the final length, then a sync
+// unless `sync` is false (the caller syncs). Each step passes the write seam (dstable_faults.h) under
+// `path`. False at the first step that fails.
+bool ApplyChanges(int fd, const wxString& path, const TFileChanges& changes, bool sync = true);
 
 } // namespace dstable

@@ -5,15 +5,18 @@
 #include "dbengine/dstable/dstable_filecalls.h"
 #include "dbengine/dstable/dstable_format.h"
 #include "dbengine/dstable/dstable_image.h"
+#include "dbengine/dstable/dstable_parallel.h"
 #include "dbengine/dstable/dstable_stream.h"
 #include "dbengine/dstable/dstable_writeturn.h"
 
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,24 +103,43 @@ private:
     const unsigned char* m_End;
 };
 
-std::vector<unsigned char> EncodeJournal(const std::vector<const TFileChanges*>& files)
+using TRenames = std::vector<std::pair<wxString, wxString>>;
+
+// What one journal holds: the changes of files, or renames in the folder.
+struct TJournal
 {
-    std::vector<unsigned char> out(kJournalHeader, 0);
-    for (const TFileChanges* file : files)
+    std::vector<TFileChanges> files;
+    TRenames renames;
+};
+
+const unsigned char kFileRecord = 'F';
+const unsigned char kRenameRecord = 'R';
+
+void PutName(std::vector<unsigned char>& out, const wxString& name)
+{
+    const std::string bytes(name.utf8_str());
+    PutU32(out, uint32_t(bytes.size()));
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+void PutFile(std::vector<unsigned char>& out, const TFileChanges& file)
+{
+    out.push_back(kFileRecord);
+    PutName(out, file.name);
+    PutU64(out, uint64_t(file.keep));
+    PutU64(out, uint64_t(file.length));
+    PutU32(out, uint32_t(file.writes.size()));
+    for (const auto& [offset, bytes] : file.writes)
     {
-        const std::string name(file->name.utf8_str());
-        PutU32(out, uint32_t(name.size()));
-        out.insert(out.end(), name.begin(), name.end());
-        PutU64(out, uint64_t(file->keep));
-        PutU64(out, uint64_t(file->length));
-        PutU32(out, uint32_t(file->writes.size()));
-        for (const auto& [offset, bytes] : file->writes)
-        {
-            PutU64(out, uint64_t(offset));
-            PutU64(out, uint64_t(bytes.size()));
-            out.insert(out.end(), bytes.begin(), bytes.end());
-        }
+        PutU64(out, uint64_t(offset));
+        PutU64(out, uint64_t(bytes.size()));
+        out.insert(out.end(), bytes.begin(), bytes.end());
     }
+}
+
+// The body `out` holds behind its room for the header, with the header put in front.
+std::vector<unsigned char> Sealed(std::vector<unsigned char> out)
+{
     std::vector<unsigned char> head;
     head.insert(head.end(), kJournalMagic, kJournalMagic + sizeof kJournalMagic);
     PutU64(head, uint64_t(out.size() - kJournalHeader));
@@ -127,14 +149,60 @@ std::vector<unsigned char> EncodeJournal(const std::vector<const TFileChanges*>&
     return out;
 }
 
+std::vector<unsigned char> EncodeJournal(const std::vector<const TFileChanges*>& files,
+                                         const TRenames& renames)
+{
+    std::vector<unsigned char> out(kJournalHeader, 0);
+    for (const TFileChanges* file : files)
+        PutFile(out, *file);
+    for (const auto& [from, to] : renames)
+    {
+        out.push_back(kRenameRecord);
+        PutName(out, from);
+        PutName(out, to);
+    }
+    return Sealed(std::move(out));
+}
+
 // A bare name that stays in the folder.
 bool IsBareName(const wxString& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == wxString::npos;
 }
 
-// The files a whole journal holds; false (nothing) for a torn, empty or foreign one.
-bool DecodeJournal(const std::vector<unsigned char>& bytes, std::vector<TFileChanges>* files)
+bool TakeName(CBodyReader& body, wxString* name)
+{
+    uint32_t length = 0;
+    const unsigned char* bytes = nullptr;
+    if (!body.U32(&length) || !body.Take(length, &bytes))
+        return false;
+    *name = wxString::FromUTF8(reinterpret_cast<const char*>(bytes), length);
+    return IsBareName(*name);
+}
+
+bool TakeFile(CBodyReader& body, TFileChanges* file)
+{
+    uint32_t writes = 0;
+    uint64_t keep = 0, finalLength = 0;
+    if (!TakeName(body, &file->name) || !body.U64(&keep) || !body.U64(&finalLength) || !body.U32(&writes))
+        return false;
+    file->keep = int64_t(keep);
+    file->length = int64_t(finalLength);
+    if (file->keep < 0 || file->length < 0)
+        return false;
+    for (uint32_t i = 0; i < writes; ++i)
+    {
+        uint64_t offset = 0, size = 0;
+        const unsigned char* data = nullptr;
+        if (!body.U64(&offset) || !body.U64(&size) || !body.Take(size_t(size), &data) || int64_t(offset) < 0)
+            return false;
+        file->writes.emplace(int64_t(offset), std::vector<unsigned char>(data, data + size));
+    }
+    return true;
+}
+
+// What a whole journal holds; false (nothing) for a torn, empty or foreign one.
+bool DecodeJournal(const std::vector<unsigned char>& bytes, TJournal* journal)
 {
     if (bytes.size() < kJournalHeader ||
         std::memcmp(bytes.data(), kJournalMagic, sizeof kJournalMagic) != 0 ||
@@ -147,28 +215,20 @@ bool DecodeJournal(const std::vector<unsigned char>& bytes, std::vector<TFileCha
     CBodyReader body(bytes.data() + kJournalHeader, size_t(length));
     while (!body.AtEnd())
     {
-        TFileChanges file;
-        uint32_t nameLength = 0, writes = 0;
-        uint64_t keep = 0, finalLength = 0;
-        const unsigned char* name = nullptr;
-        if (!body.U32(&nameLength) || !body.Take(nameLength, &name) || !body.U64(&keep) ||
-            !body.U64(&finalLength) || !body.U32(&writes))
+        const unsigned char* kind = nullptr;
+        if (!body.Take(1, &kind))
             return false;
-        file.name = wxString::FromUTF8(reinterpret_cast<const char*>(name), nameLength);
-        file.keep = int64_t(keep);
-        file.length = int64_t(finalLength);
-        if (!IsBareName(file.name) || file.keep < 0 || file.length < 0)
-            return false;
-        for (uint32_t i = 0; i < writes; ++i)
+        if (*kind == kFileRecord)
         {
-            uint64_t offset = 0, size = 0;
-            const unsigned char* data = nullptr;
-            if (!body.U64(&offset) || !body.U64(&size) || !body.Take(size_t(size), &data) ||
-                int64_t(offset) < 0)
+            journal->files.emplace_back();
+            if (!TakeFile(body, &journal->files.back()))
                 return false;
-            file.writes.emplace(int64_t(offset), std::vector<unsigned char>(data, data + size));
+            continue;
         }
-        files->push_back(std::move(file));
+        std::pair<wxString, wxString> rename;
+        if (*kind != kRenameRecord || !TakeName(body, &rename.first) || !TakeName(body, &rename.second))
+            return false;
+        journal->renames.push_back(rename);
     }
     return true;
 }
@@ -210,27 +270,6 @@ int OpenJournalForCommit(const wxString& path, bool* made)
     return fd;
 }
 
-// Writes the journal and makes it durable (step 2).
-bool WriteJournal(const wxString& folder, const std::vector<unsigned char>& bytes)
-{
-    const wxString path = folder + TDSTransaction::kJournalName;
-    bool made = false;
-    const int fd = OpenJournalForCommit(path, &made);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    bool ok = PassTableWrite(path) && WriteFully(fd, 0, bytes.data(), bytes.size()) &&
-              ::fstat(fd, &st) == 0 &&
-              (int64_t(st.st_size) == int64_t(bytes.size()) ||
-               (PassTableWrite(path) && TruncateFile(fd, int64_t(bytes.size())))) &&
-              SyncFile(fd);
-    ::close(fd);
-    ok = ok && (!made || SyncFolderOf(folder));
-    if (!ok)
-        (void)RemoveFile(path.fn_str()); // nothing of it may count
-    return ok;
-}
-
 // Removes the journal and makes that durable; true when there is none.
 bool RemoveJournal(const wxString& folder)
 {
@@ -239,6 +278,74 @@ bool RemoveJournal(const wxString& folder)
     if (::lstat(path.fn_str(), &st) != 0)
         return errno == ENOENT;
     return S_ISREG(st.st_mode) && RemoveFile(path.fn_str()) && SyncFolderOf(folder);
+}
+
+// Makes the journal's header invalid, so that no open applies anything of it; `sync` makes that
+// durable (else a journal found again only repeats what the files hold). A journal that cannot be
+// made invalid is removed. True when there is no valid journal left (none at all included); false
+// for a FIFO, a device or a folder in its place.
+bool InvalidateJournal(const wxString& folder, bool sync)
+{
+    const wxString path = folder + TDSTransaction::kJournalName;
+    bool notPlain = false;
+    const int fd = OpenRegular(path, 0, &notPlain);
+    if (fd < 0)
+        return !notPlain && errno == ENOENT;
+    const unsigned char zeros[kJournalHeader] = {};
+    const bool done =
+        PassTableWrite(path) && WriteFully(fd, 0, zeros, sizeof zeros) && (!sync || SyncFile(fd));
+    ::close(fd);
+    return done || !sync || RemoveJournal(folder);
+}
+
+// The files the last commit wrote and did not sync: its journal, on the disk, stands for them until
+// they are synced, before any journal replaces it (the next commit, a Discard).
+std::mutex g_UnsyncedLock;
+std::vector<int> g_Unsynced;
+
+void KeepUnsynced(int fd)
+{
+    const int kept = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); // on its way to the disk already
+    const std::lock_guard<std::mutex> lock(g_UnsyncedLock);
+    if (kept >= 0)
+        g_Unsynced.push_back(kept);
+    else
+        (void)SyncFile(fd); // nothing to keep it by: now
+}
+
+// Syncs the files of the last commit; false (they stay kept) when a sync fails.
+bool SyncLastCommit()
+{
+    const std::lock_guard<std::mutex> lock(g_UnsyncedLock);
+    bool synced = true;
+    for (int fd : g_Unsynced)
+        synced = SyncFile(fd) && synced;
+    if (!synced)
+        return false;
+    for (int fd : g_Unsynced)
+        ::close(fd);
+    g_Unsynced.clear();
+    return true;
+}
+
+// Writes the journal and makes it durable (step 2), once the last commit's files are on the disk.
+bool WriteJournal(const wxString& folder, const std::vector<unsigned char>& bytes)
+{
+    if (!SyncLastCommit())
+        return false;
+    const wxString path = folder + TDSTransaction::kJournalName;
+    bool made = false;
+    const int fd = OpenJournalForCommit(path, &made);
+    if (fd < 0)
+        return false;
+    // Written over the one before, which may be longer: its header tells where this one ends.
+    bool ok = PassTableWrite(path) && WriteFully(fd, 0, bytes.data(), bytes.size()) && SyncFile(fd);
+    ::close(fd);
+    ok = ok && (!made || SyncFolderOf(folder));
+    if (!ok)
+        InvalidateJournal(folder, true); // nothing of it may count
+    return ok;
 }
 
 // The bytes the changes overwrite or cut, as changes that put them back.
@@ -290,24 +397,24 @@ bool CommitImages(const wxString& folder, const std::vector<TFileImage*>& change
             return false;
         files.push_back(&changed[i]->Changes());
     }
-    if (!WriteJournal(folder, EncodeJournal(files)))
+    if (!WriteJournal(folder, EncodeJournal(files, TRenames())))
         return false;
-    size_t applied = 0;
-    while (applied < changed.size() &&
-           ApplyChanges(changed[applied]->Descriptor(), folder + changed[applied]->Changes().name,
-                        changed[applied]->Changes()))
-        ++applied;
-    if (applied == changed.size())
+    size_t written = 0;
+    while (written < changed.size() &&
+           ApplyChanges(changed[written]->Descriptor(), folder + changed[written]->Changes().name,
+                        changed[written]->Changes(), false))
+        ++written;
+    if (written == changed.size())
     {
-        const wxString journal = folder + TDSTransaction::kJournalName;
-        (void)(PassTableWrite(journal) && RemoveFile(journal.fn_str()));
+        for (TFileImage* image : changed)
+            KeepUnsynced(image->Descriptor());
         return true;
     }
     bool back = true;
-    for (size_t i = 0; i <= applied && i < changed.size(); ++i)
+    for (size_t i = 0; i <= written && i < changed.size(); ++i)
         back = ApplyChanges(changed[i]->Descriptor(), folder + undo[i].name, undo[i]) && back;
     if (back)
-        RemoveJournal(folder); // a journal that stays completes the change at the next open
+        InvalidateJournal(folder, true); // a journal that stays valid completes the change at the next open
     return false;
 }
 
@@ -335,6 +442,27 @@ bool ApplyRecovered(const wxString& folder, const TFileChanges& file, wxString* 
     if (!ok)
         *problem = path;
     return ok;
+}
+// Makes each rename whose source is still there, then syncs the folder; false with `problem` when a
+// rename fails.
+bool RenameRest(const wxString& folder, const TRenames& renames, wxString* problem)
+{
+    for (const auto& [from, to] : renames)
+    {
+        const wxString source = folder + from;
+        struct stat st;
+        if (::lstat(source.fn_str(), &st) != 0)
+            continue; // made before
+        if (!PassTableWrite(source) || !RenameFile(source.fn_str(), (folder + to).fn_str()))
+        {
+            *problem = source;
+            return false;
+        }
+    }
+    if (SyncFolderOf(folder))
+        return true;
+    *problem = folder;
+    return false;
 }
 } // namespace
 
@@ -460,7 +588,7 @@ bool TDSTransaction::Recover(const wxString& folder, wxString* problem)
         return false;
     }
     std::vector<unsigned char> bytes;
-    std::vector<TFileChanges> files;
+    TJournal journal;
     const bool read = ReadJournal(fd, &bytes);
     ::close(fd);
     if (!read)
@@ -468,11 +596,14 @@ bool TDSTransaction::Recover(const wxString& folder, wxString* problem)
         *problem = path;
         return false;
     }
-    if (DecodeJournal(bytes, &files))
-        for (const TFileChanges& file : files)
-            if (!ApplyRecovered(folder, file, problem))
-                return false;
-    if (!RemoveJournal(folder))
+    if (!DecodeJournal(bytes, &journal))
+        return true; // torn, or made invalid after its change: nothing to apply
+    for (const TFileChanges& file : journal.files)
+        if (!ApplyRecovered(folder, file, problem))
+            return false;
+    if (!journal.renames.empty() && !RenameRest(folder, journal.renames, problem))
+        return false;
+    if (!InvalidateJournal(folder, true))
     {
         *problem = path;
         return false;
@@ -480,7 +611,32 @@ bool TDSTransaction::Recover(const wxString& folder, wxString* problem)
     return true;
 }
 
+bool TDSTransaction::HasChangeToRecover(const wxString& folder)
+{
+    bool notPlain = false;
+    const int fd = OpenRegular(folder + kJournalName, 0, &notPlain);
+    if (fd < 0)
+        return notPlain;
+    std::vector<unsigned char> bytes;
+    TJournal journal;
+    const bool pending = ReadJournal(fd, &bytes) && DecodeJournal(bytes, &journal);
+    ::close(fd);
+    return pending;
+}
+
+bool TDSTransaction::RenameAll(const wxString& folder,
+                               const std::vector<std::pair<wxString, wxString>>& renames)
+{
+    if (t_Open != nullptr || !WriteJournal(folder, EncodeJournal({}, renames)))
+        return false;
+    wxString problem;
+    if (!RenameRest(folder, renames, &problem))
+        return false; // the journal stays: the next open makes the renames left
+    InvalidateJournal(folder, false);
+    return true;
+}
+
 bool TDSTransaction::Discard(const wxString& folder)
 {
-    return RemoveJournal(folder);
+    return SyncLastCommit() && InvalidateJournal(folder, true);
 }

@@ -4,21 +4,24 @@
 // While a transaction is open on a thread, the engine's changes of the files of its folder on that
 // thread (appended, rewritten, moved and deleted records, counts, cuts) touch no file: each file gets
 // an image in memory (dstable_image.h) that every read of the engine on that thread sees. Commit:
-//   1. the space a file grows by is reserved (a full disk fails here, nothing written);
-//   2. the journal is made and written whole: a header (magic "DSJOURN" + NUL, body length, checksum
-//      of the body, checksum of the header) and per file its bare name, the length it is cut to, its
-//      writes (offset, bytes) and its final length; then synced, and its folder synced. The
-//      transaction is committed once the journal is on the disk;
-//   3. each file gets its changes (cut, writes, final length) and is synced;
-//   4. the journal is removed (the folder not synced: a journal found again only repeats what the
-//      files hold).
-// Between commits there is no journal, unless a power cut or a kill left one.
-// Commit returns true only after 3: then the change is on the disk. A power cut before the journal is
-// whole on the disk leaves every file as before (their bytes were not touched, a torn journal fails
-// its checksums); one after it leaves the journal, and the next open (Recover) applies it again, which
-// gives every file as after, whatever part of 3 had reached the disk. When 3 fails, the files get their
-// old bytes back and the journal is emptied and synced; only when that fails too does the journal
-// stay, and the next open completes the change.
+//   1. the space a file grows by is reserved (a full disk fails here, nothing written), and the files of
+//      the commit before are synced, if they are not yet (below);
+//   2. the journal is written whole from its start, over the one before: a header (magic "DSJOURN" +
+//      NUL, body length, checksum of the body, checksum of the header) and per file its bare name,
+//      the length it is cut to, its writes (offset, bytes) and its final length; then synced (and its
+//      folder, when the journal was made now). The transaction is committed once the journal is on
+//      the disk;
+//   3. each file gets its changes (cut, writes, final length) and its writing to the disk is started.
+// Commit returns true after 3: the change is on the disk, in the journal. The files are synced before
+// anything replaces that journal (the next commit's step 1, or Discard when the database closes or is
+// replaced), so that a journal always stands for every change whose files may not be on the disk yet.
+// A power cut before the journal is whole on the disk leaves every file as before (their bytes were
+// not touched, a torn journal fails its checksums); one after it leaves the journal, and the next open
+// (Recover) applies it again, which gives every file as after, whatever part of 3 had reached the
+// disk. When a write of 3 fails, the files get their old bytes back, synced, and the journal is made
+// invalid and synced; only when that fails too does the journal stay, and the next open completes the
+// change. The journal stays in the folder once made, so that a commit makes no folder entry and syncs
+// no folder; Recover and Discard make it invalid on the disk.
 // A transaction that ends without a Commit (or whose Commit failed) is dropped: no file was touched.
 //
 // Nesting: a transaction begun while one is open on the thread joins it; only the outermost commits.
@@ -37,6 +40,8 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class TDSTransaction
 {
@@ -63,12 +68,23 @@ public:
     // Nothing when no transaction is open.
     static void OnDropped(std::function<void()> undo);
 
-    // Applies the journal of `folder` left by a power cut or a kill after step 2, then removes it.
-    // True when there was none, it was torn (nothing to apply) or it is applied; false when it or a
-    // file it names is not a regular file or cannot be written (`problem` then names the path).
+    // Applies the journal of `folder` left by a power cut or a kill after step 2, then makes it invalid
+    // on the disk. True when there was none, it was invalid or torn (nothing to apply) or it is
+    // applied; false when it or a file it names is not a regular file or cannot be written (`problem`
+    // then names the path).
     static bool Recover(const wxString& folder, wxString* problem);
-    // Removes the journal of `folder` unread, durably, for the folder's tables are being replaced or
-    // closed (its last change is on them). False when it is not a regular file or cannot be removed.
+    // Renames files of `folder` (bare names: each `first` over `second`) as one step that a power cut
+    // cannot split: the list goes into the journal, synced, then the renames are made and the folder
+    // synced. The journal left by a power cut or a kill makes the renames still to be made (those
+    // whose source is still there) at the next open. REQUIRES: the files renamed are complete on the
+    // disk already. False with nothing renamed when the journal cannot be written (or a transaction is
+    // open on the thread); false after it when a rename fails (the journal then stays valid).
+    static bool RenameAll(const wxString& folder, const std::vector<std::pair<wxString, wxString>>& renames);
+    // True when the journal of `folder` holds a change that Recover would apply (or is not a regular
+    // file): the folder's files must be left as they are until the database is opened.
+    static bool HasChangeToRecover(const wxString& folder);
+    // Makes the journal of `folder` invalid on the disk unread, for the folder's tables are being
+    // replaced or closed (its last change is on them). False when it is not a regular file.
     static bool Discard(const wxString& folder);
 
 private:

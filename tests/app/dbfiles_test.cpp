@@ -3,6 +3,7 @@
 #include "app/dbfiles.h"
 #include "core/folders.h"
 #include "dbengine/database.h"
+#include "dbengine/dstable/dstable_transaction.h"
 #include "tests/support/database_fixture.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ std::string ReadFile(const wxString& path)
     return bytes;
 }
 
+// The folder's files, without the engine's journal (invalid between changes).
 std::map<std::string, std::string> Snapshot(const wxString& folder)
 {
     std::map<std::string, std::string> files;
@@ -34,7 +36,8 @@ std::map<std::string, std::string> Snapshot(const wxString& folder)
     wxString name;
     for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
          more = dir.GetNext(&name))
-        files[name.ToStdString()] = ReadFile(folder + name);
+        if (name != TDSTransaction::kJournalName)
+            files[name.ToStdString()] = ReadFile(folder + name);
     return files;
 }
 

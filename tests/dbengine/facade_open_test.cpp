@@ -118,6 +118,7 @@ TEST_F(FacadeTest, ANonRegularJournalOrIntentFileFailsTheOpenAndIsNamed)
             const wxString path = GetDatabaseDir() + name;
             const wxCharBuffer bytes = path.fn_str();
             const std::string k(kind);
+            ::remove(bytes); // the journal of the changes so far, invalid
             ASSERT_EQ(k == "FIFO"     ? ::mkfifo(bytes, 0600)
                       : k == "folder" ? ::mkdir(bytes, 0700)
                                       : ::symlink("account.table", bytes),

@@ -152,14 +152,14 @@ protected:
         DueActionTest::SetUp();
         Restore();
         ASSERT_TRUE(OpenDatabase());
-        for (const wxString& name : {L"Мама", L"Папа", L"Сын"})
+        for (const wchar_t* name : {L"Мама", L"Папа", L"Сын"})
         {
             TUser* user = NewUser();
             ASSERT_NE(user, nullptr);
             user->NAME = name;
             ASSERT_TRUE(UpdateUser(user));
         }
-        for (const wxString& name : {L"Доллар", L"Евро", L"Юань"})
+        for (const wchar_t* name : {L"Доллар", L"Евро", L"Юань"})
         {
             TMoney* money = NewMoney();
             ASSERT_NE(money, nullptr);
@@ -317,4 +317,18 @@ TEST_F(PowerCutTest, AColumnChange)
             EXPECT_TRUE(now == after.at("bill.table") || (!done && now == before.at("bill.table")))
                 << "after " << calls << " calls, " << state.what;
         }
+}
+
+// A restore replaces all seven tables: a power cut leaves all of them as they were or all of them as
+// the archive holds them, never some of each.
+TEST_F(PowerCutTest, ARestore)
+{
+    Restore();
+    ASSERT_TRUE(OpenDatabase());
+    AddAccount(L"Из архива");
+    ASSERT_TRUE(DeleteOperation(GetOperation(0)));
+    const wxString archive = TempPath("archive.zip");
+    ASSERT_TRUE(BackupDatabase(archive));
+    CloseDatabase();
+    CheckEveryPowerCut([&] { return RestoreDatabase(archive); });
 }

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/folders.h"
 #include "dbengine/database.h"
+#include "dbengine/dstable/dstable_transaction.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/facade_records.h"
 #include "tests/support/tempdir.h"
@@ -41,7 +42,8 @@ inline bool WriteBytes(const wxString& path, const FileBytes& bytes)
     return file.Create(path, true) && file.Write(bytes.data(), bytes.size()) == bytes.size() && file.Close();
 }
 
-// Every plain file of a folder with its bytes.
+// Every plain file of a folder with its bytes; the engine's journal, which stays invalid between the
+// changes of an open database, is left out.
 inline FolderBytes SnapshotFolder(const wxString& folder)
 {
     FolderBytes files;
@@ -49,7 +51,8 @@ inline FolderBytes SnapshotFolder(const wxString& folder)
     wxString name;
     for (bool more = dir.IsOpened() && dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
          more = dir.GetNext(&name))
-        files[std::string(name.utf8_str())] = ReadBytes(folder + name);
+        if (name != TDSTransaction::kJournalName)
+            files[std::string(name.utf8_str())] = ReadBytes(folder + name);
     return files;
 }
 

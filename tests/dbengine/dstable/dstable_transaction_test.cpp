@@ -85,6 +85,15 @@ public:
                Read(dir.File("b.table")) == Records{"2:renamed", "3:old", "4:old"};
     }
     std::string Journal() const { return dir.File(TDSTransaction::kJournalName); }
+    // A recovery now changes no file: a journal left behind holds nothing to apply.
+    bool NothingToRecover()
+    {
+        const tablebytes::Bytes a = tablebytes::ReadFile(dir.File("a.table"));
+        const tablebytes::Bytes b = tablebytes::ReadFile(dir.File("b.table"));
+        wxString problem;
+        return TDSTransaction::Recover(folder, &problem) && tablebytes::ReadFile(dir.File("a.table")) == a &&
+               tablebytes::ReadFile(dir.File("b.table")) == b && !TDSTransaction::HasChangeToRecover(folder);
+    }
 
     TempDir dir;
     wxString folder;
@@ -106,7 +115,7 @@ TEST_F(TransactionTest, NothingReachesTheFilesBeforeTheCommitAndAllOfItAfter)
     }
     ASSERT_TRUE(change.Commit());
     EXPECT_TRUE(Changed());
-    EXPECT_FALSE(Exists(Journal()));
+    EXPECT_TRUE(NothingToRecover());
 }
 
 TEST_F(TransactionTest, ADroppedOrDoomedTransactionLeavesEveryFileAsItWas)
@@ -133,7 +142,7 @@ TEST_F(TransactionTest, ADroppedOrDoomedTransactionLeavesEveryFileAsItWas)
         }
         EXPECT_TRUE(undone);
         EXPECT_TRUE(Untouched());
-        EXPECT_FALSE(Exists(Journal()));
+        EXPECT_FALSE(TDSTransaction::HasChangeToRecover(folder));
         TDSTable b; // the key index does not keep the dropped moves
         ASSERT_TRUE(b.Open(folder + "b.table"));
         ASSERT_TRUE(b.Locate(0, 4));
@@ -161,11 +170,8 @@ TEST_F(TransactionTest, AFailedWriteOfTheCommitLeavesTheFilesAsBefore)
             const bool hit = GetTableWriteCountForTesting(file) >= nth;
             SetTableWriteFaultForTesting(wxString(), 0, TABLE_FAULT_FAIL);
             EXPECT_TRUE(committed ? Changed() : Untouched());
-            if (!committed)
-            {
-                EXPECT_FALSE(Exists(Journal()));
-                ++failed;
-            }
+            EXPECT_TRUE(NothingToRecover());
+            failed += committed ? 0 : 1;
             if (!hit)
                 break;
         }
@@ -207,7 +213,7 @@ TEST_F(TransactionTest, AKillAtAnyWriteOfTheCommitIsCompletedOrUndoneByTheRecove
             ASSERT_NE(end, CHILD_FAILED);
             wxString problem;
             ASSERT_TRUE(TDSTransaction::Recover(folder, &problem)) << problem;
-            EXPECT_FALSE(Exists(Journal()));
+            EXPECT_FALSE(TDSTransaction::HasChangeToRecover(folder));
             EXPECT_TRUE(Untouched() || Changed());
             if (nth > inMemory && inMemory > 0)
                 EXPECT_TRUE(Changed());
@@ -252,7 +258,7 @@ TEST_F(TransactionTest, ATornOrForeignJournalChangesNothing)
         wxString problem;
         EXPECT_TRUE(TDSTransaction::Recover(folder, &problem));
         EXPECT_TRUE(Untouched());
-        EXPECT_FALSE(Exists(Journal()));
+        EXPECT_FALSE(TDSTransaction::HasChangeToRecover(folder));
     }
     tablebytes::WriteFile(Journal(), journal);
     wxString problem;
