@@ -2,6 +2,7 @@
 
 #include <wx/filename.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,7 +18,24 @@ namespace
 {
 std::mutex g_RecorderLock;
 TFileCallRecorder g_Recorder;
-bool g_Recording = false; // read without the lock on the hot path: set only by tests
+std::atomic<bool> g_Recording{false}; // read without the lock on the hot path: set only by tests
+
+// Writes all `count` bytes by put(bytes, left, done), a write or pwrite of its own; false on an error
+// or a write that takes nothing.
+template <class Put> bool PutAll(const void* data, size_t count, Put put)
+{
+    const char* p = static_cast<const char*>(data);
+    for (size_t done = 0; done < count;)
+    {
+        const ssize_t written = put(p + done, count - done, done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += size_t(written);
+    }
+    return true;
+}
 
 // The path the system has for an open descriptor.
 std::string PathOf(int fd)
@@ -65,17 +83,10 @@ void SetFileCallRecorderForTesting(TFileCallRecorder recorder)
 
 bool WriteFully(int fd, int64_t pos, const void* data, size_t count)
 {
-    const char* p = static_cast<const char*>(data);
-    for (size_t left = count; left > 0;)
-    {
-        const ssize_t put = ::pwrite(fd, p, left, off_t(pos + int64_t(p - static_cast<const char*>(data))));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        p += put;
-        left -= size_t(put);
-    }
+    if (!PutAll(data, count,
+                [&](const char* p, size_t left, size_t done)
+                { return ::pwrite(fd, p, left, off_t(pos + int64_t(done))); }))
+        return false;
     if (g_Recording)
         Record(TFileCall::WRITE, PathOf(fd), pos, data, count);
     return true;
@@ -84,17 +95,8 @@ bool WriteFully(int fd, int64_t pos, const void* data, size_t count)
 bool WriteAll(int fd, const void* data, size_t count)
 {
     const off_t at = g_Recording ? ::lseek(fd, 0, SEEK_CUR) : 0;
-    const char* p = static_cast<const char*>(data);
-    for (size_t left = count; left > 0;)
-    {
-        const ssize_t put = ::write(fd, p, left);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        p += put;
-        left -= size_t(put);
-    }
+    if (!PutAll(data, count, [&](const char* p, size_t left, size_t) { return ::write(fd, p, left); }))
+        return false;
     if (g_Recording)
         Record(TFileCall::WRITE, PathOf(fd), int64_t(at), data, count);
     return true;

@@ -4,6 +4,7 @@
 #include "tests/support/kill_at.h"
 #include "tests/support/table_bytes.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/uid_name_records.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +14,13 @@
 
 namespace
 {
-using Records = std::vector<std::string>; // "uid:name", sorted
+using Records = UidNameRecords;
 
 const char kFile[] = "operation.table";
 
 Records Read(const std::string& path)
 {
-    TDSTable table;
-    Records read;
-    if (!table.Open(path))
-        return {"<does not open>"};
-    for (bool more = table.First() && table.GetRecordCount() > 0; more; more = table.Next())
-        read.push_back(std::to_string(table.GetInt(0)) + ":" + std::string(table.GetAsString(1).utf8_str()));
-    std::sort(read.begin(), read.end());
-    return read;
+    return ReadUidNames(path);
 }
 
 class TableCrashTest : public testing::Test

@@ -7,6 +7,7 @@
 #include "tests/support/kill_at.h"
 #include "tests/support/table_bytes.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/uid_name_records.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +21,11 @@
 
 namespace
 {
-using Records = std::vector<std::string>; // "uid:name", sorted
+using Records = UidNameRecords;
 
 Records Read(const std::string& path)
 {
-    TDSTable table;
-    Records read;
-    if (!table.Open(path))
-        return {"<does not open>"};
-    for (bool more = table.First() && table.GetRecordCount() > 0; more; more = table.Next())
-        read.push_back(std::to_string(table.GetInt(0)) + ":" + std::string(table.GetAsString(1).utf8_str()));
-    std::sort(read.begin(), read.end());
-    return read;
+    return ReadUidNames(path);
 }
 
 bool Exists(const std::string& path)
@@ -138,7 +132,9 @@ TEST_F(TransactionTest, ADroppedOrDoomedTransactionLeavesEveryFileAsItWas)
             TDSTransaction::OnDropped([&] { undone = true; });
             ASSERT_TRUE(run(*this));
             if (std::string(what) != "no commit")
+            {
                 EXPECT_FALSE(change.Commit());
+            }
         }
         EXPECT_TRUE(undone);
         EXPECT_TRUE(Untouched());
@@ -216,7 +212,9 @@ TEST_F(TransactionTest, AKillAtAnyWriteOfTheCommitIsCompletedOrUndoneByTheRecove
             EXPECT_FALSE(TDSTransaction::HasChangeToRecover(folder));
             EXPECT_TRUE(Untouched() || Changed());
             if (nth > inMemory && inMemory > 0)
+            {
                 EXPECT_TRUE(Changed());
+            }
             (Changed() ? completed : undone) += 1;
             if (end == CHILD_FINISHED)
                 break;
