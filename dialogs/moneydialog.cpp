@@ -2,6 +2,7 @@
 
 #include "core/moneyutils.h"
 #include "dbengine/database.h"
+#include "dbengine/databasechange.h"
 #include "gui/pagetools.h"
 #include "gui/statustext.h"
 
@@ -171,21 +172,16 @@ bool TMoneyDialog::Commit()
         *m_record = before;
         return false;
     }
+    // The new record and its fields as one change: when it fails, the record leaves with it.
+    CDatabaseChange change(TABLE_MONEY);
     TMoney* created = NewMoney();
     if (!created)
         return false;
-    const TMoney defaults = *created;
     StoreFields(*created);
-    if (UpdateMoney(created))
-    {
-        m_record = created;
-        return true;
-    }
-    // The file still holds the new record's defaults: take it out again. Should that fail too, a
-    // currency of defaults stays for the user to delete; the failed save is reported either way.
-    *created = defaults;
-    (void)DeleteMoney(created);
-    return false;
+    if (!UpdateMoney(created) || !change.Commit())
+        return false;
+    m_record = created;
+    return true;
 }
 
 void TMoneyDialog::OnNameText(wxCommandEvent&)
