@@ -4,6 +4,7 @@
 #include "core/exchange.h"
 #include "core/moneyutils.h"
 #include "dbengine/database.h"
+#include "dbengine/databasechange.h"
 #include "dialogs/accountdialog.h"
 #include "dialogs/billdialog.h"
 #include "dialogs/eventdialog.h"
@@ -453,16 +454,11 @@ bool COperDialog::Commit()
         return CopyControls(m_record);
     if (m_editMode)
         return Store(m_record);
+    // The new record and its fields as one change: when it fails, the record leaves with it.
+    CDatabaseChange change(TABLE_OPERATION);
     TOperation* op = NewOperation();
-    if (!op)
+    if (!op || !Store(op) || !change.Commit())
         return false;
-    if (!Store(op))
-    {
-        // The record still holds NewOperation's defaults: take it out of the journal again. Should that
-        // fail too, an operation of defaults stays; the failed save is reported either way.
-        (void)DeleteOperation(op);
-        return false;
-    }
     m_record = op;
     return true;
 }

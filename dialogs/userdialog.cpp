@@ -1,6 +1,7 @@
 #include "dialogs/userdialog.h"
 
 #include "dbengine/database.h"
+#include "dbengine/databasechange.h"
 #include "dialogs/avatardialog.h"
 #include "gui/avatar.h"
 #include "gui/bitmaps.h"
@@ -77,13 +78,12 @@ int CUserDialog::New()
     SetTitle(_(L"Новый пользователь"));
     m_role->SetSelection(1);
     SetPassword(wxEmptyString);
-    if (ShowModal() != wxID_OK || !CreateUser())
+    if (ShowModal() != wxID_OK)
         return 0;
-    if (SaveUser())
+    // The new record and its fields as one change: when it fails, the record leaves with it.
+    CDatabaseChange change(TABLE_FAMILY);
+    if (CreateUser() && SaveUser() && change.Commit())
         return m_user->UID;
-    // The file still holds the empty defaults: take the record out again. Should that fail too, a user
-    // of defaults stays; the failed save is reported either way.
-    (void)DeleteUser(m_user);
     m_user = nullptr;
     return 0;
 }
