@@ -157,6 +157,6 @@ void CAccountDialog::StoreFields(TAccount& record) const
 
 bool CAccountDialog::Commit()
 {
-    return CommitRecord(m_record, NewAccount, UpdateAccount, DeleteAccount,
+    return CommitRecord(m_record, NewAccount, UpdateAccount, TABLE_ACCOUNT,
                         [this](TAccount& record) { StoreFields(record); });
 }

@@ -177,6 +177,6 @@ void CBillDialog::StoreFields(TBill& record) const
 
 bool CBillDialog::Commit()
 {
-    return CommitRecord(m_record, NewBill, UpdateBill, DeleteBill,
+    return CommitRecord(m_record, NewBill, UpdateBill, TABLE_BILL,
                         [this](TBill& record) { StoreFields(record); });
 }

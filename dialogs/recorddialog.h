@@ -6,9 +6,10 @@
 // buttons, the modal run, and the OK handler, which calls the
 // editor's CheckFields and Commit and keeps the dialog open with the given message when the write
 // fails. CommitRecord writes the controls into an edited or new record and restores the record
-// (or removes the new one again) when the facade refuses the write.
+// (or lets the new one go again) when the facade refuses the write.
 #pragma once
 
+#include "dbengine/databasechange.h"
 #include "gui/dialogplace.h"
 
 #include <wx/dialog.h>
@@ -73,11 +74,11 @@ protected:
     virtual bool Commit() = 0;
 
     // Saves through the facade: an edited `record` gets `store` and `update`, and its former fields
-    // back when the update fails; otherwise a record from `create(m_isGroup)` gets them and is
-    // stored in `record`, or is removed again with `remove` when its filling cannot be written.
+    // back when the update fails; otherwise a record from `create(m_isGroup)` gets them in one change
+    // of `table` and is stored in `record`, or leaves with the change when it cannot be written.
     template <typename Record, typename Store>
-    bool CommitRecord(Record*& record, Record* (*create)(bool), bool (*update)(Record*),
-                      bool (*remove)(Record*), Store store) const
+    bool CommitRecord(Record*& record, Record* (*create)(bool), bool (*update)(Record*), TTableId table,
+                      Store store) const
     {
         if (!m_isNew)
         {
@@ -88,20 +89,15 @@ protected:
             *record = before;
             return false;
         }
+        CDatabaseChange change(table);
         Record* created = create(m_isGroup);
         if (!created)
             return false;
-        const Record defaults = *created;
         store(*created);
-        if (update(created))
-        {
-            record = created;
-            return true;
-        }
-        // The file still holds the new record's defaults: take the record out again.
-        *created = defaults;
-        remove(created);
-        return false;
+        if (!update(created) || !change.Commit())
+            return false;
+        record = created;
+        return true;
     }
 
     wxFlexGridSizer* m_grid = nullptr;
