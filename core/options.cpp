@@ -238,6 +238,7 @@ public:
                                     wxConvAuto()))
     {
         m_config->SetUmask(kPrivateUmask);
+        m_config->SetExpandEnvVars(false); // a value is taken and written back as it stands
         wxConfigBase::Set(m_config.get());
     }
     ~ConfigSession() { wxConfigBase::Set(nullptr); }

@@ -306,6 +306,26 @@ TEST_F(OptionsTest, TextIsStoredWithoutEscapesAndReadBackUnchanged)
     EXPECT_EQ(COptions::GetString(OPT_APPLICATION_DATABASE_PATH), path);
 }
 
+TEST_F(OptionsTest, ValuesAreTakenAndWrittenBackAsWrittenWithoutTheEnvironment)
+{
+    ASSERT_EQ(setenv("BELLWIG_TEST_VAR", "expanded", 1), 0);
+    const wxString stored = "[Application]\nDatabasePath=$HOME/db\nBackupPath=${BELLWIG_TEST_VAR}\n"
+                            "[Other]\nkeep=$BELLWIG_TEST_VAR\n";
+    WriteConfig(stored);
+    COptions::LoadAppSettings();
+    COptions::LoadViewSettings();
+    EXPECT_EQ(COptions::GetString(OPT_APPLICATION_DATABASE_PATH), "$HOME/db");
+    EXPECT_EQ(COptions::GetString(OPT_APPLICATION_BACKUP_PATH), "${BELLWIG_TEST_VAR}");
+    ASSERT_TRUE(COptions::SaveAppSettings());
+    ASSERT_TRUE(COptions::SaveViewSettings());
+    const wxString text = ReadConfig();
+    for (const char* line :
+         {"DatabasePath=$HOME/db\n", "BackupPath=${BELLWIG_TEST_VAR}\n", "keep=$BELLWIG_TEST_VAR\n"})
+        EXPECT_TRUE(text.Contains(line)) << line << "\n" << text;
+    EXPECT_FALSE(text.Contains("expanded")) << text;
+    unsetenv("BELLWIG_TEST_VAR");
+}
+
 TEST_F(OptionsTest, DestroyingTheInstanceSavesTheApplicationSetOnly)
 {
     COptions::Create();
