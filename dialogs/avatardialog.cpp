@@ -1,5 +1,6 @@
 #include "dialogs/avatardialog.h"
 
+#include "gui/avatar.h"
 #include "gui/bitmaps.h"
 
 #include <wx/bmpbuttn.h>
@@ -7,6 +8,7 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
+#include <wx/wfstream.h>
 
 wxPoint CAvatarDialog::s_position = wxDefaultPosition;
 
@@ -57,8 +59,11 @@ wxBitmap CAvatarDialog::GetBitmap()
 wxBitmap CAvatarDialog::LoadAvatarFile(const wxString& path)
 {
     wxLogNull quiet; // an unreadable file is an invalid picture, not a log box
-    wxImage image;
-    if (!image.LoadFile(path, wxBITMAP_TYPE_ANY) || !image.IsOk())
+    wxFFileInputStream in(path);
+    if (!in.IsOk())
+        return wxNullBitmap;
+    wxImage image = DecodeAvatarPicture(in);
+    if (!image.IsOk())
         return wxNullBitmap;
     if (image.GetWidth() != AVATAR_SIDE || image.GetHeight() != AVATAR_SIDE)
         image.Rescale(AVATAR_SIDE, AVATAR_SIDE, wxIMAGE_QUALITY_NORMAL);

@@ -6,6 +6,11 @@
 #include <wx/bitmap.h>
 #include <wx/image.h>
 
+class wxInputStream;
+
+// A picture in one of the formats the picture chooser offers (PNG, JPEG, GIF, BMP), told from its
+// bytes; an invalid image for anything else.
+wxImage DecodeAvatarPicture(wxInputStream& in);
 // The user's picture, or the default picture "user_u" when the user has none or it does not decode.
 wxImage GetUserAvatar(const TUser* user);
 // Stores the picture as PNG in the user's AVATAR area (flag byte 2, then the PNG bytes); the caller then

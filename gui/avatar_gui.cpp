@@ -14,16 +14,34 @@ namespace
 {
 const unsigned char kHasPicture = 2;
 const size_t kPictureBytes = USER_AVATAR_SIZE - 1;
+// The formats the picture chooser offers; the toolkit's other readers are never asked.
+const wxBitmapType kPictureTypes[] = {wxBITMAP_TYPE_PNG, wxBITMAP_TYPE_JPEG, wxBITMAP_TYPE_GIF,
+                                      wxBITMAP_TYPE_BMP};
 } // namespace
+
+wxImage DecodeAvatarPicture(wxInputStream& in)
+{
+    wxLogNull quiet;
+    wxImage picture;
+    for (const wxBitmapType type : kPictureTypes)
+    {
+        wxImageHandler* handler = wxImage::FindHandler(type);
+        if (handler == nullptr || !handler->CanRead(in))
+            continue;
+        if (picture.LoadFile(in, type) && picture.IsOk())
+            return picture;
+        break;
+    }
+    return wxImage();
+}
 
 wxImage GetUserAvatar(const TUser* user)
 {
-    wxLogNull quiet;
     if (user != nullptr && user->AVATAR[0] != 0)
     {
         wxMemoryInputStream in(user->AVATAR + 1, kPictureBytes);
-        wxImage picture;
-        if (picture.LoadFile(in, wxBITMAP_TYPE_ANY) && picture.IsOk())
+        const wxImage picture = DecodeAvatarPicture(in);
+        if (picture.IsOk())
             return picture;
     }
     return LoadImage(L"user_u");

@@ -310,6 +310,10 @@ TEST_F(UserDialogTest, AvatarChooserPicksBuiltInOrScaledFile)
     EXPECT_EQ(CAvatarDialog::LoadAvatarFile(wide).GetSize(), wxSize(48, 48));
     EXPECT_TRUE(SamePicture(CAvatarDialog::LoadAvatarFile(square).ConvertToImage(), exact));
     EXPECT_FALSE(CAvatarDialog::LoadAvatarFile(bad).IsOk());
+    // A format the chooser does not offer is no picture either, whatever the file's name says.
+    const wxString foreign = wxString::FromUTF8(m_dir.File("foreign.png").c_str());
+    ASSERT_TRUE(exact.SaveFile(foreign, wxBITMAP_TYPE_PNM));
+    EXPECT_FALSE(CAvatarDialog::LoadAvatarFile(foreign).IsOk());
 
     // Browsing: the chosen file's picture; a cancelled file dialog gives the null bitmap, and so does
     // an unreadable file, after saying so.

@@ -4,6 +4,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/image.h>
+#include <wx/mstream.h>
 
 #include <cstring>
 #include <random>
@@ -65,4 +66,44 @@ TEST_F(FacadeTest, WithoutAPictureTheDefaultIsShown)
     EXPECT_FALSE(GetUserAvatar(user).IsOk());
     user->AVATAR[0] = 2; // flagged, but the bytes are no picture
     EXPECT_FALSE(GetUserAvatar(user).IsOk());
+}
+
+// The stored bytes decode only as one of the formats the picture chooser offers; any other format the
+// toolkit knows (some cost seconds and hundreds of megabytes per decode) gives the default picture.
+TEST_F(FacadeTest, OnlyTheChoosersFormatsDecodeFromTheArea)
+{
+    const struct
+    {
+        wxBitmapType type;
+        bool decodes;
+    } cases[] = {{wxBITMAP_TYPE_PNG, true},  {wxBITMAP_TYPE_JPEG, true}, {wxBITMAP_TYPE_GIF, true},
+                 {wxBITMAP_TYPE_BMP, true},  {wxBITMAP_TYPE_PNM, false}, {wxBITMAP_TYPE_XPM, false},
+                 {wxBITMAP_TYPE_TGA, false}, {wxBITMAP_TYPE_ICO, false}, {wxBITMAP_TYPE_CUR, false},
+                 {wxBITMAP_TYPE_PCX, false}, {wxBITMAP_TYPE_TIFF, false}};
+    // One pixel as GIF: the toolkit's GIF writer wants a palette.
+    const unsigned char gif[] = {'G', 'I', 'F', '8',  '9',  'a',  1,    0,    1,    0,    0x80, 0,
+                                 0,   0,   0,   0xFF, 0xFF, 0xFF, 0xFF, 0x2C, 0,    0,    0,    0,
+                                 1,   0,   1,   0,    0,    2,    2,    0x44, 0x01, 0x00, 0x3B};
+    TUser* user = GetUser(0);
+    wxImage picture(8, 8);
+    picture.SetRGB(wxRect(0, 0, 8, 8), 0, 0, 255);
+    for (const auto& c : cases)
+    {
+        wxMemoryOutputStream out;
+        if (c.type == wxBITMAP_TYPE_GIF)
+            out.Write(gif, sizeof(gif));
+        else
+            ASSERT_TRUE(picture.SaveFile(out, c.type)) << c.type;
+        const size_t size = static_cast<size_t>(out.GetSize());
+        ASSERT_LT(size, sizeof(user->AVATAR)) << c.type;
+        std::memset(user->AVATAR, 0, sizeof(user->AVATAR));
+        user->AVATAR[0] = 2;
+        out.CopyTo(user->AVATAR + 1, size);
+        const wxImage back = GetUserAvatar(user);
+        EXPECT_EQ(back.IsOk(), c.decodes) << c.type;
+        if (c.decodes && back.IsOk())
+        {
+            EXPECT_EQ(back.GetWidth(), c.type == wxBITMAP_TYPE_GIF ? 1 : 8) << c.type;
+        }
+    }
 }
