@@ -1,9 +1,12 @@
 #include "app/restart.h"
 
+#include "core/startumask.h"
+
 #include <wx/stdpaths.h>
 
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -27,8 +30,13 @@ long SpawnProcess(const wxArrayString& argv)
     for (std::string& arg : args)
         pointers.push_back(&arg[0]);
     pointers.push_back(nullptr);
+    // The new program inherits the umask: the user's, not the private one this run keeps (the restart
+    // comes at the very end, with no other thread creating files).
+    const mode_t own = ::umask(GetStartUmask());
     pid_t pid = 0;
-    if (posix_spawn(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ) != 0)
+    const int failed = posix_spawn(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ);
+    ::umask(own);
+    if (failed != 0)
         return -1;
     return static_cast<long>(pid);
 }

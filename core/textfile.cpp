@@ -1,5 +1,7 @@
 #include "core/textfile.h"
 
+#include "core/startumask.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -93,16 +95,6 @@ bool ReadsBackAs(int fd, const char* data, size_t size)
     }
 }
 
-// The umask the process started with, the user's: start-up narrows the process umask for the
-// program's own files, while the documents the user saves follow the user's.
-mode_t StartUmask()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-const mode_t g_UserUmask = StartUmask();
-
 // A new private file "<target>.XXXXXX" opened for reading and writing; -1 when none can be made.
 int CreateTemporary(const std::string& target, std::string* name)
 {
@@ -131,7 +123,7 @@ int CreateTemporary(const std::string& target, std::string* name)
 // user's umask.
 bool TakeRights(int fd, const struct stat* old, FileAccess access)
 {
-    const mode_t fresh = access == FILE_PRIVATE ? 0600 : 0666 & ~g_UserUmask;
+    const mode_t fresh = access == FILE_PRIVATE ? 0600 : 0666 & ~GetStartUmask();
     return ::fchmod(fd, old ? old->st_mode & 07777 : fresh) == 0;
 }
 

@@ -1,5 +1,6 @@
 // The restart: the program's own executable, started with an argument vector, no shell between.
 #include "app/restart.h"
+#include "core/startumask.h"
 #include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,34 @@ TEST(Restart, APathWithBlanksAndShellCharactersReachesTheProgramUnchanged)
     wxString text;
     wxFFile(wxString::FromUTF8(marker), "r").ReadAll(&text);
     EXPECT_EQ(text, wxString::FromUTF8(script + "\ntwo words\n"));
+}
+
+// The start-up narrows the umask for the program's own files; the restarted program gets the one the
+// first start was given, and this run keeps its own.
+TEST(Restart, TheNewProgramGetsTheUmaskTheFirstStartWasGiven)
+{
+    const mode_t user = GetStartUmask();
+    ASSERT_NE(user, 077u) << "the test needs a start umask other than the private one";
+    TempDir dir;
+    const std::string script = dir.File("report umask");
+    {
+        wxFFile file(wxString::FromUTF8(script), "w");
+        ASSERT_TRUE(file.IsOpened());
+        file.Write("#!/bin/sh\numask > \"$0.txt\"\n");
+    }
+    ASSERT_EQ(chmod(script.c_str(), 0700), 0);
+    const mode_t before = umask(077);
+    wxArrayString argv;
+    argv.Add(wxString::FromUTF8(script));
+    const long pid = StartProcess(argv);
+    EXPECT_EQ(umask(before), 077u);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(WaitFor(pid));
+    wxString text;
+    wxFFile(wxString::FromUTF8(script + ".txt"), "r").ReadAll(&text);
+    long reported = -1;
+    ASSERT_TRUE(text.Trim().ToLong(&reported, 8)) << text;
+    EXPECT_EQ(static_cast<mode_t>(reported), user);
 }
 
 TEST(Restart, NothingToStartGivesMinusOne)
