@@ -1,5 +1,6 @@
 #include "app/appmain.h"
 #include "gui/htmlprinting.h"
+#include "gui/localfilesonly.h"
 #include "gui/pagetools.h"
 
 #include "app/appframe.h"
@@ -60,6 +61,7 @@ void RegisterHandlersOnce()
         return;
     registered = true;
     wxFileSystem::AddHandler(new wxArchiveFSHandler);
+    RemoveNetworkFileHandlers();
     wxInitAllImageHandlers();
 }
 

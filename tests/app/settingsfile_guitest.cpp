@@ -151,7 +151,8 @@ TEST_F(GuardedAppTest, ASettingsEntryThatIsNotAFileIsNamedAtTheStartAndLeftAsItI
         COptions::ResetToDefaults();
         COptions::Create();
         std::filesystem::remove_all(path);
-        ASSERT_TRUE(entry.make(path));
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        ASSERT_TRUE(entry.make(path)) << path;
         ModalScript script;
         script.Then(wxID_OK).Then(wxID_OK).Then(wxID_OK); // the language list (German), the start, the end
         ASSERT_TRUE(Start());
