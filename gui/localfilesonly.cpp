@@ -31,7 +31,7 @@ void RemoveNetworkFileHandlers()
         if (OpensNetworkAddresses(handler))
             network.push_back(handler);
     }
-    // Not deleted: the module that added a handler deletes it at exit.
+    // Deleted here: the network module deletes only what it still finds in the list at exit.
     for (wxFileSystemHandler* handler : network)
-        wxFileSystem::RemoveHandler(handler);
+        delete wxFileSystem::RemoveHandler(handler);
 }
