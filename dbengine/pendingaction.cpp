@@ -83,15 +83,10 @@ bool ParseIntent(const wxString& text, TPendingAction* action)
 wxString ReadIntent(const wxString& path, bool* plain)
 {
     std::string bytes;
-    const int fd = ::open(path.fn_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    struct stat st;
-    *plain = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const int fd = dstable::OpenRegularFile(path, O_RDONLY);
+    *plain = fd >= 0;
     if (!*plain)
-    {
-        if (fd >= 0)
-            ::close(fd);
         return wxString();
-    }
     char block[4096];
     for (ssize_t got; (got = ::read(fd, block, sizeof block)) > 0 && bytes.size() < (1u << 20);)
         bytes.append(block, static_cast<size_t>(got));

@@ -181,13 +181,12 @@ bool TDSTable::Open()
 // not), a folder or a device is refused.
 bool TDSTable::OpenPlainFile()
 {
-    const int fd = ::open(m_FileName.fn_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
+    const int fd = OpenRegularFile(m_FileName, O_RDWR);
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    if (fd < 0 || ::fstat(fd, &st) != 0)
     {
-        ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
     m_File.Attach(fd);

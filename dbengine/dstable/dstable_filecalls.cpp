@@ -9,10 +9,32 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dstable
 {
+
+int OpenRegularFile(const wxString& path, int flags, bool* notPlain)
+{
+    bool ignored = false;
+    bool& refused = notPlain ? *notPlain : ignored;
+    refused = false;
+    const int fd = ::open(path.fn_str(), O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | flags, 0600);
+    if (fd < 0)
+    {
+        refused = errno == ELOOP || errno == EISDIR || errno == ENXIO;
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    {
+        refused = true;
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 namespace
 {

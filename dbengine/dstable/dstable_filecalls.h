@@ -19,6 +19,11 @@
 namespace dstable
 {
 
+// Opens `path` with `flags` (an access mode, O_CREAT...) when it is a regular file, never blocking on a
+// FIFO nor following a link; -1 when it is absent (errno ENOENT) or anything else (`notPlain`, when
+// given, true for a link, FIFO, device or folder).
+int OpenRegularFile(const wxString& path, int flags, bool* notPlain = nullptr);
+
 struct TFileCall
 {
     enum TKind

@@ -48,29 +48,24 @@ uint64_t Checksum(const unsigned char* data, size_t count)
     return hash;
 }
 
+// The table files' little-endian numbers (dstable_format.h), appended.
 void PutU64(std::vector<unsigned char>& out, uint64_t value)
 {
-    for (int i = 0; i < 8; ++i)
-        out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    unsigned char bytes[8];
+    PutI64(bytes, int64_t(value));
+    out.insert(out.end(), bytes, bytes + sizeof bytes);
 }
 
 void PutU32(std::vector<unsigned char>& out, uint32_t value)
 {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    unsigned char bytes[4];
+    dstable::PutU32(bytes, value);
+    out.insert(out.end(), bytes, bytes + sizeof bytes);
 }
 
 uint64_t GetU64(const unsigned char* p)
 {
-    uint64_t value = 0;
-    for (int i = 7; i >= 0; --i)
-        value = (value << 8) | p[i];
-    return value;
-}
-
-uint32_t GetU32(const unsigned char* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    return uint64_t(GetI64(p));
 }
 
 // Reads the journal's body from front to back; every read fails past its end.
@@ -233,36 +228,15 @@ bool DecodeJournal(const std::vector<unsigned char>& bytes, TJournal* journal)
     return true;
 }
 
-// Opens a regular file for reading and writing without blocking on a FIFO or following a link; -1
-// when it is absent (errno ENOENT) or anything else (`notPlain` true for a FIFO, device or folder).
-int OpenRegular(const wxString& path, int flags, bool* notPlain)
-{
-    *notPlain = false;
-    const int fd = ::open(path.fn_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | flags, 0600);
-    if (fd < 0)
-    {
-        *notPlain = errno == ELOOP || errno == EISDIR || errno == ENXIO;
-        return -1;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-    {
-        *notPlain = true;
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // The journal of `folder` for a commit, made when absent (`made`).
 int OpenJournalForCommit(const wxString& path, bool* made)
 {
     bool notPlain = false;
     *made = false;
-    int fd = OpenRegular(path, 0, &notPlain);
+    int fd = OpenRegularFile(path, O_RDWR, &notPlain);
     if (fd < 0 && !notPlain && errno == ENOENT)
     {
-        fd = OpenRegular(path, O_CREAT | O_EXCL, &notPlain);
+        fd = OpenRegularFile(path, O_RDWR | O_CREAT | O_EXCL, &notPlain);
         *made = fd >= 0;
         if (*made)
             NoteCreated(fd);
@@ -288,7 +262,7 @@ bool InvalidateJournal(const wxString& folder, bool sync)
 {
     const wxString path = folder + TDSTransaction::kJournalName;
     bool notPlain = false;
-    const int fd = OpenRegular(path, 0, &notPlain);
+    const int fd = OpenRegularFile(path, O_RDWR, &notPlain);
     if (fd < 0)
         return !notPlain && errno == ENOENT;
     const unsigned char zeros[kJournalHeader] = {};
@@ -433,7 +407,7 @@ bool ApplyRecovered(const wxString& folder, const TFileChanges& file, wxString* 
 {
     const wxString path = folder + file.name;
     bool notPlain = false;
-    const int fd = OpenRegular(path, 0, &notPlain);
+    const int fd = OpenRegularFile(path, O_RDWR, &notPlain);
     if (fd < 0 && !notPlain && errno == ENOENT)
         return true; // the file is gone: nothing of it to complete
     const bool ok = fd >= 0 && ApplyChanges(fd, path, file);
@@ -579,7 +553,7 @@ bool TDSTransaction::Recover(const wxString& folder, wxString* problem)
 {
     const wxString path = folder + kJournalName;
     bool notPlain = false;
-    const int fd = OpenRegular(path, 0, &notPlain);
+    const int fd = OpenRegularFile(path, O_RDWR, &notPlain);
     if (fd < 0 && !notPlain && errno == ENOENT)
         return true;
     if (fd < 0)
@@ -614,7 +588,7 @@ bool TDSTransaction::Recover(const wxString& folder, wxString* problem)
 bool TDSTransaction::HasChangeToRecover(const wxString& folder)
 {
     bool notPlain = false;
-    const int fd = OpenRegular(folder + kJournalName, 0, &notPlain);
+    const int fd = OpenRegularFile(folder + kJournalName, O_RDWR, &notPlain);
     if (fd < 0)
         return notPlain;
     std::vector<unsigned char> bytes;
