@@ -9,6 +9,8 @@
 #include "dbengine/tablegate.h"
 #include "dbengine/tableloads.h"
 
+#include <wx/filename.h>
+
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -59,13 +61,22 @@ public:
     COpening(const COpening&) = delete;
     COpening& operator=(const COpening&) = delete;
 
-    // Waits for the loads; when all succeeded the globals get the tables, else the tables go with this.
-    bool Finish()
+    // Waits for the loads; when all succeeded the globals get the tables, else the tables go with this
+    // and `problem` names the first table in load order whose load failed, when its file is there.
+    bool Finish(wxString& problem)
     {
         if (m_Worker.joinable())
             m_Worker.join();
         if (!m_Loaded)
+        {
+            for (const wxString& path : m_Failed)
+                if (!path.empty() && wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
+                {
+                    problem = path;
+                    break;
+                }
             return false;
+        }
         g_FamilyTable = m_Family.release();
         g_MoneyTable = m_Money.release();
         g_BillTable = m_Bill.release();
@@ -77,15 +88,23 @@ public:
     }
 
 private:
-    template <class Table> static std::function<bool()> LoadOf(Table& table)
+    // The load at `place` in the list; a failure keeps the table's path there (each load its own).
+    template <class Table> std::function<bool()> LoadOf(Table& table, size_t place)
     {
-        return [&table] { return table.Load(); };
+        return [this, &table, place]
+        {
+            const bool loaded = table.Load();
+            if (!loaded)
+                m_Failed[place] = table.GetPath();
+            return loaded;
+        };
     }
     bool LoadAll()
     {
         const size_t operations = 5; // its place in the list: by far the longest load
-        return RunTableLoads({LoadOf(*m_Family), LoadOf(*m_Money), LoadOf(*m_Bill), LoadOf(*m_Account),
-                              LoadOf(*m_Event), LoadOf(*m_Operation), LoadOf(*m_Budget)},
+        return RunTableLoads({LoadOf(*m_Family, 0), LoadOf(*m_Money, 1), LoadOf(*m_Bill, 2),
+                              LoadOf(*m_Account, 3), LoadOf(*m_Event, 4), LoadOf(*m_Operation, operations),
+                              LoadOf(*m_Budget, 6)},
                              operations);
     }
 
@@ -96,6 +115,7 @@ private:
     std::unique_ptr<CEventTable> m_Event = std::make_unique<CEventTable>();
     std::unique_ptr<COperationTable> m_Operation = std::make_unique<COperationTable>();
     std::unique_ptr<CBudgetTable> m_Budget = std::make_unique<CBudgetTable>();
+    wxString m_Failed[7];  // by place in the list; each written by its own load, read after the join
     bool m_Loaded = false; // written by the worker, read after the join
     std::thread m_Worker;
 };
@@ -169,7 +189,7 @@ void BeginOpenDatabase()
 bool FinishOpenDatabase()
 {
     const std::unique_ptr<COpening> opening = std::move(PendingOpen());
-    if (!opening || !opening->Finish())
+    if (!opening || !opening->Finish(OpenProblem()))
         return false;
     OpenProblem().clear();
     g_OperationTable->SetGroupTables(g_AccountTable, g_BillTable);

@@ -72,7 +72,8 @@ void BeginOpenDatabase();
 [[nodiscard]] bool FinishOpenDatabase();
 // True between BeginOpenDatabase and FinishOpenDatabase.
 bool IsDatabaseOpening();
-// The file that the last open could not use (see OpenDatabase); empty when it was none of those.
+// The file that the last open could not use (see OpenDatabase), or else the first table in load order
+// whose load failed (a read error, a damaged record) when its file is there; empty when it was none.
 wxString GetDatabaseOpenProblem();
 // Destroys the seven tables and sets their globals to null; an open begun and not finished is waited
 // for and dropped. Harmless when closed.
@@ -214,8 +215,13 @@ bool CanDeleteEvent();
 // changes the record in memory only. A finished event (invalid NEXT) is left as it is. The event is
 // finished (NEXT invalid) when its rule names no day that can come (an empty or impossible mask, a
 // daily step below 1 or beyond a century), when a one-time day lies before LAST, or when the condition
-// fails. An invalid LAST starts from today. False only for a null event.
+// fails, or when its next day is one the table files cannot hold (TDSTable::CanHoldDate). An invalid
+// LAST starts from today. False only for a null event.
 bool CalcEventNextDate(TEvent* event);
+// The next day that ended a finished event because the table files cannot hold it, worked out again
+// from LAST as CalcEventNextDate did (call it right after); invalid for an active event and for one
+// that ended otherwise.
+wxDateTime GetEventDateBeyondLimit(const TEvent& event);
 // The day serial that a one-time schedule stores for the local calendar day `day` (its time of day is
 // ignored). The schedule editor writes MASK[0] with this.
 int32_t EventDateToDay(const wxDateTime& day);

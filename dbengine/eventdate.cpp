@@ -1,6 +1,7 @@
 // The next date of a scheduled event, the one-time day conversions and DeleteEvent.
 #include "dbengine/database.h"
 #include "dbengine/databasechange.h"
+#include "dbengine/dstable/dstable.h"
 #include "dbengine/eventschedule.h"
 
 #include "core/clock.h"
@@ -107,6 +108,22 @@ bool ConditionHolds(const TEvent& event, const wxDateTime& next)
             return true;
     }
 }
+
+// NEXT by the rule and the condition from LAST (COND_DATES moves LAST first, an invalid LAST starts
+// from today), whether the table files can hold it or not; invalid when the event ends.
+wxDateTime RuleNextDate(TEvent& event)
+{
+    const wxDateTime today = DayStart(GetNow());
+    if (event.CONDITION == COND_DATES)
+    {
+        wxDateTime start = event.COND1.IsValid() ? event.COND1 - wxDateSpan::Day() : wxDateTime();
+        event.LAST = (!start.IsValid() || today.IsLaterThan(start)) ? today : start;
+    }
+    if (!event.LAST.IsValid())
+        event.LAST = today;
+    const wxDateTime next = NextByRule(event, event.LAST);
+    return next.IsValid() && ConditionHolds(event, next) ? next : wxDateTime();
+}
 } // namespace
 
 int32_t EventDateToDay(const wxDateTime& day)
@@ -137,19 +154,19 @@ bool CalcEventNextDate(TEvent* event)
         return false;
     if (!event->NEXT.IsValid())
         return true;
-    const wxDateTime today = DayStart(GetNow());
-    if (event->CONDITION == COND_DATES)
-    {
-        wxDateTime start = event->COND1.IsValid() ? event->COND1 - wxDateSpan::Day() : wxDateTime();
-        event->LAST = (!start.IsValid() || today.IsLaterThan(start)) ? today : start;
-    }
-    if (!event->LAST.IsValid())
-        event->LAST = today;
-    wxDateTime next = NextByRule(*event, event->LAST);
-    if (next.IsValid() && !ConditionHolds(*event, next))
-        next = wxDateTime();
-    event->NEXT = next;
+    const wxDateTime next = RuleNextDate(*event);
+    // A day the table files cannot hold ends the event; GetEventDateBeyondLimit tells it.
+    event->NEXT = TDSTable::CanHoldDate(next) ? next : wxDateTime();
     return true;
+}
+
+wxDateTime GetEventDateBeyondLimit(const TEvent& event)
+{
+    if (event.NEXT.IsValid())
+        return wxDateTime();
+    TEvent again = event;
+    const wxDateTime next = RuleNextDate(again);
+    return next.IsValid() && !TDSTable::CanHoldDate(next) ? next : wxDateTime();
 }
 
 bool DeleteEvent(TEvent* event)

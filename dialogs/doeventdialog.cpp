@@ -5,7 +5,9 @@
 #include "dbengine/database.h"
 #include "dbengine/eventschedule.h"
 #include "dialogs/operdialog.h"
+#include "gui/datelimits.h"
 #include "gui/pagetools.h"
+#include "gui/statustext.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -43,6 +45,7 @@ wxBEGIN_EVENT_TABLE(CDoEventDialog, wxDialog)
     EVT_RADIOBUTTON(ID_EXECUTE, CDoEventDialog::OnAction)
     EVT_RADIOBUTTON(ID_POSTPONE, CDoEventDialog::OnAction)
     EVT_RADIOBUTTON(ID_SKIP, CDoEventDialog::OnAction)
+    EVT_BUTTON(wxID_OK, CDoEventDialog::OnOK)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -117,6 +120,7 @@ void CDoEventDialog::BuildControls()
 
 void CDoEventDialog::Fill(const TEvent& event)
 {
+    m_due = event.NEXT;
     m_date->SetLabel(FormatDay(event.NEXT));
     m_name->SetLabelText(event.NAME);
     if (event.TYPE < 0)
@@ -160,7 +164,11 @@ bool CDoEventDialog::Execute(TEvent* event)
         else
             done = SkipEvent(uid);
         if (done)
+        {
+            if (const TEvent* moved = FindEvent(uid))
+                TellEventEndedAtDateLimit(this, *moved);
             return true;
+        }
         wxMessageBox(
             _(L"Не удалось записать изменения в базу данных.\nЗапланированный платёж остался прежним."),
             _(L"Ошибка"), wxOK | wxICON_ERROR | wxCENTRE, this);
@@ -179,6 +187,20 @@ bool CDoEventDialog::DoExecute(int uid)
     const bool filled = editor->Fill(operation);
     editor->Destroy();
     return filled ? CommitEventExecution(uid, operation) : AbandonEventExecution(uid, operation);
+}
+
+// A postponement must land on a day the table files can hold.
+void CDoEventDialog::OnOK(wxCommandEvent&)
+{
+    if (m_postpone->GetValue() &&
+        !IsStorableDay(
+            PostponeDate(m_due, m_count->GetValue(), static_cast<TPostponeUnit>(m_unit->GetSelection()))))
+    {
+        ShowStatusText(this, GetStorableDaysMessage());
+        m_count->SetFocus();
+        return;
+    }
+    EndModal(wxID_OK);
 }
 
 void CDoEventDialog::OnAction(wxCommandEvent&)

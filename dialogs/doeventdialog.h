@@ -4,13 +4,15 @@
 // the event on; what each one changes is dbengine/eventschedule.h. The operation editor only fills the
 // payment; the payment and the event's move are written together after it. A write that fails (a full
 // disk) is reported in a message box and changes nothing, and the reminder is asked again, to be
-// answered anew or cancelled.
+// answered anew or cancelled. A postponement to a day the table files cannot hold is refused with the
+// focus on its count, and an event that a day past that limit ends is told in a message box.
 //
 // The dialog opens where the previous one was closed (centred the first time).
 #pragma once
 
 #include "gui/dialogplace.h"
 
+#include <wx/datetime.h>
 #include <wx/dialog.h>
 
 class wxChoice;
@@ -37,12 +39,14 @@ private:
     void Fill(const TEvent& event);
     bool DoExecute(int uid);
     void OnAction(wxCommandEvent& event);
+    void OnOK(wxCommandEvent& event);
 
     wxStaticText* m_date = nullptr;
     wxStaticText* m_name = nullptr;
     wxStaticText* m_source = nullptr;
     wxStaticText* m_dest = nullptr;
     wxStaticText* m_sum = nullptr;
+    wxDateTime m_due; // NEXT of the event shown
     wxRadioButton* m_execute = nullptr;
     wxRadioButton* m_postpone = nullptr;
     wxRadioButton* m_skip = nullptr;

@@ -5,6 +5,7 @@
 #include "dialogs/panelcondition.h"
 #include "dialogs/panelevent.h"
 #include "dialogs/panelshedule.h"
+#include "gui/datelimits.h"
 #include "gui/pagetools.h"
 #include "gui/statustext.h"
 
@@ -112,6 +113,8 @@ void CEventDialog::OnOK(wxCommandEvent&)
         ShowStatusText(this, _(L"Не удалось сохранить событие"));
         return;
     }
+    if (const TEvent* event = FindEvent(m_uid))
+        TellEventEndedAtDateLimit(this, *event);
     EndModal(wxID_OK);
 }
 

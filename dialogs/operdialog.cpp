@@ -12,6 +12,7 @@
 #include "dialogs/operkinds.h"
 #include "gui/bitmaps.h"
 #include "gui/combotree.h"
+#include "gui/datelimits.h"
 #include "gui/pagetools.h"
 #include "gui/statustext.h"
 
@@ -409,6 +410,8 @@ bool COperDialog::Validate()
         control->SetFocus();
         return false;
     };
+    if (!IsStorableDay(m_date->GetValue()))
+        return refuse(m_date, GetStorableDaysMessage());
     if (GetKindPosition() < 0)
         return refuse(m_kind, _(L"Выберите тип операции"));
     if (m_sourceTree->GetSelectedId() <= 0)

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/moneyutils.h"
 #include "dbengine/database.h"
+#include "gui/datelimits.h"
 #include "gui/statustext.h"
 
 #include <wx/datectrl.h>
@@ -139,6 +140,12 @@ bool CPanelCondition::Validate()
         control->SetFocus();
         return false;
     };
+    if (m_dates->GetValue())
+    {
+        for (wxDatePickerCtrl* bound : {m_from, m_to})
+            if (!IsStorableDay(bound->GetValue()))
+                return refuse(bound, GetStorableDaysMessage());
+    }
     if (m_dates->GetValue() && m_from->GetValue().GetDateOnly().IsLaterThan(m_to->GetValue().GetDateOnly()))
         return refuse(m_to, _(L"Начало периода должно быть ранее его окончания"));
     if (m_sum->GetValue() && !CheckNumber(m_total->GetValue()))

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "dbengine/database.h"
 #include "dbengine/eventschedule.h"
+#include "gui/datelimits.h"
 #include "gui/pagetools.h"
 #include "gui/statustext.h"
 
@@ -357,6 +358,8 @@ bool CPanelShedule::Validate()
     switch (m_period->GetSelection())
     {
         case CHOICE_ONCE: // an earlier day would finish the event at once
+            if (!IsStorableDay(m_date->GetValue()))
+                return refuse(m_date, GetStorableDaysMessage());
             return m_date->GetValue().GetDateOnly() >= GetNow().GetDateOnly() ||
                    refuse(m_date, _(L"Дата разового платежа не может быть раньше сегодняшней"));
         case CHOICE_WEEK:

@@ -7,6 +7,7 @@
 #include "dbengine/database.h"
 #include "dialogs/budgetdialog.h"
 #include "gui/columnwidths.h"
+#include "gui/datelimits.h"
 #include "gui/pagetools.h"
 #include "gui/statustext.h"
 
@@ -221,9 +222,17 @@ void CBudgetPage::OnSelectionChanged(wxDataViewEvent&)
         ShowExecution();
 }
 
-// A change of year or period computes the tree once; the status line follows it.
+// A change of year or period computes the tree once; the status line follows it. A year whose days the
+// journal cannot hold is refused and the spin goes back to the year shown.
 void CBudgetPage::OnYear(wxSpinEvent&)
 {
+    if (!IsStorableYear(m_year->GetValue()))
+    {
+        m_year->SetValue(m_model->GetYear());
+        m_year->SetFocus();
+        ShowStatusText(this, GetStorableDaysMessage());
+        return;
+    }
     m_model->SetYear(m_year->GetValue());
     m_view->Expand(m_model->GetRoot());
     ShowExecution();

@@ -32,10 +32,15 @@ const size_t kScanBlockBytes = 1 << 20;
 const int64_t kPageBytes = 4096;
 
 std::atomic<int> g_RecordReadFailure{0};
+wxString g_RecordReadFailureFile; // empty: every file
 
-// True when the seam makes this block read fail.
-bool TakeRecordReadFailure()
+// True when the seam makes this block read of `path` fail.
+bool TakeRecordReadFailure(const wxString& path)
 {
+    if (g_RecordReadFailure.load() == 0)
+        return false;
+    if (!g_RecordReadFailureFile.empty() && wxFileName(path).GetFullName() != g_RecordReadFailureFile)
+        return false;
     int left = g_RecordReadFailure.load();
     while (left > 0)
         if (g_RecordReadFailure.compare_exchange_weak(left, left - 1))
@@ -45,8 +50,9 @@ bool TakeRecordReadFailure()
 
 } // namespace
 
-void SetRecordReadFailureForTesting(int count)
+void SetRecordReadFailureForTesting(int count, const wxString& fileName)
 {
+    g_RecordReadFailureFile = fileName;
     g_RecordReadFailure = std::max(0, count);
 }
 
@@ -575,7 +581,7 @@ size_t TDSTable::RecordsPerBlock() const
 bool TDSTable::ReadBlock(int first, int count, dstable::TPageBlock* block) const
 {
     const size_t bytes = size_t(count) * size_t(m_RecordLength);
-    return block->Reserve(bytes) && !TakeRecordReadFailure() &&
+    return block->Reserve(bytes) && !TakeRecordReadFailure(m_FileName) &&
            GetBytesAt(RecordPos(first), block->data(), bytes);
 }
 

@@ -84,8 +84,9 @@ class TFileImage;
 }
 
 // Test seam: the `count`-th block read of ReadRecords from now on (counted over all threads) fails as a
-// failed read does; 0 switches the fault off.
-void SetRecordReadFailureForTesting(int count);
+// failed read does; 0 switches the fault off. With `fileName` (a bare name such as "operation.table")
+// only the reads of that file count. Set it while no table reads.
+void SetRecordReadFailureForTesting(int count, const wxString& fileName = wxString());
 
 // Column type codes.
 enum
@@ -105,9 +106,10 @@ public:
     static const int kHeaderLength = 18;
     static const int kDescriptorLength = 36;
     static const int kFieldNameLength = 24;
-    static const int kMaxFields = 32767;         // column indexes are int16
-    static const int kMaxRecordLength = 1 << 20; // sane cap on L
-    static const int kDefaultFieldSize = 64;     // AddField without a size
+    static const int kMaxFields = 32767;                // column indexes are int16
+    static const int kMaxRecordLength = 1 << 20;        // sane cap on L
+    static const int kDefaultFieldSize = 64;            // AddField without a size
+    static const int64_t kLastDateSeconds = 2147483646; // 2038-01-19 03:14:06 UTC, the last date kept
 
     // Closed, no file name, counts 0.
     TDSTable();
@@ -245,6 +247,9 @@ public:
     // Stores whole seconds since 1970 UTC; an invalid date, a moment before 1970-01-01 00:00:00 UTC or
     // after 2038-01-19 03:14:06 UTC is stored as -1 (no date).
     bool SetDate(short index, const wxDateTime& value);
+    // Whether SetDate keeps `value` as a date: a valid moment from 1970-01-01 00:00:00 UTC to
+    // 2038-01-19 03:14:06 UTC (the last whole second counted; its milliseconds are dropped).
+    static bool CanHoldDate(const wxDateTime& value);
     // FT_TEXT only. The UTF-8 form is cut at the last whole character that fits the column; a text that
     // cannot be encoded is stored empty.
     bool SetString(short index, const wxString& value);

@@ -13,7 +13,6 @@ namespace
 {
 
 const int32_t kNoDate = -1;
-const int64_t kLastDate = 2147483646; // 2038-01-19 03:14:06 UTC
 
 } // namespace
 
@@ -132,18 +131,20 @@ wxDateTime TDSRecord::GetDate(short index) const
     return wxDateTime(wxLongLong(int64_t(seconds) * 1000));
 }
 
+bool TDSTable::CanHoldDate(const wxDateTime& value)
+{
+    if (!value.IsValid())
+        return false;
+    const int64_t ms = value.GetValue().GetValue();
+    return ms >= 0 && ms / 1000 <= kLastDateSeconds;
+}
+
 bool TDSTable::SetDate(short index, const wxDateTime& value)
 {
     const TField* field = Field(index, FT_DATE);
     if (!field)
         return false;
-    int32_t seconds = kNoDate;
-    if (value.IsValid())
-    {
-        const int64_t ms = value.GetValue().GetValue();
-        if (ms >= 0 && ms / 1000 <= kLastDate)
-            seconds = int32_t(ms / 1000);
-    }
+    const int32_t seconds = CanHoldDate(value) ? int32_t(value.GetValue().GetValue() / 1000) : kNoDate;
     PutI64(Writable() + field->offset, seconds); // widened with its sign
     return true;
 }

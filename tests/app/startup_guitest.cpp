@@ -4,6 +4,7 @@
 #include "app/autobackup.h"
 #include "app/instancelock.h"
 #include "dbengine/dstable/dstable.h"
+#include "dbengine/dstable/dstable_parallel.h"
 #include "dialogs/logondialog.h"
 #include "library/md5.h"
 #include "tests/support/captured_output.h"
@@ -297,6 +298,40 @@ TEST_F(AppTest, ADamagedTableEndsTheStartNamingItAndTouchingNothing)
     EXPECT_EQ(SnapshotTree(Res("database/")), before);
     EXPECT_EQ(ReadFileBytes(damaged), bytes);
     EXPECT_TRUE(ListBackupArchives(Res("backup")).empty());
+}
+
+// A read that fails amid the journal's records (a bad sector under one load slice) ends the start
+// naming operation.table, as a damaged header does, and touches nothing.
+TEST_F(AppTest, AReadThatFailsInTheJournalEndsTheStartNamingIt)
+{
+    WriteQuietConfig();
+    MakeDatabase();
+    ASSERT_TRUE(OpenDatabase());
+    for (int i = 0; i < 200; ++i)
+    {
+        TOperation* op = NewOperation();
+        ASSERT_NE(op, nullptr);
+        op->TYPE = OPER_EXPENSE;
+        op->DATE = wxDateTime(1 + i % 28, wxDateTime::Mar, 2024);
+        op->SRCSUM = op->DSTSUM = 100 + i;
+        ASSERT_TRUE(UpdateOperation(op));
+    }
+    CloseDatabase();
+    dstable::SetSliceMinimumForTesting(20);
+    dstable::SetWorkerCountForTesting(4);
+    const wxString unreadable = Res("database/operation.table");
+    const auto before = SnapshotTree(Res("database/"));
+    ModalScript script;
+    script.Then(wxID_OK);
+    SetRecordReadFailureForTesting(3, "operation.table"); // of four slices
+    EXPECT_FALSE(Start());
+    SetRecordReadFailureForTesting(0);
+    dstable::SetSliceMinimumForTesting(0);
+    dstable::SetWorkerCountForTesting(0);
+    ASSERT_EQ(script.GetShown().size(), 1u);
+    EXPECT_TRUE(script.GetShown()[0].text.Contains(unreadable)) << script.GetShown()[0].text;
+    EXPECT_EQ(Frame(), nullptr);
+    EXPECT_EQ(SnapshotTree(Res("database/")), before);
 }
 
 // A changed byte in a column's name or type ends the start the same way, and nothing is rewritten.

@@ -57,7 +57,6 @@ TEST_F(EventDateTest, RepeatingRulesFindTheNextDay)
         {"day 31 from 31 August", Schedule(PERIOD_MONTH, {1 << 30}, Local(2025, 8, 31)), Local(2025, 10, 31)},
         {"days 1 and 15", Schedule(PERIOD_MONTH, {1 | (1 << 14)}, Local(2025, 3, 1)), Local(2025, 3, 15)},
         {"29 February", Schedule(PERIOD_YEAR, {0, 1 << 28}, Local(2025, 3, 1)), Local(2028, 2, 29)},
-        {"29 February past 2100", Schedule(PERIOD_YEAR, {0, 1 << 28}, Local(2096, 3, 1)), Local(2104, 2, 29)},
         {"5 December", Schedule(PERIOD_YEAR, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1 << 4}, Local(2025, 3, 1)),
          Local(2025, 12, 5)},
         {"every 3 days", Schedule(PERIOD_DAY, {3}, Local(2025, 3, 1)), Local(2025, 3, 4)},
@@ -83,6 +82,48 @@ TEST_F(EventDateTest, CalendarDaysKeepTheTimeOfDayAcrossDaylightSaving)
     EXPECT_EQ((autumn - Local(2024, 10, 25, 0)).GetHours(), 73);
     // A time of day that the spring change skips does not drift into the following days.
     EXPECT_EQ(NextOf(Schedule(PERIOD_MONTH, {1 << 0}, Local(2024, 3, 30, 2, 30))).GetHour(), 2);
+}
+
+// A next day the table files cannot hold (after 2038-01-19 03:14:06 UTC) ends the event, and the day
+// that ended it can be told; an event that ends otherwise, or goes on, has none to tell.
+TEST_F(EventDateTest, ANextDayTheFilesCannotHoldEndsTheEvent)
+{
+    TEvent counted = Schedule(PERIOD_DAY, {1}, Local(2038, 1, 19), COND_COUNT);
+    counted.COND0 = 0;
+    struct Case
+    {
+        const char* what;
+        TEvent event;
+        wxDateTime next, beyond;
+    };
+    const Case cases[] = {
+        {"the last day stands", Schedule(PERIOD_DAY, {1}, Local(2038, 1, 18)), Local(2038, 1, 19),
+         wxDateTime()},
+        {"the day after it ends", Schedule(PERIOD_DAY, {1}, Local(2038, 1, 19)), wxDateTime(),
+         Local(2038, 1, 20)},
+        {"29 February past 2100", Schedule(PERIOD_YEAR, {0, 1 << 28}, Local(2096, 3, 1)), wxDateTime(),
+         Local(2104, 2, 29)},
+        {"weekly into 2038", Schedule(PERIOD_WEEK, {kMonday}, Local(2038, 1, 18)), wxDateTime(),
+         Local(2038, 1, 25)},
+        {"a used-up count", counted, wxDateTime(), wxDateTime()},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TEvent event = c.event;
+        ASSERT_TRUE(CalcEventNextDate(&event));
+        EXPECT_EQ(event.NEXT.IsValid(), c.next.IsValid());
+        if (c.next.IsValid())
+        {
+            EXPECT_EQ(event.NEXT, c.next);
+        }
+        const wxDateTime beyond = GetEventDateBeyondLimit(event);
+        EXPECT_EQ(beyond.IsValid(), c.beyond.IsValid());
+        if (c.beyond.IsValid())
+        {
+            EXPECT_EQ(beyond, c.beyond);
+        }
+    }
 }
 
 TEST_F(EventDateTest, RulesThatNameNoComingDayFinishTheEvent)

@@ -100,6 +100,25 @@ TEST_F(ParallelOpenTest, AFailedReadInOneWorkerFailsTheOpenCleanly)
     EXPECT_EQ(FindOperation(299)->COMMENTS.Get(), L"comment 299");
 }
 
+// The open that such a read fails names the table it failed in, whichever slice it was in.
+TEST_F(ParallelOpenTest, AFailedReadNamesItsTable)
+{
+    for (int i = 0; i < 300; ++i)
+        ASSERT_NE(AddOperation(OPER_EXPENSE, Local(2020, 1, 1 + i % 28), 1, 2, 100, 100), nullptr);
+    CloseDatabase();
+    dstable::SetSliceMinimumForTesting(20);
+    for (int failing : {1, 3, 8}) // of eight slices
+    {
+        SCOPED_TRACE(failing);
+        SetRecordReadFailureForTesting(failing, "operation.table");
+        EXPECT_FALSE(OpenDatabase());
+        SetRecordReadFailureForTesting(0);
+        EXPECT_EQ(GetDatabaseOpenProblem(), DbPath("operation.table"));
+    }
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_EQ(GetDatabaseOpenProblem(), wxString());
+}
+
 // The same database opened with one thread and with many: every table the same.
 TEST_F(ParallelOpenTest, ManyThreadsOpenWhatOneOpens)
 {

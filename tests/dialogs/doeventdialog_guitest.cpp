@@ -6,6 +6,7 @@
 #include "dbengine/eventschedule.h"
 #include "dbengine/tables/tablebase.h"
 #include "dialogs/operdialog.h"
+#include "gui/datelimits.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/facade_fixture.h"
 #include "tests/support/modal_script.h"
@@ -326,4 +327,53 @@ TEST_F(DoEventDialogTest, APaymentThatCannotBeWrittenIsToldAndTheReminderAskedAg
     EXPECT_EQ(now->COND0, before.COND0);
     EXPECT_EQ(GetOperationCount(), 0u);
     EXPECT_EQ(ReadBytes(GetDatabaseDir() + "operation.table"), operations);
+}
+
+// A day past what the table files hold (2038-01-19): a postponement there is refused at its count with
+// nothing changed, and an occurrence that moves the event there ends it and says which event and why.
+TEST_F(DoEventDialogTest, ADayTheFilesCannotHoldEndsTheEventOrRefusesThePostponement)
+{
+    const int uid = AddDue(L"Связь", OPER_EXPENSE, m_cash, m_food, 500);
+    TEvent* event = FindEvent(uid);
+    event->PERIOD = PERIOD_DAY;
+    event->MASK[0] = 1;
+    event->LAST = Local(2038, 1, 18);
+    event->NEXT = Local(2038, 1, 19);
+    ASSERT_TRUE(UpdateEvent(event));
+
+    ModalScript script;
+    script.Then([](wxDialog*) { return static_cast<int>(wxID_NONE); })
+        .Then(wxID_OK); // the reminder, the news
+    wxString refusal;
+    bool openAfterRefusal = false, focusAtCount = false;
+    int eventsAfterRefusal = 0;
+    EXPECT_TRUE(Run(uid,
+                    [&](CDoEventDialog* d)
+                    {
+                        auto* count = Field<wxSpinCtrl>(d, "count");
+                        ChooseAction(d, "postpone");
+                        count->SetValue(1);
+                        m_frame->SetStatusText(wxEmptyString);
+                        ClickButton(d, wxID_OK);
+                        refusal = StatusText();
+                        openAfterRefusal = d->IsModal();
+                        wxWindow* focus = wxWindow::FindFocus();
+                        focusAtCount = focus && (focus == count || count->IsDescendant(focus));
+                        eventsAfterRefusal = GetEventCount();
+                        ChooseAction(d, "skip");
+                        ClickButton(d, wxID_OK);
+                    }));
+    EXPECT_EQ(refusal, GetStorableDaysMessage());
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_TRUE(focusAtCount);
+    EXPECT_EQ(eventsAfterRefusal, 1);
+    ASSERT_EQ(script.GetShown().size(), 2u);
+    EXPECT_EQ(script.GetShown()[1].kind, "message");
+    EXPECT_TRUE(script.GetShown()[1].text.Contains(L"«Связь»")) << script.GetShown()[1].text;
+    EXPECT_TRUE(script.GetShown()[1].text.Contains(Local(2038, 1, 20).FormatDate()));
+    CloseDatabase();
+    ASSERT_TRUE(OpenDatabase());
+    ASSERT_NE(FindEvent(uid), nullptr);
+    EXPECT_FALSE(FindEvent(uid)->NEXT.IsValid());
+    EXPECT_EQ(FindEvent(uid)->LAST, Local(2038, 1, 19));
 }

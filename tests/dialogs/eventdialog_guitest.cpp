@@ -4,11 +4,14 @@
 #include "dialogs/eventdialog.h"
 #include "dialogs/panelshedule.h"
 #include "gui/combotree.h"
+#include "gui/datelimits.h"
 
 #include "dbengine/eventschedule.h"
 #include "dbengine/tables/tablebase.h"
+#include "tests/support/date_typing.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/facade_fixture.h"
+#include "tests/support/modal_script.h"
 
 #include <wx/datectrl.h>
 #include <wx/notebook.h>
@@ -644,6 +647,83 @@ TEST_F(EventDialogTest, AOneTimeDateBeforeTodayIsRefusedOnTheDate)
         EXPECT_EQ(page, 1);
         EXPECT_TRUE(focusOnDate);
     }
+}
+
+// Days the table files cannot hold, typed into each date of the editor, are refused at that date with
+// nothing stored; days they hold are taken.
+TEST_F(EventDialogTest, ADayTheFilesCannotHoldIsRefusedAtItsDate)
+{
+    struct Case
+    {
+        const char* field; // "date" of a one-time payment, or a bound of the dates condition
+        wxDateTime day;
+        bool stored;
+    } cases[] = {
+        {"date", Local(1969, 12, 31), false}, {"date", Local(2038, 1, 20), false},
+        {"date", Local(2999, 1, 1), false},   {"date", Local(2038, 1, 18), true},
+        {"from", Local(1969, 12, 31), false}, {"to", Local(2999, 1, 1), false},
+        {"to", Local(2038, 1, 20), false},    {"to", Local(2038, 1, 18), true},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string field = c.field;
+        SCOPED_TRACE(field + " " + c.day.FormatISODate().ToStdString());
+        const int events = GetEventCount();
+        int page = -1;
+        bool open = false, focusAtDate = false;
+        wxString message;
+        const bool stored = Run(
+            nullptr,
+            [&](EditorUser& u)
+            {
+                FillExpense(u, field + c.day.FormatISODate().ToStdString());
+                if (field != "date")
+                {
+                    u.Choose("period", PERIOD_CHOICE_DAY);
+                    u.Radio("dates");
+                    u.SetDate(field == "from" ? "to" : "from", Day2026(3, 18));
+                }
+                auto* picker = u.Find<wxDatePickerCtrl>(c.field);
+                TypeDate(picker, c.day);
+                m_frame->SetStatusText(wxString());
+                u.Ok();
+                page = u.Page();
+                message = StatusText();
+                wxWindow* focus = wxWindow::FindFocus();
+                focusAtDate = focus && (focus == picker || picker->IsDescendant(focus));
+            },
+            nullptr, &open);
+        EXPECT_EQ(stored, c.stored);
+        if (c.stored)
+            continue;
+        EXPECT_TRUE(open);
+        EXPECT_EQ(GetEventCount(), events);
+        EXPECT_EQ(message, GetStorableDaysMessage());
+        EXPECT_EQ(page, field == "date" ? 1 : 2);
+        EXPECT_TRUE(focusAtDate);
+    }
+}
+
+// A schedule whose first day lies past what the table files hold is stored ended, and the editor says
+// which event ended and why.
+TEST_F(EventDialogTest, AScheduleThatLeavesTheFilesDaysEndsAndIsTold)
+{
+    SetNowForTesting(Local(2038, 1, 10, 10));
+    ModalScript script;
+    script.Then([](wxDialog*) { return static_cast<int>(wxID_NONE); }).Then(wxID_OK); // the editor, the news
+    ASSERT_TRUE(Run(nullptr,
+                    [&](EditorUser& u)
+                    {
+                        FillExpense(u, L"Аренда");
+                        u.Choose("period", PERIOD_CHOICE_DAY);
+                        u.Find<wxSpinCtrl>("step")->SetValue(30);
+                        u.Ok();
+                    }));
+    EXPECT_FALSE(LastEvent()->NEXT.IsValid());
+    ASSERT_EQ(script.GetShown().size(), 2u);
+    EXPECT_EQ(script.GetShown()[1].kind, "message");
+    EXPECT_TRUE(script.GetShown()[1].text.Contains(L"«Аренда»")) << script.GetShown()[1].text;
+    EXPECT_TRUE(script.GetShown()[1].text.Contains(Local(2038, 2, 9).FormatDate()));
 }
 
 TEST_F(EventDialogTest, EditingRecomputesAndAFailedWriteStoresNothing)

@@ -6,6 +6,8 @@
 #include "dialogs/billdialog.h"
 #include "dialogs/eventdialog.h"
 #include "gui/combotree.h"
+#include "gui/datelimits.h"
+#include "tests/support/date_typing.h"
 #include "tests/support/jurnal_fixture.h"
 #include "tests/support/modal_script.h"
 
@@ -355,6 +357,63 @@ TEST_F(OperDialogTest, EachCheckRefusesInOrderWithItsText)
     EXPECT_EQ(messages, expected);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(GetOperationCount(), 0);
+}
+
+// A typed day whose local midnight the table files cannot hold is refused at the date with its
+// message, nothing written; days they hold are stored and read back after a reopen. The days are
+// outside or inside the limits in every time zone (the zones' own edges: tests/gui/datelimits_test).
+TEST_F(OperDialogTest, ADayTheFilesCannotHoldIsRefusedAtTheDate)
+{
+    struct Case
+    {
+        int year, month, day;
+        bool stored;
+    };
+    const Case cases[] = {
+        {1969, 12, 31, false}, {1970, 1, 2, true},  {2038, 1, 18, true},
+        {2038, 1, 20, false},  {2999, 1, 1, false},
+    };
+    for (const Case& c : cases)
+    {
+        const wxDateTime day(c.day, wxDateTime::Month(c.month - 1), c.year);
+        SCOPED_TRACE(day.FormatISODate().ToStdString());
+        const int before = GetOperationCount();
+        wxDateTime typed;
+        wxString message;
+        bool focusAtDate = false;
+        COperDialog* dialog = Open(
+            [&](DialogUser& user)
+            {
+                user.Pick("source", m_cash);
+                user.Pick("dest", m_food);
+                user.Amount()->SetValue("5.00");
+                auto* picker = user.Find<wxDatePickerCtrl>("date");
+                TypeDate(picker, day);
+                typed = picker->GetValue();
+                user.Amount()->SetFocus();
+                m_frame->SetStatusText(wxEmptyString);
+                user.Press(wxID_OK);
+                message = StatusText();
+                wxWindow* focus = wxWindow::FindFocus();
+                focusAtDate = focus && (focus == picker || picker->IsDescendant(focus));
+            });
+        const int uid = dialog->New(wxInvalidDateTime, OPER_EXPENSE, 0, 0);
+        EXPECT_EQ(typed, day);
+        if (!c.stored)
+        {
+            EXPECT_LT(uid, 0);
+            EXPECT_EQ(GetOperationCount(), before);
+            EXPECT_EQ(message, GetStorableDaysMessage());
+            EXPECT_TRUE(focusAtDate);
+            continue;
+        }
+        ASSERT_GE(uid, 0);
+        CloseDatabase();
+        ASSERT_TRUE(OpenDatabase());
+        const TOperation* op = FindOperation(uid);
+        ASSERT_NE(op, nullptr);
+        EXPECT_EQ(op->DATE, day);
+    }
 }
 
 TEST_F(OperDialogTest, AGroupOrTheRootIsNoSide)

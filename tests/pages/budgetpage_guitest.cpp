@@ -5,6 +5,7 @@
 #include "core/options.h"
 #include "datamodels/budgetmodel.h"
 #include "dialogs/budgetdialog.h"
+#include "gui/datelimits.h"
 #include "tests/support/budget_fixture.h"
 #include "tests/support/facade_fixture.h"
 #include "tests/support/keyboard.h"
@@ -197,6 +198,24 @@ TEST_F(BudgetPageTest, StatusLineFollowsYearAndPeriod)
     EXPECT_EQ(StatusText(), Pct(L"Период: Январь 2023   Приход:    Расход: "));
     EXPECT_EQ(Cell(m_food, CBudgetModel::COL_EXPENSE_PLAN), "");
     EXPECT_TRUE(m_page->GetModel()->FindItem(m_food).IsOk());
+}
+
+// A year whose days the journal's files cannot hold is refused at the spin, which goes back to the year
+// shown; the last year they reach is taken.
+TEST_F(BudgetPageTest, AYearTheFilesCannotHoldIsRefused)
+{
+    MakePage();
+    for (int year : {2039, 2999})
+    {
+        SCOPED_TRACE(year);
+        ChooseYear(year);
+        EXPECT_EQ(m_page->GetYearSpin()->GetValue(), 2024);
+        EXPECT_EQ(m_page->GetModel()->GetYear(), 2024);
+        EXPECT_EQ(StatusText(), GetStorableDaysMessage());
+    }
+    ChooseYear(2038);
+    EXPECT_EQ(m_page->GetModel()->GetYear(), 2038);
+    EXPECT_EQ(StatusText(), Pct(L"Период: Март 2038   Приход:    Расход: "));
 }
 
 TEST_F(BudgetPageTest, EditedPlansReachTheTable)

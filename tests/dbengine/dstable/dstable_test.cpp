@@ -320,6 +320,7 @@ TEST_F(DSTableTest, NumbersDatesAndFlagsRoundTrip)
         EXPECT_EQ(fresh.GetDouble(2), c.rate);
         EXPECT_EQ(fresh.GetMoney(4), c.sum);
         EXPECT_EQ(fresh.GetBool(6), c.on);
+        EXPECT_EQ(TDSTable::CanHoldDate(c.date), c.hasDate);
         const wxDateTime date = fresh.GetDate(3);
         ASSERT_EQ(date.IsValid(), c.hasDate);
         if (c.hasDate)
