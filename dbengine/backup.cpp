@@ -2,7 +2,9 @@
 //
 // The archive: one deflated entry per "*.table" file of the database folder, named with the bare file
 // name and holding the file's bytes unchanged, each dated when it was added; the archive comment is
-// "bellwig", the version and the system name in lower case, separated by blanks.
+// "bellwig", the version and the system name in lower case, separated by blanks. An entry of a file
+// near 4 GiB or longer carries Zip64 sizes (kZip64From); the toolkit adds Zip64 offsets and the Zip64
+// end record where the archive passes 4 GiB.
 //
 // Backup, in this order:
 //   1. the archive is written into a private temporary file ".<name>.part-XXXXXX" beside `path`; every
@@ -25,8 +27,8 @@
 //   1. the comment must contain "bellwig";
 //   2. each of the seven table entries is copied into a private temporary file in the database folder.
 //      Each must be present exactly once under its exact name, read to its end without a CRC or length
-//      error, and stay within kMaxTableBytes. Other entries are passed over; no name from the archive
-//      is ever used as a path;
+//      error, and declare at most kMaxTableBytes; no more than it declares is ever written. Other
+//      entries are passed over; no name from the archive is ever used as a path;
 //   3. each copy must start with the table magic and open as a table;
 //   4. every live file is hard-linked to "<name>.restore-old", the database is closed, any journal of
 //      the engine is removed (nothing of it may roll over the new tables), the folder is synced, the
@@ -67,9 +69,12 @@
 
 namespace
 {
-// The largest table file a restore accepts: far beyond any household, small enough that a damaged
-// archive cannot fill the disk.
-const wxFileOffset kMaxTableBytes = wxFileOffset(1) << 31;
+// The largest entry a check or a restore takes: the longest table file the engine opens. An entry is
+// never read past the size it declares, so a damaged or foreign archive writes no more than it says.
+const wxFileOffset kMaxTableBytes = TDSTable::kMaxFileLength;
+// From this length on a file's entry is written with Zip64 sizes: the plain fields end below 4 GiB, and
+// deflate may make incompressible data a little longer. Shorter files keep the plain form.
+const wxFileOffset kZip64From = (wxFileOffset(1) << 32) - (wxFileOffset(1) << 24);
 const size_t kCopyBlock = 1 << 16;
 const char kTableMagic[8] = {'D', 'S', 'T', 'A', 'B', 'L', 'E', '\0'};
 
@@ -258,6 +263,11 @@ int SnapshotFile(int in, const wxString& scratchFolder)
 bool CopyIntoEntry(wxZipOutputStream& zip, const CArchiveSink& sink, wxFile& in, const wxString& name,
                    TCopyCount& count)
 {
+    const wxFileOffset length = in.Length();
+    if (length == wxInvalidOffset)
+        return false;
+    // Read when the entry's header is written, at its first bytes: the previous entry is closed by then.
+    zip.SetFormat(length >= kZip64From ? wxZIP_FORMAT_ZIP64 : wxZIP_FORMAT_DEFAULT);
     if (!zip.PutNextEntry(name, GetNow()))
         return false;
     std::vector<char> block(kCopyBlock);
@@ -354,6 +364,12 @@ bool ListTableFiles(const wxString& folder, wxArrayString& names)
     return true;
 }
 
+// `done` of `total` scaled to `scale`; done * scale could pass 64 bits.
+wxFileOffset ShareOf(wxFileOffset done, wxFileOffset total, wxFileOffset scale)
+{
+    return static_cast<wxFileOffset>(static_cast<long double>(done) * scale / total);
+}
+
 wxFileOffset TotalBytes(const wxString& folder, const wxArrayString& names)
 {
     wxFileOffset total = 0;
@@ -403,13 +419,14 @@ bool HasComment(const wxString& path)
     return zip.GetComment().Contains(L"bellwig");
 }
 
-// Reads the current entry to its end; false on a read error (a bad CRC or length included), more than
-// kMaxTableBytes, a table entry that does not start with the table magic, or when `take` (handed each
-// block read) says stop.
+// Reads the current entry to its end; false on a read error (a bad CRC or length included), a declared
+// size beyond kMaxTableBytes, more bytes than declared (never handed to `take`), a table entry that
+// does not start with the table magic, or when `take` (handed each block read) says stop.
 template <class Take>
 bool ReadEntryThrough(wxZipInputStream& zip, const wxZipEntry& entry, bool isTable, Take take)
 {
-    if (entry.IsDir() || entry.GetSize() > kMaxTableBytes)
+    const wxFileOffset declared = entry.GetSize();
+    if (entry.IsDir() || declared < 0 || declared > kMaxTableBytes)
         return false;
     std::vector<char> block(kCopyBlock);
     wxFileOffset total = 0;
@@ -423,7 +440,7 @@ bool ReadEntryThrough(wxZipInputStream& zip, const wxZipEntry& entry, bool isTab
             (got < sizeof(kTableMagic) || std::memcmp(block.data(), kTableMagic, sizeof(kTableMagic)) != 0))
             return false;
         total += static_cast<wxFileOffset>(got);
-        if (total > kMaxTableBytes || (got == 0 && !zip.Eof()) || !take(block.data(), got))
+        if (total > declared || (got == 0 && !zip.Eof()) || !take(block.data(), got))
             return false;
     }
     return zip.GetLastError() == wxSTREAM_EOF && (!isTable || total >= wxFileOffset(sizeof(kTableMagic)));
@@ -454,8 +471,7 @@ template <class Take> bool WalkEntries(wxInputStream& in, Take take)
     return std::all_of(std::begin(seen), std::end(seen), [](bool present) { return present; });
 }
 
-// Copies the current entry into `file`; false on a read error (a bad CRC or length included), a write
-// error or more than kMaxTableBytes.
+// Copies the current entry into `file`; false as ReadEntryThrough, or on a write error.
 bool CopyEntry(wxZipInputStream& zip, const wxZipEntry& entry, wxFile& file)
 {
     const auto write = [&file](const char* data, size_t got)
@@ -599,7 +615,7 @@ bool BackupDatabaseFiles(const wxString& folder, const wxString& path, const TBa
     const bool written = WriteArchive(fd, folder, names, scratch.empty() ? wxString(L".") : scratch, count);
     const wxFileOffset half = count.total;
     const TBackupProgress check = [&progress, half](wxFileOffset done, wxFileOffset total)
-    { return !progress || total <= 0 || progress(half + done * half / total, 2 * half); };
+    { return !progress || total <= 0 || progress(half + ShareOf(done, total, half), 2 * half); };
     if (::close(fd) != 0 || !written || !VerifyBackupArchive(temp, check))
         return false;
     if (g_Faults.failRename || !RenameOver(temp, path))

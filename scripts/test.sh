@@ -6,7 +6,8 @@
 #  3. the engine's, the tables' and the facade's tests under ThreadSanitizer (the tables load on several
 #     threads at once),
 #  4. the table-file fuzz target for FUZZ_SECONDS (default 60) from a seed corpus of valid files.
-# The sanitizer runs pick their tests by CTest label (tests/CMakeLists.txt): the folder a test program tests.
+# The sanitizer runs pick their tests by CTest label (tests/CMakeLists.txt): the folder a test program tests;
+# they leave out the long tests (label long), which the first run has run once already.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
@@ -25,7 +26,8 @@ echo "== engine tests under the sanitizers"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBELLWIG_SANITIZE=ON -DBELLWIG_GUI=OFF -DBELLWIG_BENCH=OFF
 cmake --build build-asan -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" \
-    timeout 1800 ctest --test-dir build-asan --no-tests=error --output-on-failure --timeout 300 -j"$JOBS"
+    timeout 1800 ctest --test-dir build-asan --no-tests=error --output-on-failure --timeout 300 -j"$JOBS" \
+    -LE long
 
 echo "== start-up tests of the program under the sanitizers"
 cmake -S . -B build-asan-gui -DCMAKE_BUILD_TYPE=Debug -DBELLWIG_SANITIZE=ON -DBELLWIG_GUI=ON -DBELLWIG_BENCH=OFF
@@ -39,7 +41,7 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBELLWIG_TSAN=ON -DB
 cmake --build build-tsan -j"$JOBS" --target test_dbengine_dstable test_dbengine_tables test_dbengine
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     timeout 1800 ctest --test-dir build-tsan --no-tests=error --output-on-failure --timeout 600 -j"$JOBS" \
-    -L '^dbengine$'
+    -L '^dbengine$' -LE long
 
 echo "== fuzzing the table reader"
 if [ -f fuzz/CMakeLists.txt ]; then

@@ -106,9 +106,13 @@ public:
     static const int kHeaderLength = 18;
     static const int kDescriptorLength = 36;
     static const int kFieldNameLength = 24;
-    static const int kMaxFields = 32767;                // column indexes are int16
-    static const int kMaxRecordLength = 1 << 20;        // sane cap on L
-    static const int kDefaultFieldSize = 64;            // AddField without a size
+    static const int kMaxFields = 32767;         // column indexes are int16
+    static const int kMaxRecordLength = 1 << 20; // sane cap on L
+    static const int kDefaultFieldSize = 64;     // AddField without a size
+    // The longest file Open takes: the most columns, the longest record and the most records the counts
+    // hold (about 2 PiB).
+    static constexpr int64_t kMaxFileLength =
+        kHeaderLength + int64_t(kDescriptorLength) * kMaxFields + int64_t(INT32_MAX) * kMaxRecordLength;
     static const int64_t kLastDateSeconds = 2147483646; // 2038-01-19 03:14:06 UTC, the last date kept
 
     // Closed, no file name, counts 0.

@@ -4,6 +4,9 @@
 
 #include <wx/filename.h>
 
+#include <fstream>
+#include <memory>
+
 namespace
 {
 const wxString kComment = L"bellwig 3.1.4 linux";
@@ -63,27 +66,46 @@ bool DamageEntryData(const wxString& path, const FileBytes& entry)
     return WriteBytes(path, zip);
 }
 
-// Makes the local and the central header of `name` declare `size` bytes of uncompressed data.
-bool DeclareSize(const wxString& path, const std::string& name, uint32_t size)
+// Rewrites the archive with the local and the central header of `name` declaring `size` bytes of
+// uncompressed data (in Zip64 fields past 4 GiB); every entry's data and the comment are copied as they
+// are.
+bool DeclareSize(const wxString& path, const std::string& name, wxFileOffset size)
 {
-    FileBytes zip = ReadBytes(path);
-    int patched = 0;
-    for (auto at = zip.begin(); (at = std::search(at, zip.end(), name.begin(), name.end())) != zip.end();
-         ++at)
+    const wxString copy = path + L".declared";
+    bool found = false;
     {
-        const long offset = at - zip.begin();
-        const bool local =
-            offset >= 30 && zip[offset - 30] == 'P' && zip[offset - 29] == 'K' && zip[offset - 28] == 3;
-        const bool central =
-            offset >= 46 && zip[offset - 46] == 'P' && zip[offset - 45] == 'K' && zip[offset - 44] == 1;
-        const long field = local ? offset - 30 + 22 : (central ? offset - 46 + 24 : -1);
-        if (field < 0)
-            continue;
-        for (int i = 0; i < 4; ++i)
-            zip[field + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
-        ++patched;
+        wxFileInputStream in(path);
+        wxZipInputStream zipIn(in, wxConvUTF8);
+        wxFileOutputStream out(copy);
+        wxZipOutputStream zipOut(out, -1, wxConvUTF8);
+        zipOut.CopyArchiveMetaData(zipIn);
+        for (std::unique_ptr<wxZipEntry> entry(zipIn.GetNextEntry()); entry;
+             entry.reset(zipIn.GetNextEntry()))
+        {
+            if (entry->GetName(wxPATH_UNIX) == wxString::FromUTF8(name.c_str()))
+            {
+                entry->SetSize(size);
+                found = true;
+            }
+            if (!zipOut.CopyEntry(entry.release(), zipIn))
+                return false;
+        }
+        if (!zipOut.Close() || !out.Close())
+            return false;
     }
-    return patched == 2 && WriteBytes(path, zip);
+    return found && wxRenameFile(copy, path);
+}
+
+// The bytes this process has handed to the system's write calls so far; -1 when the system does not say.
+long long BytesWritten()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "wchar:")
+            return value;
+    return -1;
 }
 } // namespace
 
@@ -169,14 +191,46 @@ TEST_F(RestoreTest, DamagedFilesChangeNothing)
         EXPECT_FALSE(RestoreDatabase(path)) << cut;
         ExpectUntouched();
     }
-    ASSERT_TRUE(WriteZip(path, good, kComment));
-    ASSERT_TRUE(DeclareSize(path, "operation.table", 0xF0000000u)); // beyond the size bound
-    EXPECT_FALSE(RestoreDatabase(path));
-    ExpectUntouched();
+    const std::pair<const char*, wxFileOffset> declared[] = {
+        {"more than the entry holds", 0xF0000000},
+        {"beyond any table file", TDSTable::kMaxFileLength + 1},
+    };
+    for (const auto& [what, size] : declared)
+    {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(WriteZip(path, good, kComment));
+        ASSERT_TRUE(DeclareSize(path, "operation.table", size));
+        EXPECT_FALSE(RestoreDatabase(path));
+        ExpectUntouched();
+    }
 
     ASSERT_TRUE(WriteBytes(path, FileBytes(5000, 'z')));
     EXPECT_FALSE(RestoreDatabase(path));
     EXPECT_FALSE(RestoreDatabase(ArchivePath("nothing-here.zip")));
+    ExpectUntouched();
+}
+
+// An entry that inflates to far more than it declares is refused once it passes its declared size:
+// what it holds beyond that is never written.
+TEST_F(RestoreTest, NothingBeyondAnEntrysDeclaredSizeIsWritten)
+{
+    const wxString source = TempPath("source") + L"/";
+    ASSERT_TRUE(wxMkdir(source));
+    for (const ArchiveEntry& table : LiveTables())
+        ASSERT_TRUE(WriteBytes(source + wxString::FromUTF8(table.name.c_str()), table.bytes));
+    const size_t padding = 64 << 20;
+    FileBytes padded = ReadBytes(DbPath("operation.table"));
+    const wxFileOffset tableSize = static_cast<wxFileOffset>(padded.size());
+    padded.resize(padded.size() + padding);
+    ASSERT_TRUE(WriteBytes(source + L"operation.table", padded));
+    const wxString path = ArchivePath("padded.zip");
+    ASSERT_TRUE(BackupDatabaseFiles(source, path, TBackupProgress())); // deflated: 64 MiB in little space
+    ASSERT_TRUE(DeclareSize(path, "operation.table", tableSize));
+
+    const long long before = BytesWritten();
+    ASSERT_GE(before, 0) << "no /proc/self/io";
+    EXPECT_FALSE(RestoreDatabase(path));
+    EXPECT_LT(BytesWritten() - before, static_cast<long long>(padding / 8));
     ExpectUntouched();
 }
 
