@@ -17,11 +17,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <fcntl.h>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -293,6 +298,54 @@ bool IsRefused(const wxString& path)
     return ::stat(path.fn_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
+// The line breaks of `bytes` as the toolkit's reader splits lines ("\n", "\r\n" or "\r" alone), and
+// one for a last line without a break.
+long CountLines(const std::string& bytes)
+{
+    long lines = 0;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
+            ++lines;
+    const bool open = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
+    return open ? lines + 1 : lines;
+}
+
+// At most `limit` bytes of the open file `fd`, read from its start.
+std::string ReadHead(int fd, size_t limit)
+{
+    std::string bytes(limit, '\0');
+    size_t got = 0;
+    while (got < limit)
+    {
+        const ssize_t n = ::read(fd, &bytes[got], limit - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+// A regular file past OPT_FILE_MAX_BYTES or OPT_FILE_MAX_LINES, which the toolkit's reader would take
+// time for with the square of a group's keys: told from its size, then from one read of at most that
+// many bytes. A file that cannot be opened is left to the reader, which takes nothing from it.
+bool IsOversized(const wxString& path)
+{
+    struct stat st;
+    if (::stat(path.fn_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    if (st.st_size > OPT_FILE_MAX_BYTES)
+        return true;
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const std::string head = ReadHead(fd, OPT_FILE_MAX_BYTES + 1);
+    ::close(fd);
+    return head.size() > static_cast<size_t>(OPT_FILE_MAX_BYTES) || CountLines(head) > OPT_FILE_MAX_LINES;
+}
+
 // A temporary file that a killed save may have left beside the settings file: "<name>.XXXXXX" of the
 // safe write, "<name>XXXXXX" of the toolkit's own writer (which removed the file before its rename).
 bool IsLeftoverName(const wxString& name, const wxString& base)
@@ -346,12 +399,13 @@ bool ReadCompleteText(const wxString& path, wxString* text)
     return file.IsOpened() && file.ReadAll(text, wxConvUTF8) && !text->empty() && text->Last() == '\n';
 }
 
-// The newest complete leftover of the missing settings file `path`; empty when there is none.
+// The newest complete leftover within the limits of the missing settings file `path`; empty when there
+// is none.
 wxString FindCompleteLeftover(const wxString& path)
 {
     wxString text;
     for (const Leftover& leftover : FindLeftovers(path))
-        if (ReadCompleteText(leftover.path, &text))
+        if (!IsOversized(leftover.path) && ReadCompleteText(leftover.path, &text))
             return leftover.path;
     return wxString();
 }
@@ -367,7 +421,7 @@ wxString LoadSource(const wxString& path)
 
 void LoadSet(const wxString& path, OptionSet set)
 {
-    if (IsRefused(path))
+    if (IsRefused(path) || IsOversized(path))
         return;
     ConfigSession session(LoadSource(path));
     for (const OptionRow& row : kTable)
@@ -378,13 +432,11 @@ void LoadSet(const wxString& path, OptionSet set)
 // The file as a load reads it, with the keys of `sets` rewritten (set by set, each in the order of
 // its indexes), is made as text and put in place by the safe write: the toolkit's own writer removes
 // the old file before its rename and is left nothing to write.
-bool SaveSets(const wxString& path, std::initializer_list<OptionSet> sets)
+bool WriteSets(const wxString& path, std::initializer_list<OptionSet> sets)
 {
-    if (IsRefused(path))
-        return false; // neither read nor written into
     const wxString source = LoadSource(path);
-    if (Exists(source) && !wxFile::Access(source, wxFile::read))
-        return false; // the other set's keys could not be kept
+    if (wxFileExists(source) && !wxFile::Access(source, wxFile::read))
+        return false; // the other set's keys could not be kept (a link to nothing is a missing file)
     ConfigSession session(source);
     wxFileConfig& config = session.Config();
     bool ok = true;
@@ -396,6 +448,36 @@ bool SaveSets(const wxString& path, std::initializer_list<OptionSet> sets)
     wxStringOutputStream out(&text, wxConvUTF8);
     ok = config.Save(out, wxConvUTF8) && ok;
     return ok && ReplaceTextFile(path, text, FILE_PRIVATE);
+}
+
+// The file a link at `path` names, or `path` itself; empty when it cannot be told.
+std::string FileNamed(const wxString& path)
+{
+    char* real = ::realpath(path.fn_str(), nullptr);
+    const std::string file = real ? real : "";
+    std::free(real);
+    return file;
+}
+
+// The oversized file is renamed aside (nothing is copied), then the sets are written as into a missing
+// file; when that write fails, the file is renamed back.
+bool SaveOverOversized(const wxString& path, std::initializer_list<OptionSet> sets)
+{
+    const std::string file = FileNamed(path);
+    const std::string aside = file + OPT_FILE_ASIDE_SUFFIX;
+    if (file.empty() || ::rename(file.c_str(), aside.c_str()) != 0)
+        return false;
+    if (WriteSets(path, sets))
+        return true;
+    ::rename(aside.c_str(), file.c_str());
+    return false;
+}
+
+bool SaveSets(const wxString& path, std::initializer_list<OptionSet> sets)
+{
+    if (IsRefused(path))
+        return false; // neither read nor written into
+    return IsOversized(path) ? SaveOverOversized(path, sets) : WriteSets(path, sets);
 }
 } // namespace
 

@@ -30,6 +30,17 @@
 // user (0600). A kill may leave a temporary beside the file: while the file is missing, a load or a
 // save reads the newest complete one (the toolkit's own writer removed the file before its rename),
 // and RecoverLeftovers makes it the file and removes the others.
+//
+// A file past OPT_FILE_MAX_BYTES or OPT_FILE_MAX_LINES (below) is not in the expected format: the
+// toolkit's reader takes time with the square of a group's keys, so such a file is told from its size
+// and one read of at most that many bytes and never given to it. The loads leave the values as they
+// are; nothing is reported. The first save renames it, beside the file it is (a link's target), to
+// its name and OPT_FILE_ASIDE_SUFFIX, in place of one kept there before (one is kept at most, the
+// newest), and writes its sets as into a missing file; when that write fails the file is renamed
+// back. Nothing is copied, so the move costs neither time nor space, and later saves find the new
+// file and leave the one beside alone. A kill between the two leaves the oversized file whole beside
+// and no file (at most the new one's temporary, taken as any leftover): the next start has the
+// defaults, as it had them from the oversized file. A leftover past the limits is never taken.
 #pragma once
 
 #include <wx/string.h>
@@ -107,6 +118,14 @@ enum
     OPT_TYPE_TEXT = 0,
     OPT_TYPE_INT = 1
 };
+
+// The largest settings file taken as one. The program itself writes 61 keys in 10 groups (71 lines,
+// about 1 KB; under 40 KB were each of its texts a path of the longest kind); a file past either limit
+// is not in the expected format.
+const long OPT_FILE_MAX_BYTES = 256 * 1024;
+const int OPT_FILE_MAX_LINES = 4096;
+// What an oversized file's name becomes when a save puts it aside.
+const char OPT_FILE_ASIDE_SUFFIX[] = ".oversized";
 
 class COptions
 {
