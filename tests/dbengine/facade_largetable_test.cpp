@@ -2,6 +2,7 @@
 // restore byte for byte. Slow: its suite's name gives it the CTest label long (tests/CMakeLists.txt).
 #include "tests/dbengine/facade_archive.h"
 
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -120,6 +121,10 @@ TEST_F(LongTableArchiveTest, ATablePastFourGiBIsBackedUpCheckedAndRestoredUnchan
     const FileBytes small = ReadBytes(live);
     const GrownTable grown(small, kOperations);
     ASSERT_GT(grown.Length(), wxFileOffset(1) << 32);
+    struct statvfs disk;
+    ASSERT_EQ(statvfs(GetDatabaseDir().fn_str(), &disk), 0);
+    if (wxFileOffset(disk.f_bavail) * wxFileOffset(disk.f_frsize) < 3 * grown.Length()) // table, copy, margin
+        GTEST_SKIP() << "too little free disk for a table of " << grown.Length() << " bytes";
     ASSERT_TRUE(grown.Write(live));
 
     const wxString archive = TempPath("large.zip");
