@@ -116,9 +116,13 @@ void ShowNote(wxDialog* dialog, wxWindow* control, const wxString& message)
 
 bool RefuseInput(wxWindow* control, const wxString& message)
 {
-    ShowStatusText(control, message);
     if (!control)
+    {
+        ShowStatusText(control, message);
         return false;
+    }
+    // The focus first: a control may change its text as it takes the focus, which would take the
+    // message down again.
     wxTextCtrl* field = nullptr;
     if (auto* picker = dynamic_cast<wxDatePickerCtrl*>(control))
         field = GetDateTextField(picker);
@@ -126,6 +130,7 @@ bool RefuseInput(wxWindow* control, const wxString& message)
         field->SetFocus();
     else
         control->SetFocus();
+    ShowStatusText(control, message);
     if (auto* dialog = dynamic_cast<wxDialog*>(wxGetTopLevelParent(control)))
         ShowNote(dialog, control, message);
     return false;

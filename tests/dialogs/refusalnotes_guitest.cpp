@@ -10,6 +10,7 @@
 #include "gui/combotree.h"
 #include "gui/inputrefusal.h"
 #include "tests/support/dialog_driver.h"
+#include "tests/support/window_manager.h"
 
 #include <wx/stattext.h>
 
@@ -64,10 +65,13 @@ protected:
         TreeDbTest::SetUp();
         ShowFrame();
     }
+    void CheckEveryDialog();
 };
 } // namespace
 
-TEST_F(RefusalNotesTest, ARefusedOkIsToldInTheDialogByTheControlUntilItChanges)
+// Each dialog refuses one input: the note shows the status bar's text inside the dialog, off the
+// control, with the focus on the control, and goes when the control changes.
+void RefusalNotesTest::CheckEveryDialog()
 {
     TBill food;
     food.UID = 7;
@@ -193,6 +197,19 @@ TEST_F(RefusalNotesTest, ARefusedOkIsToldInTheDialogByTheControlUntilItChanges)
         EXPECT_TRUE(focused);
         EXPECT_TRUE(goneAfterChange);
     }
+}
+
+TEST_F(RefusalNotesTest, ARefusedOkIsToldInTheDialogByTheControlUntilItChanges)
+{
+    CheckEveryDialog();
+}
+
+// Where the focus really moves, a control that changes its text as it takes the focus must not take
+// the fresh message down.
+TEST_F(RefusalNotesTest, ARefusedOkIsToldInTheDialogUnderWindowManager)
+{
+    SKIP_UNLESS_WINDOW_MANAGER();
+    CheckEveryDialog();
 }
 
 // Beside the control when the dialog has room below it, above it when the control is the last row;
