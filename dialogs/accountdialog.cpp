@@ -3,7 +3,7 @@
 #include "core/moneyutils.h"
 #include "dbengine/database.h"
 #include "gui/combotree.h"
-#include "gui/statustext.h"
+#include "gui/inputrefusal.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -132,15 +132,11 @@ bool CAccountDialog::CheckFields()
 {
     if (m_name->GetValue().empty())
     {
-        ShowStatusText(this, _(L"Название счёта не может быть пустым"));
-        m_name->SetFocus();
-        return false;
+        return RefuseInput(m_name, _(L"Название счёта не может быть пустым"));
     }
     if (!CheckNumber(m_credit->GetValue()))
     {
-        ShowStatusText(this, _(L"Введите правильный остаток на начало"));
-        m_credit->SetFocus();
-        return false;
+        return RefuseInput(m_credit, _(L"Введите правильный остаток на начало"));
     }
     return true;
 }

@@ -2,7 +2,7 @@
 //
 // One dialog object serves one call of Edit; its caller creates it on the heap with its own window
 // as parent and calls Destroy afterwards. Validation messages go to the main window's status bar
-// (ShowStatusText) with the focus on the field, and keep the dialog open.
+// and into the dialog by the field (RefuseInput) with the focus on the field, and keep the dialog open.
 //
 // Saving happens in the OK handler, after the checks: a write that fails keeps the dialog open with
 // a message, so a failed save is never reported as a saved record. A new record whose filling could

@@ -3,7 +3,7 @@
 #include "core/moneyutils.h"
 #include "dbengine/database.h"
 #include "gui/combotree.h"
-#include "gui/statustext.h"
+#include "gui/inputrefusal.h"
 
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
@@ -159,9 +159,7 @@ bool CBillDialog::CheckFields()
     }
     if (!failed)
         return true;
-    ShowStatusText(this, message);
-    failed->SetFocus();
-    return false;
+    return RefuseInput(failed, message);
 }
 
 void CBillDialog::StoreFields(TBill& record) const

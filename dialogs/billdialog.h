@@ -1,6 +1,6 @@
 // The article editor: the modal dialog in which one article (an income, expense or debt category)
 // or one article group is added or changed. Built and used like the account editor
-// (accountdialog.h): one Edit per dialog object, validation in the status bar, saving in the OK
+// (accountdialog.h): one Edit per dialog object, validation through RefuseInput, saving in the OK
 // handler, a failed write never reported as saved.
 //
 // The dialog writes GROUP (new records only), TYPE (from the three kind boxes, also for a group,

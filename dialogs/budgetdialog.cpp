@@ -2,8 +2,8 @@
 
 #include "core/moneyutils.h"
 #include "dbengine/database.h"
+#include "gui/inputrefusal.h"
 #include "gui/pagetools.h"
-#include "gui/statustext.h"
 
 #include <wx/sizer.h>
 #include <wx/statline.h>
@@ -90,15 +90,11 @@ bool CBudgetDialog::CheckFields()
 {
     if (m_expense->IsEnabled() && !CheckNumber(m_expense->GetValue()))
     {
-        ShowStatusText(this, _(L"Введите расход"));
-        m_expense->SetFocus();
-        return false;
+        return RefuseInput(m_expense, _(L"Введите расход"));
     }
     if (m_income->IsEnabled() && !CheckNumber(m_income->GetValue()))
     {
-        ShowStatusText(this, _(L"Введите приход"));
-        m_income->SetFocus();
-        return false;
+        return RefuseInput(m_income, _(L"Введите приход"));
     }
     return true;
 }

@@ -6,8 +6,8 @@
 #include "dbengine/eventschedule.h"
 #include "dialogs/operdialog.h"
 #include "gui/datelimits.h"
+#include "gui/inputrefusal.h"
 #include "gui/pagetools.h"
-#include "gui/statustext.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -196,8 +196,7 @@ void CDoEventDialog::OnOK(wxCommandEvent&)
         !IsStorableDay(
             PostponeDate(m_due, m_count->GetValue(), static_cast<TPostponeUnit>(m_unit->GetSelection()))))
     {
-        ShowStatusText(this, GetStorableDaysMessage());
-        m_count->SetFocus();
+        RefuseInput(m_count, GetStorableDaysMessage());
         return;
     }
     EndModal(wxID_OK);

@@ -6,8 +6,8 @@
 #include "dialogs/panelevent.h"
 #include "dialogs/panelshedule.h"
 #include "gui/datelimits.h"
+#include "gui/inputrefusal.h"
 #include "gui/pagetools.h"
-#include "gui/statustext.h"
 
 #include <wx/button.h>
 #include <wx/notebook.h>
@@ -110,7 +110,7 @@ void CEventDialog::OnOK(wxCommandEvent&)
         return;
     if (!Save())
     {
-        ShowStatusText(this, _(L"Не удалось сохранить событие"));
+        RefuseInput(FindWindow(wxID_OK), _(L"Не удалось сохранить событие"));
         return;
     }
     if (const TEvent* event = FindEvent(m_uid))

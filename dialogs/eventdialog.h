@@ -4,8 +4,8 @@
 //
 // OK validates the pages in order, showing the page that fails, then saves: a new record is made with
 // NewEvent (STATUS 0), the pages are stored into it, LAST and NEXT become today and CalcEventNextDate
-// computes NEXT, then UpdateEvent writes it. A failed write keeps the dialog open with a message in the
-// status bar and leaves no record behind: a new one is deleted again, a changed one gets its fields back.
+// computes NEXT, then UpdateEvent writes it. A failed write keeps the dialog open with a message
+// (RefuseInput) and leaves no record behind: a new one is deleted again, a changed one gets its fields back.
 #pragma once
 
 #include <wx/dialog.h>

@@ -3,8 +3,8 @@
 #include "core/moneyutils.h"
 #include "dbengine/database.h"
 #include "dbengine/databasechange.h"
+#include "gui/inputrefusal.h"
 #include "gui/pagetools.h"
-#include "gui/statustext.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -126,24 +126,18 @@ bool TMoneyDialog::CheckRate(wxTextCtrl* field, bool positive)
     const wxString text = field->GetValue();
     if (CheckNumber(text) && (!positive || StrToDouble(text) > 0.0))
         return true;
-    ShowStatusText(this, _(L"Введите правильный курс"));
-    field->SetFocus();
-    return false;
+    return RefuseInput(field, _(L"Введите правильный курс"));
 }
 
 bool TMoneyDialog::CheckFields()
 {
     if (m_name->GetValue().empty())
     {
-        ShowStatusText(this, _(L"Введите название валюты"));
-        m_name->SetFocus();
-        return false;
+        return RefuseInput(m_name, _(L"Введите название валюты"));
     }
     if (m_code->GetValue().empty())
     {
-        ShowStatusText(this, _(L"Введите код валюты"));
-        m_code->SetFocus();
-        return false;
+        return RefuseInput(m_code, _(L"Введите код валюты"));
     }
     // A zero or negative rate would make every conversion meaningless.
     return CheckRate(m_rateA, m_showRate) && CheckRate(m_rateB, m_showRate);
@@ -195,7 +189,7 @@ void TMoneyDialog::OnOK(wxCommandEvent&)
         return;
     if (!Commit())
     {
-        ShowStatusText(this, _(L"Не удалось сохранить валюту"));
+        RefuseInput(FindWindow(wxID_OK), _(L"Не удалось сохранить валюту"));
         return;
     }
     EndModal(wxID_OK);

@@ -2,10 +2,10 @@
 // the base currency). Edit adds a new currency or changes a given one through the facade; the caller
 // creates the dialog on the heap, calls Edit once and destroys it.
 //
-// OK refuses an empty name or code and a rate that is not a number (messages in the main window's
-// status bar, the focus on the field); a shown rate must also be above zero. The record is written
-// from the OK handler: when the facade refuses the write, the record is restored (a new one is
-// removed again), the status bar says so and the dialog stays open. A rate text left as shown keeps
+// OK refuses an empty name or code and a rate that is not a number (RefuseInput: messages in the
+// status bar and by the field, the focus on the field); a shown rate must also be above zero. The record is
+// written from the OK handler: when the facade refuses the write, the record is restored (a new one is
+// removed again), RefuseInput says so and the dialog stays open. A rate text left as shown keeps
 // the stored value, so confirming without touching the rate loses no precision.
 #pragma once
 

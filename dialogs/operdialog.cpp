@@ -13,8 +13,8 @@
 #include "gui/bitmaps.h"
 #include "gui/combotree.h"
 #include "gui/datelimits.h"
+#include "gui/inputrefusal.h"
 #include "gui/pagetools.h"
-#include "gui/statustext.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
@@ -128,6 +128,7 @@ void COperDialog::BuildControls()
     auto* dateRow = new wxBoxSizer(wxHORIZONTAL);
     m_date = new wxDatePickerCtrl(this, wxID_ANY, GetNow().GetDateOnly(), wxDefaultPosition, wxDefaultSize,
                                   wxDP_DROPDOWN, wxDefaultValidator, "date");
+    m_dateTyping.Watch(m_date);
     dateRow->Add(m_date, 0, wxALIGN_CENTER_VERTICAL);
     dateRow->AddSpacer(32);
     dateRow->Add(new wxStaticText(this, wxID_ANY, _(L"Операция")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
@@ -328,7 +329,7 @@ void COperDialog::OnExchange(wxCommandEvent&)
     {
         if (!ExchangeAmount(StrToMoney(m_amount->GetValue()), sourceRate, destRate, result))
         {
-            ShowStatusText(this, _(L"Неверный курс валюты"));
+            RefuseInput(m_amount, _(L"Неверный курс валюты"));
             return;
         }
         m_amount2->SetValue(FormatMoney(result, "#.##"));
@@ -337,7 +338,7 @@ void COperDialog::OnExchange(wxCommandEvent&)
     {
         if (!ExchangeAmount(StrToMoney(m_amount2->GetValue()), destRate, sourceRate, result))
         {
-            ShowStatusText(this, _(L"Неверный курс валюты"));
+            RefuseInput(m_amount2, _(L"Неверный курс валюты"));
             return;
         }
         m_amount->SetValue(FormatMoney(result, "#.##"));
@@ -345,8 +346,7 @@ void COperDialog::OnExchange(wxCommandEvent&)
     else
     {
         // Neither amount to convert from.
-        ShowStatusText(this, _(L"Введите правильную сумму"));
-        m_amount->SetFocus();
+        RefuseInput(m_amount, _(L"Введите правильную сумму"));
     }
 }
 
@@ -355,8 +355,7 @@ void COperDialog::AddRecord(bool sourceSide)
     const int pos = GetKindPosition();
     if (pos < 0)
     {
-        ShowStatusText(this, _(L"Выберите тип операции"));
-        m_kind->SetFocus();
+        RefuseInput(m_kind, _(L"Выберите тип операции"));
         return;
     }
     const bool isAccount = sourceSide ? kKinds[pos].sourceIsAccount : kKinds[pos].destIsAccount;
@@ -404,24 +403,20 @@ void COperDialog::OnAddDestination(wxCommandEvent&)
 
 bool COperDialog::Validate()
 {
-    auto refuse = [this](wxWindow* control, const wxString& message)
-    {
-        ShowStatusText(this, message);
-        control->SetFocus();
-        return false;
-    };
+    if (!m_dateTyping.HoldsDate())
+        return RefuseInput(m_date, CDateTyping::GetMessage());
     if (!IsStorableDay(m_date->GetValue()))
-        return refuse(m_date, GetStorableDaysMessage());
+        return RefuseInput(m_date, GetStorableDaysMessage());
     if (GetKindPosition() < 0)
-        return refuse(m_kind, _(L"Выберите тип операции"));
+        return RefuseInput(m_kind, _(L"Выберите тип операции"));
     if (m_sourceTree->GetSelectedId() <= 0)
-        return refuse(m_source, _(L"Выберите источник"));
+        return RefuseInput(m_source, _(L"Выберите источник"));
     if (m_destTree->GetSelectedId() <= 0)
-        return refuse(m_dest, _(L"Выберите назначение"));
+        return RefuseInput(m_dest, _(L"Выберите назначение"));
     if (!CheckNumber(m_amount->GetValue()))
-        return refuse(m_amount, _(L"Введите правильную сумму"));
+        return RefuseInput(m_amount, _(L"Введите правильную сумму"));
     if (NeedsExchange() && !CheckNumber(m_amount2->GetValue()))
-        return refuse(m_amount2, _(L"Введите правильную сумму"));
+        return RefuseInput(m_amount2, _(L"Введите правильную сумму"));
     return true;
 }
 
@@ -472,7 +467,7 @@ void COperDialog::OnOK(wxCommandEvent&)
         return;
     if (!Commit())
     {
-        ShowStatusText(this, _(L"Не удалось сохранить операцию"));
+        RefuseInput(FindWindow(wxID_OK), _(L"Не удалось сохранить операцию"));
         return;
     }
     m_stored = true;

@@ -2,7 +2,8 @@
 //
 // One dialog object serves one call of one entry point (New, Edit or NewLike); its caller creates it
 // on the heap with its own window as parent and calls Destroy afterwards. Validation messages go to
-// the main window's status bar (ShowStatusText) and keep the dialog open.
+// the main window's status bar and into the dialog by the control (RefuseInput) and keep the dialog
+// open; a typed date that is no date is refused, never replaced.
 //
 // Saving happens in the OK handler, after the checks: a record is written only when every check
 // passed, and a write that fails keeps the dialog open with a message, so a failure is never
@@ -11,6 +12,7 @@
 // SOURCE, DEST, SRCSUM, DSTSUM and COMMENTS; never UID or EVENT.
 #pragma once
 
+#include "gui/datetyping.h"
 #include "gui/dialogplace.h"
 #include <wx/datetime.h>
 
@@ -98,6 +100,7 @@ private:
     wxBoxSizer* m_exchangeRow = nullptr;
     wxFlexGridSizer* m_grid = nullptr;
     wxDatePickerCtrl* m_date = nullptr;
+    CDateTyping m_dateTyping;
     wxChoice* m_kind = nullptr;
     wxComboCtrl* m_source = nullptr;
     wxComboCtrl* m_dest = nullptr;

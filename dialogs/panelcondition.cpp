@@ -4,7 +4,7 @@
 #include "core/moneyutils.h"
 #include "dbengine/database.h"
 #include "gui/datelimits.h"
-#include "gui/statustext.h"
+#include "gui/inputrefusal.h"
 
 #include <wx/datectrl.h>
 #include <wx/radiobut.h>
@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -69,9 +70,11 @@ CPanelCondition::CPanelCondition(wxWindow* parent, wxWindowID id)
     grid->Add(m_dates, 0, flags);
     auto* datesRow = new wxBoxSizer(wxHORIZONTAL);
     m_from = MakeDate(this, "from");
+    m_fromTyping.Watch(m_from);
     datesRow->Add(m_from, 0, flags);
     datesRow->Add(label(_(L"по")), 0, flags | wxLEFT | wxRIGHT, 6);
     m_to = MakeDate(this, "to");
+    m_toTyping.Watch(m_to);
     datesRow->Add(m_to, 0, flags);
     grid->Add(datesRow, 0, flags);
 
@@ -134,22 +137,22 @@ void CPanelCondition::OnRadio(wxCommandEvent&)
 
 bool CPanelCondition::Validate()
 {
-    auto refuse = [this](wxWindow* control, const wxString& message)
-    {
-        ShowStatusText(this, message);
-        control->SetFocus();
-        return false;
-    };
     if (m_dates->GetValue())
     {
-        for (wxDatePickerCtrl* bound : {m_from, m_to})
+        const std::pair<wxDatePickerCtrl*, const CDateTyping*> bounds[] = {{m_from, &m_fromTyping},
+                                                                           {m_to, &m_toTyping}};
+        for (const auto& [bound, typing] : bounds)
+        {
+            if (!typing->HoldsDate())
+                return RefuseInput(bound, CDateTyping::GetMessage());
             if (!IsStorableDay(bound->GetValue()))
-                return refuse(bound, GetStorableDaysMessage());
+                return RefuseInput(bound, GetStorableDaysMessage());
+        }
     }
     if (m_dates->GetValue() && m_from->GetValue().GetDateOnly().IsLaterThan(m_to->GetValue().GetDateOnly()))
-        return refuse(m_to, _(L"Начало периода должно быть ранее его окончания"));
+        return RefuseInput(m_to, _(L"Начало периода должно быть ранее его окончания"));
     if (m_sum->GetValue() && !CheckNumber(m_total->GetValue()))
-        return refuse(m_total, _(L"Введите правильную сумму"));
+        return RefuseInput(m_total, _(L"Введите правильную сумму"));
     return true;
 }
 

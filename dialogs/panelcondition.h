@@ -4,6 +4,8 @@
 // the conditions not chosen keep their values.
 #pragma once
 
+#include "gui/datetyping.h"
+
 #include <wx/panel.h>
 
 class wxDatePickerCtrl;
@@ -19,7 +21,7 @@ public:
 
     // From `event`, or "без ограничений" for a new one (null).
     void Load(const TEvent* event);
-    // Refuses a range that starts after it ends and a total that is not a number (status bar): false.
+    // Refuses a range that starts after it ends and a total that is not a number (RefuseInput): false.
     bool Validate() override;
     void Store(TEvent* event) const;
 
@@ -33,6 +35,8 @@ private:
     wxSpinCtrl* m_times = nullptr;
     wxDatePickerCtrl* m_from = nullptr;
     wxDatePickerCtrl* m_to = nullptr;
+    CDateTyping m_fromTyping;
+    CDateTyping m_toTyping;
     wxTextCtrl* m_total = nullptr;
 
     wxDECLARE_EVENT_TABLE();

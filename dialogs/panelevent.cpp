@@ -6,7 +6,7 @@
 #include "dialogs/kindchoice.h"
 #include "dialogs/operkinds.h"
 #include "gui/combotree.h"
-#include "gui/statustext.h"
+#include "gui/inputrefusal.h"
 
 #include <wx/choice.h>
 #include <wx/combo.h>
@@ -139,22 +139,16 @@ void CPanelEvent::OnAccountChanged(wxCommandEvent&)
 
 bool CPanelEvent::Validate()
 {
-    auto refuse = [this](wxWindow* control, const wxString& message)
-    {
-        ShowStatusText(this, message);
-        control->SetFocus();
-        return false;
-    };
     if (m_name->GetValue().empty())
-        return refuse(m_name, _(L"Название события не может быть пустым"));
+        return RefuseInput(m_name, _(L"Название события не может быть пустым"));
     if (GetKindPosition() < 0)
-        return refuse(m_kind, _(L"Выберите тип операции"));
+        return RefuseInput(m_kind, _(L"Выберите тип операции"));
     if (m_sourceTree->GetSelectedId() < 1)
-        return refuse(m_source, _(L"Выберите источник"));
+        return RefuseInput(m_source, _(L"Выберите источник"));
     if (m_destTree->GetSelectedId() < 1)
-        return refuse(m_dest, _(L"Выберите назначение"));
+        return RefuseInput(m_dest, _(L"Выберите назначение"));
     if (!CheckNumber(m_amount->GetValue()))
-        return refuse(m_amount, _(L"Введите правильную сумму"));
+        return RefuseInput(m_amount, _(L"Введите правильную сумму"));
     return true;
 }
 

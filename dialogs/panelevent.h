@@ -21,7 +21,7 @@ public:
     // From `event`; without one, from `templ` (a lending or borrowing: the repayment, sides swapped,
     // its DSTSUM as the amount); with neither, empty with no kind chosen.
     void Load(const TEvent* event, const TOperation* templ);
-    // The first failed check shows its message in the status bar and takes the focus: false.
+    // The first failed check is refused (RefuseInput): false.
     bool Validate() override;
     // NAME, TYPE, SOURCE, DEST and SUMM. REQUIRES: Validate passed.
     void Store(TEvent* event) const;

@@ -4,8 +4,8 @@
 #include "dbengine/database.h"
 #include "dbengine/eventschedule.h"
 #include "gui/datelimits.h"
+#include "gui/inputrefusal.h"
 #include "gui/pagetools.h"
-#include "gui/statustext.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -104,6 +104,7 @@ CPanelShedule::CPanelShedule(wxWindow* parent, wxWindowID id)
                    wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     m_date = new wxDatePickerCtrl(m_box->GetStaticBox(), wxID_ANY, GetNow().GetDateOnly(), wxDefaultPosition,
                                   wxDefaultSize, wxDP_DROPDOWN, wxDefaultValidator, "date");
+    m_dateTyping.Watch(m_date);
     m_onceRow->Add(m_date, 0, wxALIGN_CENTER_VERTICAL);
     m_box->Add(m_onceRow, 0, wxALL, 4);
 
@@ -348,33 +349,29 @@ void CPanelShedule::OnMonthDay(wxCommandEvent&)
 
 bool CPanelShedule::Validate()
 {
-    auto refuse = [this](wxWindow* control, const wxString& message)
-    {
-        ShowStatusText(this, message);
-        control->SetFocus();
-        return false;
-    };
     const wxString noDay = _(L"Должен быть выбран хотя бы один день");
     switch (m_period->GetSelection())
     {
         case CHOICE_ONCE: // an earlier day would finish the event at once
+            if (!m_dateTyping.HoldsDate())
+                return RefuseInput(m_date, CDateTyping::GetMessage());
             if (!IsStorableDay(m_date->GetValue()))
-                return refuse(m_date, GetStorableDaysMessage());
+                return RefuseInput(m_date, GetStorableDaysMessage());
             return m_date->GetValue().GetDateOnly() >= GetNow().GetDateOnly() ||
-                   refuse(m_date, _(L"Дата разового платежа не может быть раньше сегодняшней"));
+                   RefuseInput(m_date, _(L"Дата разового платежа не может быть раньше сегодняшней"));
         case CHOICE_WEEK:
-            return WeekMask() != 0 || refuse(m_weekday[0], noDay);
+            return WeekMask() != 0 || RefuseInput(m_weekday[0], noDay);
         case CHOICE_MONTH:
-            return DayMask(31) != 0 || refuse(m_day[0], noDay);
+            return DayMask(31) != 0 || RefuseInput(m_day[0], noDay);
         case CHOICE_YEAR:
         {
             bool any = false;
             for (int32_t mask : m_monthMask)
                 any = any || mask != 0;
             if (!any)
-                return refuse(m_day[0], noDay);
+                return RefuseInput(m_day[0], noDay);
             if (!EventMaskNamesADay(PERIOD_YEAR, m_monthMask))
-                return refuse(m_day[0], _(L"Выбранные дни не встречаются ни в одном году"));
+                return RefuseInput(m_day[0], _(L"Выбранные дни не встречаются ни в одном году"));
             return true;
         }
         default:

@@ -10,6 +10,8 @@
 // mask; the month button, the displayed month and the boxes always agree.
 #pragma once
 
+#include "gui/datetyping.h"
+
 #include <wx/panel.h>
 
 #include <cstdint>
@@ -31,7 +33,8 @@ public:
     // From `event`, or "Один раз" on today for a new one (null).
     void Load(const TEvent* event);
     // Refuses a one-time date before today, a weekly, monthly or yearly schedule without a day, and a
-    // yearly one whose days never occur (30 February ...), with a message in the status bar: false.
+    // yearly one whose days never occur (30 February ...), and a typed date that is no date, with a
+    // message (RefuseInput): false.
     bool Validate() override;
     // PERIOD and all twelve MASK entries (the ones the period does not use become 0).
     void Store(TEvent* event) const;
@@ -67,6 +70,7 @@ private:
     wxSizer* m_dayGrid = nullptr;
     wxSizer* m_navigator = nullptr;
     wxDatePickerCtrl* m_date = nullptr;
+    CDateTyping m_dateTyping;
     wxSpinCtrl* m_step = nullptr;
     wxCheckBox* m_workdays = nullptr;
     wxCheckBox* m_weekends = nullptr;

@@ -2,8 +2,8 @@
 
 #include "dbengine/tables/treetable.h"
 #include "gui/combotree.h"
+#include "gui/inputrefusal.h"
 #include "gui/pagetools.h"
-#include "gui/statustext.h"
 
 #include <wx/button.h>
 #include <wx/clrpicker.h>
@@ -102,7 +102,7 @@ void CTreeRecordDialog::OnOK(wxCommandEvent&)
         return;
     if (!Commit())
     {
-        ShowStatusText(this, m_saveFailed);
+        RefuseInput(FindWindow(wxID_OK), m_saveFailed);
         return;
     }
     EndModal(wxID_OK);

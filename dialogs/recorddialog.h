@@ -68,7 +68,7 @@ protected:
     // Fits the dialog, centres it when no position is remembered, and runs it. True on OK.
     bool RunModal();
 
-    // The validation of the controls (messages in the status bar); false keeps the dialog open.
+    // The validation of the controls (messages through RefuseInput); false keeps the dialog open.
     virtual bool CheckFields() = 0;
     // Saves the controls; false when nothing was saved.
     virtual bool Commit() = 0;

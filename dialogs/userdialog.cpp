@@ -5,8 +5,8 @@
 #include "dialogs/avatardialog.h"
 #include "gui/avatar.h"
 #include "gui/bitmaps.h"
+#include "gui/inputrefusal.h"
 #include "gui/pagetools.h"
-#include "gui/statustext.h"
 #include "library/md5.h"
 
 #include <wx/bmpbuttn.h>
@@ -137,7 +137,7 @@ void CUserDialog::SetPassword(const wxString& text)
 void CUserDialog::Refuse(wxWindow* focus, const wxString& status, const wxString& message,
                          const wxString& caption)
 {
-    ShowStatusText(this, status);
+    RefuseInput(focus, status);
     if (!message.empty())
         wxMessageBox(message, caption, wxOK | wxICON_INFORMATION, this);
     focus->SetFocus();

@@ -3,9 +3,9 @@
 //
 // One dialog object serves one call of New or Edit; its caller creates it on the heap with its own
 // window as parent and calls Destroy afterwards. Validation messages go to the main window's status
-// bar (ShowStatusText), for a used name and for the last head of the family also to a message box;
-// the focus goes to the offending field and the dialog stays open. A picture that does not fit the
-// avatar area is refused the same way, before anything is written.
+// bar and into the dialog by the field (RefuseInput), for a used name and for the last head of the family
+// also to a message box; the focus goes to the offending field and the dialog stays open. A picture that does
+// not fit the avatar area is refused the same way, before anything is written.
 //
 // Only the MD5 digest of a password is stored, and only when the user edited the password box; the
 // box of a user with a password shows a placeholder, never the password.

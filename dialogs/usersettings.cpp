@@ -3,7 +3,7 @@
 #include "dialogs/avatardialog.h"
 #include "gui/avatar.h"
 #include "gui/bitmaps.h"
-#include "gui/statustext.h"
+#include "gui/inputrefusal.h"
 #include "library/md5.h"
 
 #include <wx/bmpbuttn.h>
@@ -94,16 +94,15 @@ bool CUserSettings::ValidatePage()
 {
     const TUser* user = GetCurrentUser();
     const wxString name = m_name->GetValue();
-    if (name.empty() || (user && !IsUserNameUniqueExcept(user, name)))
-    {
-        m_name->SetFocus();
-        return false;
-    }
+    if (name.empty())
+        return RefuseInput(m_name, _(L"Введите имя пользователя"));
+    if (user && !IsUserNameUniqueExcept(user, name))
+        return RefuseInput(m_name, _(L"Выберите другое имя для пользователя"));
     // The picture must fit the avatar area; a scratch record takes it before anything is written.
     auto probe = std::make_unique<TUser>();
     if (!SetUserAvatar(probe.get(), m_avatar->GetBitmapLabel()))
     {
-        ShowStatusText(this, _(L"Изображение слишком велико для аватара"));
+        RefuseInput(m_avatar, _(L"Изображение слишком велико для аватара"));
         wxMessageBox(_(L"Это изображение слишком велико для аватара.\nПожалуйста, выберите другое."),
                      _(L"Аватар..."), wxOK | wxICON_INFORMATION, this);
         m_avatar->SetFocus();

@@ -43,21 +43,6 @@ void TakeDialogMessageDown()
     g_bar = nullptr;
 }
 
-bool IsChange(wxEventType type)
-{
-    static const wxEventType kChanges[] = {wxEVT_TEXT,         wxEVT_CHOICE,
-                                           wxEVT_COMBOBOX,     wxEVT_CHECKBOX,
-                                           wxEVT_RADIOBUTTON,  wxEVT_SPINCTRL,
-                                           wxEVT_DATE_CHANGED, wxEVT_COLOURPICKER_CHANGED,
-                                           wxEVT_LISTBOX,      wxEVT_NOTEBOOK_PAGE_CHANGED};
-    for (wxEventType change : kChanges)
-    {
-        if (type == change)
-            return true;
-    }
-    return false;
-}
-
 // Sees every event of the program while it lives; takes the dialog message down on a change inside
 // its dialog and when the dialog closes.
 class CDialogMessageWatch : public wxEventFilter
@@ -74,7 +59,7 @@ public:
         const bool closed =
             window == g_dialog &&
             (type == wxEVT_DESTROY || (type == wxEVT_SHOW && !static_cast<wxShowEvent&>(event).IsShown()));
-        if (closed || (IsChange(type) && wxGetTopLevelParent(window) == g_dialog))
+        if (closed || (IsInputChange(type) && wxGetTopLevelParent(window) == g_dialog))
             TakeDialogMessageDown();
         return Event_Skip;
     }
@@ -111,6 +96,21 @@ void ShowStatusText(wxWindow* window, const wxString& text)
         ShowDialogMessage(dialog, bar, text);
     else
         bar->SetStatusText(text, 0);
+}
+
+bool IsInputChange(wxEventType type)
+{
+    static const wxEventType kChanges[] = {wxEVT_TEXT,         wxEVT_CHOICE,
+                                           wxEVT_COMBOBOX,     wxEVT_CHECKBOX,
+                                           wxEVT_RADIOBUTTON,  wxEVT_SPINCTRL,
+                                           wxEVT_DATE_CHANGED, wxEVT_COLOURPICKER_CHANGED,
+                                           wxEVT_LISTBOX,      wxEVT_NOTEBOOK_PAGE_CHANGED};
+    for (wxEventType change : kChanges)
+    {
+        if (type == change)
+            return true;
+    }
+    return false;
 }
 
 void ShowSelectRowFirst(wxWindow* window)

@@ -1,6 +1,7 @@
 // Messages for the main window's status bar.
 #pragma once
 
+#include <wx/event.h>
 #include <wx/string.h>
 #include <wx/window.h>
 
@@ -13,6 +14,10 @@
 // dialog changes (text, choice, pick, date, tick, ...) or the dialog is hidden or destroyed, and then
 // the field shows again what it showed before the message.
 void ShowStatusText(wxWindow* window, const wxString& text);
+
+// Whether an event of `type` is a change of a control's input (text, choice, pick, date, tick, ...):
+// the changes that take a dialog's message down.
+bool IsInputChange(wxEventType type);
 
 // The status bar's answer to a command on the selected row when no row is selected.
 void ShowSelectRowFirst(wxWindow* window);
