@@ -79,6 +79,18 @@ bool CHtmlPrinting::DoPreview(wxHtmlPrintout* printout1, wxHtmlPrintout* printou
     frame->SetSize(rect);
     frame->Layout();
     preview->SetZoom(FittingZoom(preview));
+    // A window manager places a new frame itself when it maps it: the place is given again once the
+    // frame is on the screen. The toolkit skips a move to the place it believes the frame holds, so
+    // the frame steps aside first; its size is given again with it.
+    frame->Bind(wxEVT_SHOW,
+                [frame, rect](wxShowEvent& event)
+                {
+                    event.Skip();
+                    if (!event.IsShown())
+                        return;
+                    frame->SetSize(wxRect(rect.GetPosition() + wxPoint(1, 1), rect.GetSize()));
+                    frame->SetSize(rect);
+                });
     frame->Show(true);
     return true;
 }

@@ -33,6 +33,8 @@ namespace
 {
 // Time for the window manager and the toolkit to settle a new window's size.
 const int kSettleMs = 800;
+// How far a window may lie from the place it was given: the window manager's frame around it.
+const int kPlaceSlack = 8;
 
 void Press(wxWindow* page, int id)
 {
@@ -123,7 +125,8 @@ protected:
 TEST_F(WindowPlacesTest, PrintPreviewShowsAWholePageOverTheMainWindowUnderWindowManager)
 {
     SKIP_UNLESS_WINDOW_MANAGER();
-    for (const wxRect& mainRect : {wxRect(40, 40, 1200, 900), wxRect(100, 100, 600, 400)})
+    for (const wxRect& mainRect :
+         {wxRect(40, 40, 1200, 900), wxRect(100, 100, 600, 400), wxRect(340, 300, 600, 400)})
     {
         appFrame* frame = StartAt(mainRect);
         ASSERT_NE(frame, nullptr);
@@ -144,6 +147,16 @@ TEST_F(WindowPlacesTest, PrintPreviewShowsAWholePageOverTheMainWindowUnderWindow
             EXPECT_GE(rect.width, mainRect.width * 8 / 10) << index;
             EXPECT_TRUE(area.Contains(rect))
                 << index << ": " << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
+            // Over the main window: centred on it, as far as the work area lets it be.
+            const wxRect main = frame->GetRect();
+            const wxPoint centred(main.x + (main.width - rect.width) / 2,
+                                  main.y + (main.height - rect.height) / 2);
+            const wxPoint expected(std::max(area.x, std::min(centred.x, area.GetRight() + 1 - rect.width)),
+                                   std::max(area.y, std::min(centred.y, area.GetBottom() + 1 - rect.height)));
+            EXPECT_NEAR(rect.x, expected.x, kPlaceSlack)
+                << index << ": " << Describe(rect) << " over " << Describe(main);
+            EXPECT_NEAR(rect.y, expected.y, kPlaceSlack)
+                << index << ": " << Describe(rect) << " over " << Describe(main);
             EXPECT_GE(preview->GetControlBar()->GetSize().y, preview->GetControlBar()->GetBestSize().y);
             preview->Close(true);
             Settle(200);
