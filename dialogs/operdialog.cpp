@@ -403,7 +403,7 @@ void COperDialog::OnAddDestination(wxCommandEvent&)
 
 bool COperDialog::Validate()
 {
-    if (!m_dateTyping.HoldsDate())
+    if (!m_dateTyping.TakeDate())
         return RefuseInput(m_date, CDateTyping::GetMessage());
     if (!IsStorableDay(m_date->GetValue()))
         return RefuseInput(m_date, GetStorableDaysMessage());

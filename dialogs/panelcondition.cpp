@@ -139,11 +139,11 @@ bool CPanelCondition::Validate()
 {
     if (m_dates->GetValue())
     {
-        const std::pair<wxDatePickerCtrl*, const CDateTyping*> bounds[] = {{m_from, &m_fromTyping},
-                                                                           {m_to, &m_toTyping}};
+        const std::pair<wxDatePickerCtrl*, CDateTyping*> bounds[] = {{m_from, &m_fromTyping},
+                                                                     {m_to, &m_toTyping}};
         for (const auto& [bound, typing] : bounds)
         {
-            if (!typing->HoldsDate())
+            if (!typing->TakeDate())
                 return RefuseInput(bound, CDateTyping::GetMessage());
             if (!IsStorableDay(bound->GetValue()))
                 return RefuseInput(bound, GetStorableDaysMessage());

@@ -353,7 +353,7 @@ bool CPanelShedule::Validate()
     switch (m_period->GetSelection())
     {
         case CHOICE_ONCE: // an earlier day would finish the event at once
-            if (!m_dateTyping.HoldsDate())
+            if (!m_dateTyping.TakeDate())
                 return RefuseInput(m_date, CDateTyping::GetMessage());
             if (!IsStorableDay(m_date->GetValue()))
                 return RefuseInput(m_date, GetStorableDaysMessage());

@@ -8,13 +8,38 @@
 
 namespace
 {
-// Whether `text` as a whole is a real date in `format`.
-bool IsDateText(const wxString& text, const wxString& format)
+// The day `text` as a whole is in `format`; invalid when it is none (day 31 of February, other text).
+wxDateTime ParseWhole(const wxString& text, const wxString& format)
 {
     const wxString trimmed = wxString(text).Trim(true).Trim(false);
     wxDateTime day;
     wxString::const_iterator end;
-    return day.ParseFormat(trimmed, format, &end) && end == trimmed.end() && day.IsValid();
+    if (format.empty() || !day.ParseFormat(trimmed, format, &end) || end != trimmed.end())
+        return wxDateTime();
+    return day;
+}
+
+// The day typed in the picker's form, or with the year written out where that form has two digits.
+wxDateTime ParseTyped(const wxString& text, const wxString& format)
+{
+    const wxDateTime day = ParseWhole(text, format);
+    if (day.IsValid() || !format.Contains("%y"))
+        return day;
+    wxString longYear = format;
+    longYear.Replace("%y", "%Y");
+    return ParseWhole(text, longYear);
+}
+
+// Puts a typed day into the picker when the picker read it otherwise (a year written out in a field of
+// two-digit years); false when the text is no day.
+bool TakeTyped(wxDatePickerCtrl* picker, wxTextCtrl* field, const wxString& format)
+{
+    const wxDateTime day = ParseTyped(field->GetValue(), format);
+    if (!day.IsValid())
+        return false;
+    if (!picker->GetValue().IsValid() || picker->GetValue().GetDateOnly() != day.GetDateOnly())
+        picker->SetValue(day.GetDateOnly());
+    return true;
 }
 
 // The form the picker shows its date in: the locale's short date form, with the year in four digits
@@ -49,6 +74,7 @@ wxTextCtrl* GetDateTextField(wxDatePickerCtrl* picker)
 
 void CDateTyping::Watch(wxDatePickerCtrl* picker)
 {
+    m_picker = picker;
     m_field = GetDateTextField(picker);
     if (!m_field)
         return;
@@ -60,16 +86,16 @@ void CDateTyping::Watch(wxDatePickerCtrl* picker)
     wxTextCtrl* field = m_field;
     const wxString format = m_format;
     m_field->Bind(wxEVT_KILL_FOCUS,
-                  [field, format](wxFocusEvent& event)
+                  [picker, field, format](wxFocusEvent& event)
                   {
-                      if (IsDateText(field->GetValue(), format))
+                      if (TakeTyped(picker, field, format))
                           event.Skip();
                   });
 }
 
-bool CDateTyping::HoldsDate() const
+bool CDateTyping::TakeDate()
 {
-    return !m_field || m_format.empty() || IsDateText(m_field->GetValue(), m_format);
+    return !m_field || m_format.empty() || TakeTyped(m_picker, m_field, m_format);
 }
 
 wxString CDateTyping::GetMessage()

@@ -20,15 +20,17 @@ public:
     // show a date already. Called once.
     void Watch(wxDatePickerCtrl* picker);
 
-    // Whether the field holds a real date in the picker's own form (day 31 of February, a day
-    // number past the month's end or any other text is none). True for a picker without a field or
-    // whose form could not be told.
-    bool HoldsDate() const;
+    // Whether the field holds a real date in the picker's own form, its year in two digits or written
+    // out (day 31 of February, a day number past the month's end or any other text is none); the day
+    // typed is then the picker's value. True for a picker without a field or whose form could not be
+    // told.
+    bool TakeDate();
 
     // The refusal of a field that holds no date.
     static wxString GetMessage();
 
 private:
+    wxDatePickerCtrl* m_picker = nullptr;
     wxTextCtrl* m_field = nullptr;
     wxString m_format; // the picker's form of a date; empty when unknown
 };

@@ -1,5 +1,5 @@
 // Which texts of a date picker's field are dates, in the picker's own form (four-digit and two-digit
-// years).
+// years), and a year written out in a field of two-digit years.
 #include "gui/datetyping.h"
 
 #include "tests/support/date_typing.h"
@@ -50,7 +50,15 @@ TEST(DateTypingTest, OnlyARealDayInThePickersFormIsADate)
         {
             SCOPED_TRACE(c.text.ToStdString());
             DateText(picker)->ChangeValue(c.text);
-            EXPECT_EQ(typing.HoldsDate(), c.date);
+            EXPECT_EQ(typing.TakeDate(), c.date);
+        }
+        // The year written out is taken in a field of two-digit years too, and becomes the picker's day.
+        for (const wxDateTime& day :
+             {wxDateTime(2, wxDateTime::Jan, 1970), wxDateTime(1, wxDateTime::Jan, 2999)})
+        {
+            DateText(picker)->ChangeValue(DateTextOf(picker, day));
+            EXPECT_TRUE(typing.TakeDate());
+            EXPECT_EQ(picker->GetValue().GetDateOnly(), day);
         }
         picker->Destroy();
     }
