@@ -102,8 +102,6 @@ appFrame::appFrame(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_MENU, &appFrame::OnExit, this, wxID_EXIT);
     Bind(wxEVT_MENU, &appFrame::OnAbout, this, wxID_ABOUT);
     m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &appFrame::OnPageChanged, this, ID_NOTEBOOK);
-    for (const auto& archive : m_archives)
-        Bind(wxEVT_MENU, &appFrame::OnRestoreAutoBackup, this, archive.first);
 
     SetIcon(wxIcon(appicon_xpm));
     COptions::LoadViewSettings();
@@ -167,22 +165,36 @@ wxMenu* appFrame::CreateDatabaseMenu()
     return m_databaseMenu;
 }
 
-// "Из файла..." and one item per archive of the backup folder, as found now; the items are mapped
-// to their archives by identifier, so a name holding "&" or "_" cannot lead elsewhere.
+// "Из файла..." and one item per archive of the backup folder, as found now.
 wxMenu* appFrame::CreateRestoreMenu()
 {
     m_restoreMenu = new wxMenu;
     m_restoreMenu->Append(ID_MENU_RESTORE_FILE, _(L"Из файла..."),
                           _(L"Восстановление базы из ранее созданной резервной копии"));
     m_restoreMenu->AppendSeparator();
+    RefreshRestoreMenu();
+    return m_restoreMenu;
+}
+
+// The items are mapped to their archives by identifier, so a name holding "&" or "_" cannot lead
+// elsewhere; each rebuild gives them new identifiers.
+void appFrame::RefreshRestoreMenu()
+{
+    for (const auto& archive : m_archives)
+    {
+        Unbind(wxEVT_MENU, &appFrame::OnRestoreAutoBackup, this, archive.first);
+        m_restoreMenu->Destroy(archive.first);
+        wxWindow::UnreserveControlId(archive.first);
+    }
+    m_archives.clear();
     for (const wxString& path : ListBackupArchives(GetBackupDir()))
     {
         const int id = wxWindow::NewControlId();
         const wxString label = wxControl::EscapeMnemonics(wxFileName(path).GetName());
         m_restoreMenu->Append(id, label, _(L"Восстановление базы из автоматической копии"));
+        Bind(wxEVT_MENU, &appFrame::OnRestoreAutoBackup, this, id);
         m_archives[id] = path;
     }
-    return m_restoreMenu;
 }
 
 wxMenu* appFrame::CreateHelpMenu()

@@ -71,9 +71,12 @@ public:
     wxNotebook* GetNotebook() const { return m_notebook; }
     // The page at a notebook index (PAGE_*), built now if it was not yet; null out of range.
     CPage* GetPage(int index);
-    // The items of the "Восстановление" submenu that stand for the backup archives found when the
-    // window was built: menu identifier -> the archive's full path.
+    // The items of the "Восстановление" submenu that stand for the backup archives found by the last
+    // RefreshRestoreMenu: menu identifier -> the archive's full path.
     const std::map<int, wxString>& GetArchiveItems() const { return m_archives; }
+    // Rebuilds those items from the backup folder as it is now: when the window is built, and when the
+    // day's backup (which runs after the window is shown) has added today's archive and pruned old ones.
+    void RefreshRestoreMenu();
 
     // Menu handlers.
     void OnPrint(wxCommandEvent& event);

@@ -1,4 +1,5 @@
 #include "app/appmain.h"
+#include "gui/dialogplace.h"
 #include "gui/htmlprinting.h"
 #include "gui/localfilesonly.h"
 #include "gui/pagetools.h"
@@ -36,6 +37,7 @@
 #include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/weakref.h>
 
 #include <sys/stat.h>
 
@@ -254,6 +256,9 @@ bool appMain::ChooseLanguage()
                                     _(L"Выбор языка"), GetLanguageCount(), GetLanguageNames(), nullptr,
                                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxOK |
                                         wxCENTRE);
+        // Centred on the screen once shown: without a parent the window manager would place it.
+        wxPoint place = wxDefaultPosition;
+        CDialogPlace placing(&dialog, place);
         // Room for every language without scrolling.
         for (wxWindow* child : dialog.GetChildren())
         {
@@ -432,11 +437,17 @@ wxHtmlEasyPrinting* appMain::GetPrinting()
     return m_printing;
 }
 
-void appMain::AutoBackup(wxFrame* frame)
+void appMain::AutoBackup(appFrame* frame)
 {
     if (!m_autoBackup)
         m_autoBackup = new CAutoBackupRunner;
-    m_autoBackup->Start(frame, GetBackupDir(), GetDatabaseDir(), GetNow());
+    const wxWeakRef<appFrame> window(frame);
+    m_autoBackup->Start(frame, GetBackupDir(), GetDatabaseDir(), GetNow(),
+                        [window]
+                        {
+                            if (window)
+                                window->RefreshRestoreMenu();
+                        });
 }
 
 void appMain::WaitForAutoBackup()

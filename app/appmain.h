@@ -23,7 +23,6 @@ class wxHtmlEasyPrinting;
 class wxLocale;
 class CAutoBackupRunner;
 class CInstanceLock;
-class wxFrame;
 
 class appMain : public wxApp
 {
@@ -68,7 +67,8 @@ public:
 
     // Starts the day's automatic backup and the pruning to seven archives on a worker thread; its
     // progress and a failure show in `frame`'s status bar while the program goes on (CAutoBackupRunner).
-    void AutoBackup(wxFrame* frame);
+    // Once it has ended, `frame`'s restore menu is rebuilt (it was built before the backup ran).
+    void AutoBackup(appFrame* frame);
     // Lets a running automatic backup finish (busy cursor, message in the status bar); harmless when
     // none runs. Every command that copies, replaces or clears the database calls it first.
     void WaitForAutoBackup();

@@ -86,11 +86,12 @@ bool CAutoBackupRunner::IsHeldForTesting()
 }
 
 void CAutoBackupRunner::Start(wxFrame* frame, const wxString& backupFolder, const wxString& databaseFolder,
-                              const wxDateTime& now)
+                              const wxDateTime& now, std::function<void()> ended)
 {
     if (IsRunning())
         return;
     m_frame = frame;
+    m_ended = std::move(ended);
     m_percent = 0;
     m_done = false;
     m_stop = false;
@@ -201,6 +202,8 @@ void CAutoBackupRunner::Finish()
     Join();
     m_failed = !m_ok;
     ShowFailure();
+    if (m_ended)
+        m_ended();
 }
 
 void CAutoBackupRunner::Join()

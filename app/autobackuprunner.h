@@ -23,6 +23,7 @@
 #include <wx/weakref.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 class CAutoBackupRunner : public wxEvtHandler
@@ -35,10 +36,12 @@ public:
     CAutoBackupRunner& operator=(const CAutoBackupRunner&) = delete;
 
     // Starts the backup of the table files of `databaseFolder` into `backupFolder` for the day of
-    // `now` (MakeAutoBackup), its progress and result shown in `frame`'s status bar. Nothing happens
-    // while a backup runs. REQUIRES: the GUI thread; the database is open.
+    // `now` (MakeAutoBackup), its progress and result shown in `frame`'s status bar. `ended` (may be
+    // empty) runs on the GUI thread once the backup has ended by itself or through Wait, made or failed:
+    // the folder's archives may have changed either way; not after Stop. Nothing happens while a backup
+    // runs. REQUIRES: the GUI thread; the database is open.
     void Start(wxFrame* frame, const wxString& backupFolder, const wxString& databaseFolder,
-               const wxDateTime& now);
+               const wxDateTime& now, std::function<void()> ended = {});
     // True from Start until the worker has been joined.
     bool IsRunning() const { return m_thread.joinable(); }
     // Waits for a running backup with a busy cursor and the waiting message in the status bar, then
@@ -78,4 +81,5 @@ private:
     wxTimer m_timer;
     wxWeakRef<wxFrame> m_frame;
     wxWeakRef<wxGauge> m_gauge;
+    std::function<void()> m_ended;
 };

@@ -75,10 +75,11 @@ void appFrame::OnRestoreAutoBackup(wxCommandEvent& event)
     const auto archive = m_archives.find(event.GetId());
     if (archive == m_archives.end())
         return;
+    const wxString path = archive->second; // the end of the day's backup may rebuild the items meanwhile
     if (wxMessageBox(_(L"Вы действительно хотите восстановить базу данных на выбранную дату?"),
                      _(L"Восстановление базы данных"), wxYES_NO | wxICON_QUESTION, this) != wxYES)
         return;
-    RestoreFromArchive(archive->second);
+    RestoreFromArchive(path);
 }
 
 void appFrame::RestoreFromArchive(const wxString& path)

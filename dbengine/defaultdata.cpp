@@ -4,20 +4,38 @@
 
 #include <wx/intl.h>
 
+#include <vector>
+
 namespace
 {
+// A message id of a default name, and the context of one that also stands for a text of another meaning
+// (a menu's, say); null for none.
+struct TDefaultName
+{
+    TDefaultName(const wchar_t* id) : id(id) {}
+    TDefaultName(const wchar_t* context, const wchar_t* id) : id(id), context(context) {}
+    wxString Translated() const
+    {
+        return context ? wxGetTranslation(id, wxString(), context) : wxGetTranslation(id);
+    }
+
+    const wchar_t* id;
+    const wchar_t* context = nullptr;
+};
+
 struct TDefaultGroup
 {
-    const wchar_t* name;
+    TDefaultName name;
     int32_t type; // kind flags of the group's articles
-    const wchar_t* articles[5];
+    std::vector<TDefaultName> articles;
 };
 
 const int32_t kExpense = BILL_EXPENSE;
 const int32_t kIncome = BILL_INCOME;
 const int32_t kDebt = BILL_CREDIT | BILL_INCOME | BILL_EXPENSE;
 
-// The names are message ids; each is translated when it is stored.
+// The names are message ids; each is translated when it is stored. The tools article has a context of its
+// own: the same id names the calculators' submenu, which the catalogs word otherwise ("Utilities").
 const TDefaultGroup kGroups[] = {
     {wxTRANSLATE(L"Гигиена и здоровье"),
      kExpense,
@@ -48,20 +66,21 @@ const TDefaultGroup kGroups[] = {
       wxTRANSLATE(L"Техосмотр и налоги")}},
     {wxTRANSLATE(L"Хозяйственные"),
      kExpense,
-     {wxTRANSLATE(L"Бытовая техника"), wxTRANSLATE(L"Другое"), wxTRANSLATE(L"Инструменты"),
+     {wxTRANSLATE(L"Бытовая техника"),
+      wxTRANSLATE(L"Другое"),
+      {L"household article", wxTRANSLATE_IN_CONTEXT(L"household article", L"Инструменты")},
       wxTRANSLATE(L"Мебель")}},
 };
 
 bool AddGroup(const TDefaultGroup& group)
 {
-    TBill* added = g_BillTable->Add(0, wxGetTranslation(group.name), 0, true);
+    TBill* added = g_BillTable->Add(0, group.name.Translated(), 0, true);
     if (added == nullptr)
         return false;
     const int32_t groupUid = added->UID;
-    for (const wchar_t* article : group.articles)
+    for (const TDefaultName& article : group.articles)
     {
-        if (article != nullptr &&
-            g_BillTable->Add(groupUid, wxGetTranslation(article), group.type, false) == nullptr)
+        if (g_BillTable->Add(groupUid, article.Translated(), group.type, false) == nullptr)
             return false;
     }
     return true;

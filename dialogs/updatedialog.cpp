@@ -2,6 +2,7 @@
 
 #include "core/apptexts.h"
 #include "core/clock.h"
+#include "core/folders.h"
 #include "core/httpget.h"
 #include "core/languages.h"
 #include "core/options.h"
@@ -51,6 +52,15 @@ wxFont BoldFont(int larger = 0)
     wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
     font.SetPointSize(font.GetPointSize() + larger);
     return font;
+}
+
+// Where the update server is set: the settings file, the key and its group as the file spells them.
+wxString NoServerText()
+{
+    const wxString key = COptions::GetKey(OPT_APPLICATION_UPDATE_SERVER); // "/Group/Name"
+    return wxString::Format(_(L"Сервер обновлений не задан.\nЕго адрес задаётся в файле настроек\n%s\nключом "
+                              L"%s в группе [%s].\nПравьте файл, пока программа не запущена."),
+                            GetConfigFile(), key.AfterLast('/'), key.AfterFirst('/').BeforeFirst('/'));
 }
 
 wxStaticText* AddText(wxWindow* panel, wxSizer* sizer, const wxString& text, const wxFont& font = wxNullFont)
@@ -144,12 +154,11 @@ wxWindow* TUpdateDialog::MakeStartPanel(bool configured)
         sizer->Add(new wxStaticBitmap(panel, wxID_ANY, picture), 0, wxALL, kBorder);
     AddText(panel, sizer, _(L"Программа может проверить наличие новой версии"));
     if (!configured)
-        AddText(panel, sizer, _(L"Сервер обновлений не задан в настройках программы"), BoldFont())
-            ->SetName("no_server");
+        AddText(panel, sizer, NoServerText(), BoldFont())->SetName("no_server");
     sizer->AddStretchSpacer();
     AddLine(panel, sizer);
     wxButton* check = Button(panel, ID_CHECK, _(L"Проверить обновление"), "check");
-    EnableWithReason(check, configured, _(L"Сервер обновлений не задан в настройках программы"));
+    EnableWithReason(check, configured, NoServerText());
     AddButtons(sizer, Button(panel, wxID_CANCEL, _(L"Отмена"), "cancel"), check);
     panel->SetSizer(sizer);
     return panel;

@@ -1,8 +1,9 @@
 #!/bin/bash
 # Fails when a catalog does not compile cleanly or holds an untranslated or fuzzy message,
-# or when the five catalogs do not hold the same message ids.
+# or when the five catalogs do not hold the same messages (message id and context, scripts/po_catalog.py).
 set -euo pipefail
-cd "$(dirname "$0")/../po"
+scripts="$(cd "$(dirname "$0")" && pwd)"
+cd "$scripts/../po"
 status=0
 for po in de_DE.po fr_FR.po en_GB.po es_ES.po ru_RU.po; do
     msgfmt --check -o /dev/null "$po" || status=1
@@ -13,7 +14,10 @@ for po in de_DE.po fr_FR.po en_GB.po es_ES.po ru_RU.po; do
         status=1
     fi
 done
-ids() { msgcat --no-wrap --sort-output "$1" | grep -E '^msgid ' || true; }
+ids() {
+    python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); from po_catalog import read_entries
+for key in sorted(map(repr, read_entries(sys.argv[2]))): print(key)' "$scripts" "$1"
+}
 ref="$(ids ru_RU.po)"
 for po in de_DE.po fr_FR.po en_GB.po es_ES.po; do
     if [ "$(ids "$po")" != "$ref" ]; then echo "$po: message ids differ from ru_RU.po"; status=1; fi

@@ -9,36 +9,10 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from po_catalog import read_entries  # noqa: E402
+
 LANGS = ["de_DE", "fr_FR", "en_GB", "es_ES"]
-
-
-def unquote(text):
-    return text[1:-1].replace('\\"', '"').replace("\\n", "\n").replace("\\t", "\t").replace("\\\\", "\\")
-
-
-def read_po(path):
-    """The catalog as {msgid: msgstr}, the header left out."""
-    entries, key, current, field = {}, None, None, None
-    with open(path, encoding="utf-8") as f:
-        lines = f.read().splitlines() + [""]
-    msgid = msgstr = None
-    for line in lines:
-        if line.startswith("msgid "):
-            if msgid is not None and msgstr is not None:
-                entries[msgid] = msgstr
-            msgid, msgstr, field = unquote(line[6:]), None, "id"
-        elif line.startswith("msgstr "):
-            msgstr, field = unquote(line[7:]), "str"
-        elif line.startswith('"') and field == "id":
-            msgid += unquote(line)
-        elif line.startswith('"') and field == "str":
-            msgstr += unquote(line)
-        elif not line.strip():
-            field = None
-    if msgid is not None and msgstr is not None:
-        entries[msgid] = msgstr
-    entries.pop("", None)
-    return entries
 
 
 def read_glossary(path):
@@ -64,16 +38,17 @@ def read_glossary(path):
 def main(argv):
     po_dir = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "po")
     terms, exempt = read_glossary(os.path.join(po_dir, "glossary.txt"))
-    catalogs = {l: read_po(os.path.join(po_dir, l + ".po")) for l in LANGS}
+    catalogs = {l: read_entries(os.path.join(po_dir, l + ".po")) for l in LANGS}
     failures = 0
-    for msgid in sorted(read_po(os.path.join(po_dir, "ru_RU.po"))):
+    for key in sorted(read_entries(os.path.join(po_dir, "ru_RU.po")), key=lambda k: (k[1], k[0] or "")):
+        context, msgid = key
         if msgid in exempt:
             continue
         for name, ru, words in terms:
             if not ru.search(msgid):
                 continue
             for lang in LANGS:
-                text = catalogs[lang].get(msgid)
+                text = catalogs[lang].get(key)
                 if text is not None and not words[lang].search(text):
                     print("%s: %r -> %r lacks the word for '%s' (%s)"
                           % (lang, msgid, text, name, words[lang].pattern))

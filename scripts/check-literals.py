@@ -3,8 +3,9 @@
 
 - A narrow string literal with Cyrillic letters (outside comments): under the "C" locale it turns into
   an empty wxString.
-- A message id marked for translation (_, wxTRANSLATE, wxGetTranslation) that po/ru_RU.po lacks: it would
-  show in Russian whatever the language.
+- A message id marked for translation (_, wxTRANSLATE, wxGetTranslation, and with a context
+  wxGETTEXT_IN_CONTEXT, wxTRANSLATE_IN_CONTEXT) that po/ru_RU.po lacks in that context: it would show in
+  Russian whatever the language.
 Tests, benchmarks and fuzz targets are left out.
 usage: check-literals.py [SOURCE_DIR]
 """
@@ -13,6 +14,9 @@ import re
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from po_catalog import read_entries  # noqa: E402
 
 SKIPPED = ("tests/", "bench/", "fuzz/", "build")  # folders, from the root
 CYRILLIC = re.compile("[\u0400-\u04ff]")
@@ -42,19 +46,8 @@ def narrow_cyrillic(path, text):
 
 
 def catalog_ids(path):
-    ids, current, field = set(), None, None
-    with open(path, encoding="utf-8") as f:
-        for line in f.read().splitlines() + [""]:
-            if line.startswith("msgid "):
-                current, field = line[7:-1], "id"
-            elif line.startswith('"') and field == "id":
-                current += line[1:-1]
-            else:
-                if current is not None and field == "id":
-                    ids.add(current)
-                field = None if not line.startswith("msgstr") else "str"
-    ids.discard("")
-    return ids
+    """The (context, message id) keys of a catalog."""
+    return set(read_entries(path))
 
 
 def marked_ids(root, paths):
@@ -71,7 +64,9 @@ def marked_ids(root, paths):
             copies.append(copy)
         pot = os.path.join(work, "code.pot")
         subprocess.run(["xgettext", "-C", "--from-code=UTF-8", "--no-location", "-k_", "-kwxTRANSLATE",
-                        "-kwxGetTranslation", "-kwxPLURAL:1,2", "-o", pot] + copies, check=True)
+                        "-kwxGetTranslation:1,1t", "-kwxGetTranslation:1,2t", "-kwxGetTranslation:1,3c,3t",
+                        "-kwxPLURAL:1,2", "-kwxGETTEXT_IN_CONTEXT:1c,2", "-kwxTRANSLATE_IN_CONTEXT:1c,2",
+                        "-o", pot] + copies, check=True)
         return catalog_ids(pot) if os.path.exists(pot) else set()
 
 
@@ -83,7 +78,9 @@ def main(argv):
         with open(path, encoding="utf-8") as f:
             failures += narrow_cyrillic(os.path.relpath(path, root), f.read())
     known = catalog_ids(os.path.join(root, "po", "ru_RU.po"))
-    failures += ["not in po/ru_RU.po: \"%s\"" % text for text in sorted(marked_ids(root, paths) - known)]
+    missing = sorted(marked_ids(root, paths) - known, key=lambda k: (k[1], k[0] or ""))
+    failures += ["not in po/ru_RU.po: \"%s\"%s" % (text, " in context \"%s\"" % context if context else "")
+                 for context, text in missing]
     for failure in failures:
         print(failure)
     return 1 if failures else 0

@@ -4,6 +4,10 @@
 
 #include "app/dbfiles.h"
 
+#include <wx/utils.h>
+
+#include <vector>
+
 namespace
 {
 bool HasAccount(const wxString& name)
@@ -134,6 +138,55 @@ TEST_F(CommandTest, AnAutomaticArchiveIsFoundByItsItemWhateverItsName)
     Menu(&appFrame::OnRestoreAutoBackup, id);
     EXPECT_TRUE(HasAccount("from the first"));
     EXPECT_TRUE(wxGetApp().IsRestartRequested());
+}
+
+// The day's backup runs once the window is shown, so the menu built with the window misses its
+// archive: when the backup ends, the items follow the folder, today's archive in and a pruned one out.
+TEST_F(CommandTest, TheRestoreMenuFollowsTheDaysBackupThatEndsAfterTheWindow)
+{
+    for (int day = 1; day <= 8; ++day)
+        ASSERT_TRUE(WriteFileBytes(Res("backup/") + wxString::Format("2024-03-%02d.zip", day), "old"));
+    wxArrayString args;
+    args.Add("bellwig");
+    ASSERT_TRUE(wxGetApp().StartUp(args));
+    wxTheApp->ProcessPendingEvents(); // the steps after the window: the backup starts
+    const auto archiveLabels = [this]
+    {
+        std::vector<std::string> labels;
+        const int restore = Frame()->GetMenuBar()->FindMenuItem(L"Сервис", L"Восстановление");
+        wxMenu* menu = Frame()->GetMenuBar()->FindItem(restore)->GetSubMenu();
+        for (const wxMenuItem* item : menu->GetMenuItems())
+            if (Frame()->GetArchiveItems().count(item->GetId()))
+                labels.push_back(item->GetItemLabelText().utf8_string());
+        return labels;
+    };
+    EXPECT_EQ(archiveLabels().size(), 8u);
+    EXPECT_EQ(archiveLabels().front(), "2024-03-01");
+
+    for (int i = 0; i < 1000 && wxGetApp().IsAutoBackupRunning(); ++i)
+    {
+        wxMilliSleep(10);
+        wxYield(); // the runner notices the end on its timer, as in the program
+    }
+    ASSERT_FALSE(wxGetApp().IsAutoBackupRunning());
+    const std::vector<std::string> expected = {"2024-03-03", "2024-03-04", "2024-03-05", "2024-03-06",
+                                               "2024-03-07", "2024-03-08", "2024-03-09"};
+    EXPECT_EQ(archiveLabels(), expected);
+    int today = wxID_NONE;
+    for (const auto& item : Frame()->GetArchiveItems())
+    {
+        EXPECT_TRUE(wxFileExists(item.second)) << item.second;
+        if (item.second.EndsWith("2024-03-09.zip"))
+            today = item.first;
+    }
+    ASSERT_NE(today, wxID_NONE);
+    ModalScript script; // its item leads to the restore question
+    script.Then(wxID_NO);
+    wxCommandEvent choose(wxEVT_MENU, today);
+    Frame()->GetEventHandler()->ProcessEvent(choose);
+    ASSERT_EQ(script.GetShown().size(), 1u);
+    EXPECT_EQ(script.GetShown()[0].text,
+              wxString::FromUTF8("Вы действительно хотите восстановить базу данных на выбранную дату?"));
 }
 
 TEST_F(CommandTest, ClearingAndNoLeavesOnlyTheRootRowsForTheNextStart)

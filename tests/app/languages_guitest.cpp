@@ -1,6 +1,9 @@
 // The program started under each of the five interface languages shows its menus and tabs in it.
 #include "tests/app/app_fixture.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 struct LanguageCase
@@ -58,4 +61,48 @@ TEST_F(AppTest, ChangingTheLanguageKeepsTheOldOneWhenTheNewCannotLoad)
     EXPECT_TRUE(wxGetApp().SetLanguage(wxLANGUAGE_SPANISH));
     EXPECT_EQ(wxGetApp().GetLocaleName(), "es_ES");
     EXPECT_EQ(wxGetTranslation(L"Файл"), "Archivo");
+}
+
+// A new database made in each language: two default records of different Russian names never show the
+// same name (one message id also names a menu, whose wording must not leak into the articles), and the
+// tools article reads as tools.
+TEST_F(AppTest, ANewDatabaseNamesEachDefaultRecordApartInEveryLanguage)
+{
+    const std::map<std::string, const char*> tools = {{"ru_RU", "Инструменты"},
+                                                      {"de_DE", "Werkzeug"},
+                                                      {"fr_FR", "Outils"},
+                                                      {"en_GB", "Tools"},
+                                                      {"es_ES", "Herramientas"}};
+    std::map<std::string, std::vector<wxString>> names; // accounts, then articles, in table order
+    for (const auto& language : tools)
+    {
+        Stop();
+        COptions::ResetToDefaults();
+        COptions::Create();
+        ASSERT_TRUE(wxFileName::Rmdir(Res("database"), wxPATH_RMDIR_RECURSIVE) ||
+                    !wxDirExists(Res("database")));
+        WriteQuietConfig(language.first.c_str());
+        ASSERT_TRUE(Start()) << language.first;
+        std::vector<wxString>& shown = names[language.first];
+        for (int i = 0; i < GetAccountCount(); ++i)
+            if (GetAccount(i)->UID != 0)
+                shown.push_back(GetAccount(i)->NAME);
+        for (int i = 0; i < GetBillCount(); ++i)
+            if (GetBill(i)->UID != 0)
+                shown.push_back(GetBill(i)->NAME);
+    }
+    const std::vector<wxString>& russian = names["ru_RU"];
+    ASSERT_EQ(russian.size(), 2u + 10 + 32);
+    const size_t toolsAt = std::find(russian.begin(), russian.end(), L"Инструменты") - russian.begin();
+    ASSERT_LT(toolsAt, russian.size());
+    for (const auto& language : names)
+    {
+        const std::vector<wxString>& shown = language.second;
+        ASSERT_EQ(shown.size(), russian.size()) << language.first;
+        EXPECT_EQ(shown[toolsAt].utf8_string(), tools.at(language.first)) << language.first;
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_TRUE(russian[i] == russian[j] || shown[i] != shown[j])
+                    << language.first << ": " << russian[i] << " / " << russian[j] << " both " << shown[i];
+    }
 }

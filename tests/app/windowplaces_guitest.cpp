@@ -16,6 +16,7 @@
 #include <functional>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/choicdlg.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/html/helpctrl.h>
@@ -28,6 +29,8 @@
 #include <wx/utils.h>
 
 #include <dlfcn.h>
+
+#include <cstdlib>
 
 namespace
 {
@@ -418,4 +421,23 @@ TEST_F(WindowPlacesTest, TheWindowReopensWhereItWasUnderWindowManager)
         COptions::ResetToDefaults();
         COptions::Create();
     }
+}
+
+// The first run's language question stands in the middle of the screen, the first language chosen.
+TEST_F(WindowPlacesTest, TheFirstRunsLanguageQuestionIsCentredOnTheScreenUnderWindowManager)
+{
+    SKIP_UNLESS_WINDOW_MANAGER();
+    MeasureModal([this] { ASSERT_TRUE(Start()); },
+                 [](wxDialog* dialog)
+                 {
+                     ASSERT_NE(dynamic_cast<wxSingleChoiceDialog*>(dialog), nullptr);
+                     EXPECT_EQ(static_cast<wxSingleChoiceDialog*>(dialog)->GetSelection(), 0);
+                     const wxRect rect = dialog->GetScreenRect();
+                     const wxRect screen = wxDisplay(dialog).GetGeometry();
+                     const wxPoint offset = rect.GetPosition() + rect.GetSize() / 2 -
+                                            (screen.GetPosition() + screen.GetSize() / 2);
+                     EXPECT_LE(std::abs(offset.x), 4) << Describe(rect) << " on " << Describe(screen);
+                     EXPECT_LE(std::abs(offset.y), 4) << Describe(rect) << " on " << Describe(screen);
+                 });
+    EXPECT_EQ(COptions::GetString(OPT_APPLICATION_LANGUAGE), "de_DE");
 }

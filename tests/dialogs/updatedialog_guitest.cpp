@@ -1,6 +1,7 @@
 // The update dialog: when the offer is due, the check against a local HTTP server started by each
 // test, the panels it leads to, and the pages it opens in the (replaced) browser.
 #include "core/clock.h"
+#include "core/folders.h"
 #include "core/httpget.h"
 #include "core/options.h"
 #include "core/updatecheck.h"
@@ -134,10 +135,13 @@ TEST_F(UpdateDialogTest, WithoutAServerTheDialogSaysSoAndSendsNothing)
         [](TUpdateDialog* d)
         {
             EXPECT_EQ(d->GetTitle(), wxString(L"Обновление программы"));
-            EXPECT_EQ(Label(d, "no_server"), wxString(L"Сервер обновлений не задан в настройках программы"));
+            // It says where the server is set: the settings file (the settings dialog has no field for it).
+            const wxString text = Label(d, "no_server");
+            EXPECT_TRUE(text.StartsWith(L"Сервер обновлений не задан.")) << text;
+            EXPECT_TRUE(text.Contains("\n" + GetConfigFile() + "\n")) << text;
+            EXPECT_TRUE(text.Contains(L"ключом UpdateServer в группе [Application]")) << text;
             EXPECT_FALSE(d->FindWindow("check")->IsEnabled());
-            EXPECT_EQ(d->FindWindow("check")->GetToolTipText(),
-                      L"Сервер обновлений не задан в настройках программы");
+            EXPECT_EQ(d->FindWindow("check")->GetToolTipText(), text);
             Click(d->FindWindow("check"));
             EXPECT_EQ(d->GetShownPanel(), TUpdateDialog::PANEL_START);
             ClickButton(d, wxID_CANCEL);
