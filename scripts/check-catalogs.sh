@@ -1,6 +1,6 @@
 #!/bin/bash
 # Fails when a catalog does not compile cleanly or holds an untranslated or fuzzy message,
-# or when the five catalogs do not hold the same message ids.
+# or when the five catalogs do not hold the same message ids (with the same contexts).
 set -euo pipefail
 cd "$(dirname "$0")/../po"
 status=0
@@ -13,7 +13,7 @@ for po in de_DE.po fr_FR.po en_GB.po es_ES.po ru_RU.po; do
         status=1
     fi
 done
-ids() { msgcat --no-wrap --sort-output "$1" | grep -E '^msgid ' || true; }
+ids() { msgcat --no-wrap --sort-output "$1" | grep -E '^(msgctxt|msgid) ' || true; }
 ref="$(ids ru_RU.po)"
 for po in de_DE.po fr_FR.po en_GB.po es_ES.po; do
     if [ "$(ids "$po")" != "$ref" ]; then echo "$po: message ids differ from ru_RU.po"; status=1; fi

@@ -17,15 +17,23 @@ def unquote(text):
 
 
 def read_po(path):
-    """The catalog as {msgid: msgstr}, the header left out."""
-    entries, key, current, field = {}, None, None, None
+    """The catalog as {(msgctxt, msgid): msgstr}, the header left out; msgctxt is "" without one."""
+    entries, context, field = {}, "", None
     with open(path, encoding="utf-8") as f:
         lines = f.read().splitlines() + [""]
     msgid = msgstr = None
     for line in lines:
-        if line.startswith("msgid "):
+        if line.startswith("msgctxt "):
             if msgid is not None and msgstr is not None:
-                entries[msgid] = msgstr
+                entries[(context, msgid)] = msgstr
+            msgid = msgstr = None
+            context, field = unquote(line[8:]), "ctxt"
+        elif line.startswith('"') and field == "ctxt":
+            context += unquote(line)
+        elif line.startswith("msgid "):
+            if msgid is not None and msgstr is not None:
+                entries[(context, msgid)] = msgstr
+                context = ""
             msgid, msgstr, field = unquote(line[6:]), None, "id"
         elif line.startswith("msgstr "):
             msgstr, field = unquote(line[7:]), "str"
@@ -36,8 +44,8 @@ def read_po(path):
         elif not line.strip():
             field = None
     if msgid is not None and msgstr is not None:
-        entries[msgid] = msgstr
-    entries.pop("", None)
+        entries[(context, msgid)] = msgstr
+    entries.pop(("", ""), None)
     return entries
 
 
@@ -66,14 +74,15 @@ def main(argv):
     terms, exempt = read_glossary(os.path.join(po_dir, "glossary.txt"))
     catalogs = {l: read_po(os.path.join(po_dir, l + ".po")) for l in LANGS}
     failures = 0
-    for msgid in sorted(read_po(os.path.join(po_dir, "ru_RU.po"))):
+    for key in sorted(read_po(os.path.join(po_dir, "ru_RU.po"))):
+        msgid = key[1]
         if msgid in exempt:
             continue
         for name, ru, words in terms:
             if not ru.search(msgid):
                 continue
             for lang in LANGS:
-                text = catalogs[lang].get(msgid)
+                text = catalogs[lang].get(key)
                 if text is not None and not words[lang].search(text):
                     print("%s: %r -> %r lacks the word for '%s' (%s)"
                           % (lang, msgid, text, name, words[lang].pattern))

@@ -3,8 +3,8 @@
 
 - A narrow string literal with Cyrillic letters (outside comments): under the "C" locale it turns into
   an empty wxString.
-- A message id marked for translation (_, wxTRANSLATE, wxGetTranslation) that po/ru_RU.po lacks: it would
-  show in Russian whatever the language.
+- A message id marked for translation (_, wxTRANSLATE, wxGetTranslation, wxGETTEXT_IN_CONTEXT) that
+  po/ru_RU.po lacks in that context: it would show in Russian whatever the language.
 Tests, benchmarks and fuzz targets are left out.
 usage: check-literals.py [SOURCE_DIR]
 """
@@ -42,16 +42,22 @@ def narrow_cyrillic(path, text):
 
 
 def catalog_ids(path):
-    ids, current, field = set(), None, None
+    """The ids of a catalog; an id with a context as the context, "\\x04" and the id, as gettext keys it."""
+    ids, context, current, field = set(), "", None, None
     with open(path, encoding="utf-8") as f:
         for line in f.read().splitlines() + [""]:
-            if line.startswith("msgid "):
+            if line.startswith("msgctxt "):
+                context, field = line[9:-1], "ctxt"
+            elif line.startswith('"') and field == "ctxt":
+                context += line[1:-1]
+            elif line.startswith("msgid "):
                 current, field = line[7:-1], "id"
             elif line.startswith('"') and field == "id":
                 current += line[1:-1]
             else:
                 if current is not None and field == "id":
-                    ids.add(current)
+                    ids.add(context + "\x04" + current if context else current)
+                    context = ""
                 field = None if not line.startswith("msgstr") else "str"
     ids.discard("")
     return ids
@@ -71,8 +77,14 @@ def marked_ids(root, paths):
             copies.append(copy)
         pot = os.path.join(work, "code.pot")
         subprocess.run(["xgettext", "-C", "--from-code=UTF-8", "--no-location", "-k_", "-kwxTRANSLATE",
-                        "-kwxGetTranslation", "-kwxPLURAL:1,2", "-o", pot] + copies, check=True)
+                        "-kwxGetTranslation", "-kwxPLURAL:1,2", "-kwxGETTEXT_IN_CONTEXT:1c,2", "-o", pot] + copies,
+                       check=True)
         return catalog_ids(pot) if os.path.exists(pot) else set()
+
+
+def described(key):
+    context, _, text = key.rpartition("\x04")
+    return '"%s" in the context "%s"' % (text, context) if context else '"%s"' % text
 
 
 def main(argv):
@@ -83,7 +95,7 @@ def main(argv):
         with open(path, encoding="utf-8") as f:
             failures += narrow_cyrillic(os.path.relpath(path, root), f.read())
     known = catalog_ids(os.path.join(root, "po", "ru_RU.po"))
-    failures += ["not in po/ru_RU.po: \"%s\"" % text for text in sorted(marked_ids(root, paths) - known)]
+    failures += ["not in po/ru_RU.po: %s" % described(text) for text in sorted(marked_ids(root, paths) - known)]
     for failure in failures:
         print(failure)
     return 1 if failures else 0
