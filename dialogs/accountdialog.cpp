@@ -51,7 +51,8 @@ void CAccountDialog::BuildControls()
     }
     m_grid->Add(m_money, 0, wxEXPAND);
 
-    m_grid->Add(new wxStaticText(this, wxID_ANY, _(L"Остаток")), 0, labelFlags);
+    m_grid->Add(new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("opening amount", L"Остаток")), 0,
+                labelFlags);
     m_credit = new wxTextCtrl(this, wxID_ANY, "0", wxDefaultPosition, wxDefaultSize, wxTE_RIGHT,
                               wxTextValidator(wxFILTER_NUMERIC), "credit");
     m_grid->Add(m_credit, 0, wxEXPAND);

@@ -46,13 +46,13 @@ TreePageSetup AccountPageSetup()
          wxALIGN_CENTER},
         {_(L"Валюта"), TreePageColumn::TEXT, AccountTreeModel::COL_MONEY, OPT_PAGE_ACCOUNT_COLUMN_MONEY, 0,
          wxALIGN_NOT},
-        {_(L"Остаток"), TreePageColumn::TEXT, AccountTreeModel::COL_REMAIN, OPT_PAGE_ACCOUNT_COLUMN_REMAIN, 0,
-         wxALIGN_RIGHT},
+        {wxGETTEXT_IN_CONTEXT("opening amount", L"Остаток"), TreePageColumn::TEXT,
+         AccountTreeModel::COL_REMAIN, OPT_PAGE_ACCOUNT_COLUMN_REMAIN, 0, wxALIGN_RIGHT},
         {wxEmptyString, TreePageColumn::TEXT, 5, -1, 0, wxALIGN_CENTER},
     };
     setup.printColumns = {
         {_(L"Валюта"), AccountTreeModel::COL_MONEY, false},
-        {_(L"Остаток"), AccountTreeModel::COL_REMAIN, true},
+        {wxGETTEXT_IN_CONTEXT("opening amount", L"Остаток"), AccountTreeModel::COL_REMAIN, true},
     };
     return setup;
 }

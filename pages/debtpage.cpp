@@ -20,9 +20,12 @@
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -254,6 +257,7 @@ void CPageDebt::RefreshData()
         m_operations->DeleteAllItems();
     m_clients->Thaw();
     m_splitter->SetMinimumPaneSize(kMinPaneSize);
+    FitClientsWidth();
     ShowStatusText(this, wxString::Format(_(L"Всего клиентов: %i    нам должны: %s    мы должны: %s "),
                                           m_clients->GetItemCount(), FormatMoney(debet, wxString()),
                                           FormatMoney(credit, wxString())));
@@ -273,9 +277,11 @@ bool CPageDebt::LoadLayout()
     for (int i = 0; i < static_cast<int>(WXSIZEOF(kOperationColumns)); ++i)
         LoadColumnWidth(m_operations, i, kOperationColumns[i].option,
                         WidestCell(m_operations, kOperationColumns[i].option));
-    const int width = COptions::GetInt(OPT_PAGE_DEBT_PANEL_WIDTH);
-    m_splitter->SetMinimumPaneSize(width);
-    m_splitter->SetSashPosition(width, true);
+    m_paneWidth = COptions::GetInt(OPT_PAGE_DEBT_PANEL_WIDTH);
+    m_splitter->SetMinimumPaneSize(m_paneWidth);
+    m_splitter->SetSashPosition(m_paneWidth, true);
+    m_fittedWidth = -1;
+    FitClientsWidth();
     return true;
 }
 
@@ -287,8 +293,30 @@ bool CPageDebt::SaveLayout()
     for (int i = 0; i < static_cast<int>(WXSIZEOF(kOperationColumns)); ++i)
         SaveColumnWidth(m_operations, i, kOperationColumns[i].option,
                         WidestCell(m_operations, kOperationColumns[i].option));
-    COptions::SetInt(OPT_PAGE_DEBT_PANEL_WIDTH, m_splitter->GetSashPosition());
+    COptions::SetInt(OPT_PAGE_DEBT_PANEL_WIDTH, PaneWidthToKeep());
     return true;
+}
+
+void CPageDebt::FitClientsWidth()
+{
+    if (wxString::Format("%d", PaneWidthToKeep()) != COptions::GetDefault(OPT_PAGE_DEBT_PANEL_WIDTH))
+        return;
+    int needed = m_clients->GetSize().x - m_clients->GetClientSize().x + 2 * m_splitter->GetBorderSize() +
+                 wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_clients);
+    for (int i = 0; i < m_clients->GetColumnCount(); ++i)
+        needed += m_clients->GetColumnWidth(i);
+    const int widest = m_splitter->GetClientSize().x - m_splitter->GetSashSize() - kMinPaneSize;
+    const int width = std::min(needed, widest);
+    if (width <= m_splitter->GetSashPosition())
+        return;
+    m_splitter->SetSashPosition(width, true);
+    m_fittedWidth = m_splitter->GetSashPosition();
+}
+
+int CPageDebt::PaneWidthToKeep() const
+{
+    const int sash = m_splitter->GetSashPosition();
+    return sash == m_fittedWidth ? m_paneWidth : sash;
 }
 
 int CPageDebt::SelectedClient() const

@@ -42,6 +42,10 @@ private:
     void BuildLists();
     void BuildMenus();
     void FillOperations();
+    // While the pane's width is the default, widens it to show every column of the clients list,
+    // leaving the operations their minimum width.
+    void FitClientsWidth();
+    int PaneWidthToKeep() const;
     int SelectedClient() const;    // 0 when none is selected
     int SelectedOperation() const; // -1 when none is selected
     wxString ClientsHtml() const;
@@ -59,6 +63,8 @@ private:
     wxSplitterWindow* m_splitter = nullptr;
     wxListCtrl* m_clients = nullptr;
     wxListCtrl* m_operations = nullptr;
+    int m_paneWidth = 0;         // the clients pane's width as loaded
+    int m_fittedWidth = -1;      // the sash position FitClientsWidth chose, -1 when it chose none
     wxMenu* m_menu = nullptr;    // owned; its "Добавить" submenu is its own copy of the kinds
     wxMenu* m_addMenu = nullptr; // owned; popup menu of the clients list
     std::unique_ptr<wxHtmlEasyPrinting> m_printing;

@@ -56,6 +56,8 @@ const ColumnLayout kColumns[] = {
     {L"Примечания", wxLIST_FORMAT_LEFT, OPT_PAGE_JURNAL_COLUMN_REMARK},
 };
 const int kColumnCount = sizeof(kColumns) / sizeof(kColumns[0]);
+const int kSourceColumn = 2;
+const int kValueColumn = 3;
 
 // "parent \ name" of an account or article; the name alone when the parent is missing.
 template <class Record> wxString PathOf(const Record* record, const Record* parent)
@@ -139,6 +141,7 @@ CPanelJurnal::CPanelJurnal(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
     m_menu->AppendSeparator();
     m_menu->Append(ID_MENU_REPEAT, _(L"Повторить"), _(L"Повторить выбранную операцию"));
 
+    m_list->Bind(wxEVT_SIZE, &CPanelJurnal::OnListSize, this);
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CPanelJurnal::OnActivated, this);
     m_list->Bind(wxEVT_CONTEXT_MENU, &CPanelJurnal::OnContextMenu, this);
     m_list->Bind(wxEVT_LIST_KEY_DOWN, &CPanelJurnal::OnListKeyDown, this);
@@ -157,6 +160,8 @@ bool CPanelJurnal::LoadLayout()
 {
     for (int col = 0; col < kColumnCount; ++col)
         LoadColumnWidth(m_list, col, kColumns[col].option);
+    m_fittedSource = -1;
+    FitSourceColumn();
     Date = GetNow().GetDateOnly();
     Period = COptions::GetInt(OPT_PAGE_JURNAL_FILTER_PERIOD);
     Account = COptions::GetInt(OPT_PAGE_JURNAL_FILTER_ACCOUNT);
@@ -168,13 +173,42 @@ bool CPanelJurnal::LoadLayout()
 bool CPanelJurnal::SaveLayout()
 {
     for (int col = 0; col < kColumnCount; ++col)
-        SaveColumnWidth(m_list, col, kColumns[col].option);
+    {
+        if (col != kSourceColumn || m_list->GetColumnWidth(col) != m_fittedSource)
+            SaveColumnWidth(m_list, col, kColumns[col].option);
+    }
     if (IsDatabaseOpen())
         ValidateFilter();
     COptions::SetInt(OPT_PAGE_JURNAL_FILTER_PERIOD, Period);
     COptions::SetInt(OPT_PAGE_JURNAL_FILTER_ACCOUNT, Account);
     COptions::SetInt(OPT_PAGE_JURNAL_FILTER_BILL, Bill);
     return true;
+}
+
+void CPanelJurnal::FitSourceColumn()
+{
+    const int option = kColumns[kSourceColumn].option;
+    const int width = m_list->GetColumnWidth(kSourceColumn);
+    const wxString heading = wxGetTranslation(kColumns[kSourceColumn].heading);
+    const int shown = ShownColumnWidth(m_list, heading, option);
+    if (width != (m_fittedSource >= 0 ? m_fittedSource : shown) ||
+        wxString::Format("%d", COptions::GetInt(option)) != COptions::GetDefault(option))
+        return; // the user's width
+    int others = 0;
+    for (int col = 0; col <= kValueColumn; ++col)
+        others += col == kSourceColumn ? 0 : m_list->GetColumnWidth(col);
+    const int room = m_list->GetClientSize().x - others;
+    if (room <= 0 && m_fittedSource < 0)
+        return; // not laid out yet
+    m_fittedSource = std::min(shown, std::max(room, HeadingWidth(m_list, heading)));
+    if (m_fittedSource != width)
+        m_list->SetColumnWidth(kSourceColumn, m_fittedSource);
+}
+
+void CPanelJurnal::OnListSize(wxSizeEvent& event)
+{
+    FitSourceColumn();
+    event.Skip();
 }
 
 bool CPanelJurnal::ValidateFilter()

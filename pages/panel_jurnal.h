@@ -90,6 +90,10 @@ private:
     // The operation of the selected row, fetched again by UID; null when none.
     TOperation* GetSelectedOperation() const;
 
+    // While the source column has its default width, it gives way so that the amount column ends
+    // inside the list (never wider than its default, never narrower than its heading).
+    void FitSourceColumn();
+    void OnListSize(wxSizeEvent& event);
     void OnActivated(wxListEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnListKeyDown(wxListEvent& event);
@@ -99,6 +103,7 @@ private:
     void OnMenuRepeat(wxCommandEvent& event);
 
     wxListCtrl* m_list = nullptr;
+    int m_fittedSource = -1; // the width FitSourceColumn gave the source column, -1 when none
     wxBoxSizer* m_sizer = nullptr;
     wxMenu* m_menu = nullptr;
     std::vector<Row> m_rows;

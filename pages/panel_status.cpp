@@ -226,6 +226,7 @@ void CPanelStatus::ShowAccountRows(const TRows& rows)
     }
     FitNameColumn(list);
     list->Thaw();
+    FitListHeight(list);
     m_shown[LIST_ACCOUNTS] = rows;
     m_filled[LIST_ACCOUNTS] = true;
 }
@@ -246,6 +247,7 @@ void CPanelStatus::ShowDebtRows(int index, const TRows& rows)
     list->SetColumnWidth(1, widest);
     FitNameColumn(list);
     list->Thaw();
+    FitListHeight(list);
     m_shown[index] = rows;
     m_filled[index] = true;
 }
@@ -268,6 +270,19 @@ void CPanelStatus::FitNameColumn(wxListCtrl* list)
 {
     const int width = list->GetClientSize().GetWidth() - list->GetColumnWidth(1) - 15;
     list->SetColumnWidth(0, std::max(width, 0));
+}
+
+void CPanelStatus::FitListHeight(wxListCtrl* list)
+{
+    wxRect row;
+    if (list->GetItemCount() == 0 || !list->GetItemRect(0, row))
+        return;
+    const int height = 2 * row.height + list->GetSize().y - list->GetClientSize().y;
+    if (height <= list->GetMinSize().y)
+        return;
+    list->SetMinSize(wxSize(0, height));
+    FitInside();
+    Layout();
 }
 
 void CPanelStatus::OnHeaderButton(wxCommandEvent& event)

@@ -69,6 +69,8 @@ private:
     void SetHeader(int index, const wxString& label);
     // Name column = list width - amount column - 15.
     void FitNameColumn(wxListCtrl* list);
+    // Makes the list at least two of its rows high, as the toolkit draws them, with its frame.
+    void FitListHeight(wxListCtrl* list);
     // Widens the amount column of `list` to `text` followed by "00" in `font`.
     void WidenAmountColumn(wxListCtrl* list, const wxString& text, const wxFont& font);
 

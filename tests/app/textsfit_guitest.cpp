@@ -3,18 +3,26 @@
 #include "tests/app/app_fixture.h"
 
 #include "core/moneyutils.h"
+#include "dialogs/billdialog.h"
+#include "gui/columnwidths.h"
+#include "pages/debtpage.h"
 #include "pages/page.h"
 #include "pages/page_jurnal.h"
+#include "pages/panel_jurnal.h"
 #include "pages/panel_status.h"
+#include "pages/treepage.h"
+#include "tests/support/facade_records.h"
 #include "tests/support/window_manager.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/dataview.h>
 #include <wx/evtloop.h>
 #include <wx/listctrl.h>
 #include <wx/splitter.h>
 #include <wx/srchctrl.h>
 #include <wx/stopwatch.h>
+#include <wx/uiaction.h>
 
 #include <functional>
 
@@ -58,7 +66,72 @@ protected:
     {
         return static_cast<CPageJurnal*>(Frame()->GetPage(appFrame::PAGE_JOURNAL));
     }
+    // The program started anew with the main window at `width` x `height` and every layout default.
+    void StartAt(int width, int height)
+    {
+        Stop();
+        COptions::ResetToDefaults();
+        COptions::Create();
+        WriteConfig(
+            wxString::Format("[Application]\nLanguage=%s\nLastUpdate=2024-03-09\nWidth=%d\nHeight=%d\n",
+                             GetParam(), width, height)
+                .utf8_str());
+        ASSERT_TRUE(Start());
+        Settle();
+    }
+    // A client who owes us and whom we owe, and an expense of the journal: a row in every list.
+    static void AddRows()
+    {
+        int account = 0;
+        for (int i = 0; i < GetAccountCount() && account == 0; ++i)
+            account = GetAccount(i)->UID > 0 ? GetAccount(i)->UID : 0;
+        ASSERT_GT(account, 0);
+        const int client = AddTestBill(false, L"Client", BILL_CREDIT | BILL_INCOME | BILL_EXPENSE, 0)->UID;
+        const wxDateTime day = Now().GetDateOnly();
+        AddTestOperation(OPER_LEND, day, account, client, 123456, 123456, wxString());
+        AddTestOperation(OPER_BORROW, day, client, account, 654321, 654321, wxString());
+        AddTestOperation(-1, day, account, client, 9876, 9876, wxString());
+    }
+    // The page at `index` shown as a click on its tab shows it.
+    CPage* ShowPage(int index)
+    {
+        Frame()->GetNotebook()->SetSelection(index);
+        Settle();
+        return Frame()->GetPage(index);
+    }
 };
+
+wxString Heading(wxListCtrl* list, int column)
+{
+    wxListItem item;
+    item.SetMask(wxLIST_MASK_TEXT);
+    list->GetColumn(column, item);
+    return item.GetText();
+}
+
+// A click on the middle of the row's first cell.
+void ClickRow(wxListCtrl* list, long row)
+{
+    wxRect cell;
+    ASSERT_TRUE(list->GetSubItemRect(row, 0, cell));
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(list->ClientToScreen(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2)));
+    mouse.MouseClick();
+    Settle();
+}
+
+// Each column of the list's first row, read back, ends inside the width the list shows.
+void ExpectColumnsInside(wxListCtrl* list, const wxString& what)
+{
+    ASSERT_GT(list->GetItemCount(), 0) << what;
+    for (int column = 0; column < list->GetColumnCount(); ++column)
+    {
+        wxRect cell;
+        ASSERT_TRUE(list->GetSubItemRect(0, column, cell)) << what;
+        EXPECT_LE(cell.GetRight() + 1, list->GetClientSize().x)
+            << what << ": " << Heading(list, column) << " from " << cell.x << ", " << cell.width << " wide";
+    }
+}
 } // namespace
 
 TEST_P(TextsFit, BalanceHeadersShowTheirWholeLabels)
@@ -173,6 +246,107 @@ TEST_P(TextsFit, DebtColumnsShowTheirValues)
         EXPECT_LE(lists[1]->GetTextExtent(wxGetTranslation(kind)).x + kHeadingPadding,
                   lists[1]->GetColumnWidth(2))
             << wxGetTranslation(kind);
+}
+
+// At the default size the journal shows each row's amount (whole, or through the scroll bar where the
+// source column cannot give way further), and no header button of the side
+// panel covers a balance row.
+TEST_P(TextsFit, JournalShowsAmountsAndWholeBalanceRowsUnderWindowManager)
+{
+    SKIP_UNLESS_WINDOW_MANAGER();
+    AddRows();
+    Jurnal()->RefreshData();
+    Settle();
+    wxListCtrl* list = Jurnal()->GetJurnal()->GetList();
+    ASSERT_GT(list->GetItemCount(), 0);
+    wxRect amount;
+    ASSERT_TRUE(list->GetSubItemRect(0, 3, amount));
+    if (amount.GetRight() + 1 > list->GetClientSize().x)
+    {
+        // Only where the source column has given way down to its heading may the amount lie beyond
+        // the edge; the horizontal scroll bar then shows, inside the window.
+        EXPECT_EQ(list->GetColumnWidth(2), HeadingWidth(list, Heading(list, 2)))
+            << "the amount from " << amount.x << ", " << amount.width << " wide";
+        EXPECT_GT(list->GetScrollRange(wxHORIZONTAL), list->GetScrollThumb(wxHORIZONTAL));
+        EXPECT_TRUE(Frame()->GetScreenRect().Contains(list->GetScreenRect()));
+    }
+
+    CPanelStatus* status = Jurnal()->GetStatus();
+    for (int i = 0; i < 3; ++i)
+    {
+        wxListCtrl* rows = status->GetList(i);
+        ASSERT_TRUE(rows->IsShown());
+        ASSERT_GT(rows->GetItemCount(), 0) << i;
+        for (long row = 0; row < rows->GetItemCount(); ++row)
+        {
+            wxRect rect;
+            ASSERT_TRUE(rows->GetItemRect(row, rect));
+            EXPECT_LE(rect.GetBottom() + 1, rows->GetClientSize().y) << "list " << i << " row " << row;
+            const wxRect onScreen(rows->ClientToScreen(rect.GetTopLeft()), rect.GetSize());
+            for (int b = 0; b < 3; ++b)
+                EXPECT_FALSE(status->GetHeader(b)->GetScreenRect().Intersects(onScreen))
+                    << status->GetHeader(b)->GetLabel() << " over list " << i << " row " << row;
+        }
+    }
+}
+
+// The debts page at the default layout shows every column of both lists, at the default window size
+// and at 1100 x 500.
+TEST_P(TextsFit, DebtListsShowEveryColumnUnderWindowManager)
+{
+    SKIP_UNLESS_WINDOW_MANAGER();
+    const struct
+    {
+        int width, height;
+        bool operationsFit; // the operations' default widths fit their pane
+    } sizes[] = {{600, 400, false}, {1100, 500, true}};
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE(wxString::Format("%d x %d", size.width, size.height).ToStdString());
+        StartAt(size.width, size.height);
+        if (&size == &sizes[0])
+            AddRows(); // kept in the database for the next start
+        auto* page = static_cast<CPageDebt*>(ShowPage(appFrame::PAGE_DEBTS));
+        ASSERT_EQ(page->GetClients()->GetItemCount(), 1);
+        ClickRow(page->GetClients(), 0);
+        ASSERT_EQ(page->GetOperations()->GetItemCount(), 2);
+        ExpectColumnsInside(page->GetClients(), "clients");
+        if (size.operationsFit)
+            ExpectColumnsInside(page->GetOperations(), "operations");
+        // The pane was widened for the columns, not moved by the user: the default stays stored.
+        page->SaveLayout();
+        EXPECT_EQ(wxString::Format("%d", COptions::GetInt(OPT_PAGE_DEBT_PANEL_WIDTH)),
+                  COptions::GetDefault(OPT_PAGE_DEBT_PANEL_WIDTH));
+    }
+}
+
+// The accounts page's amount is the opening one, and the article editor's debt flag says debt; the
+// current balance keeps its own word.
+TEST_P(TextsFit, OpeningAmountAndDebtFlagSayWhatTheyAre)
+{
+    const struct
+    {
+        const char* language;
+        const wchar_t* opening;
+        const wchar_t* balance;
+        const wchar_t* debtFlag;
+    } kWords[] = {
+        {"ru_RU", L"Остаток", L"Остаток", L"Кредит"},
+        {"de_DE", L"Anfangsbestand", L"Bestand", L"Schulden"},
+        {"fr_FR", L"Solde initial", L"Solde", L"Dette"},
+        {"en_GB", L"Opening balance", L"Balance", L"Debt"},
+        {"es_ES", L"Saldo inicial", L"Saldo", L"Deuda"},
+    };
+    for (const auto& words : kWords)
+    {
+        if (words.language != std::string(GetParam()))
+            continue;
+        auto* accounts = static_cast<CTreePage*>(ShowPage(appFrame::PAGE_ACCOUNTS));
+        EXPECT_EQ(accounts->GetView()->GetColumn(3)->GetTitle(), words.opening);
+        EXPECT_EQ(wxGetTranslation(L"Остаток"), words.balance); // the current-state report's column
+        CBillDialog dialog(Frame());
+        EXPECT_EQ(static_cast<wxCheckBox*>(dialog.FindWindow("creditFlag"))->GetLabel(), words.debtFlag);
+    }
 }
 
 TEST_P(TextsFit, RemarkSearchShowsItsWholePlaceholder)
