@@ -13,6 +13,33 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
+#include <csignal>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Runs `save` in a child process killed (SIGKILL) when the settings file's write reaches `step`; true
+// when the child ended so, false when the save passed no such step.
+inline bool SaveKilledAtStep(TextFileStep step, const std::function<void()>& save)
+{
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        SetTextFileStepHookForTesting(
+            [step](TextFileStep reached, const wxString&)
+            {
+                if (reached == step)
+                    raise(SIGKILL);
+                return true;
+            });
+        save();
+        _exit(0);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFSIGNALED(status) &&
+           WTERMSIG(status) == SIGKILL;
+}
+
 class OptionsTest : public testing::Test
 {
 protected:

@@ -256,23 +256,8 @@ TEST_F(OptionsLimitsTest, AKillWhileSavingOverAnOversizedFileKeepsItBeside)
         std::filesystem::remove(Aside());
         WriteBytes(File(), original);
         COptions::ResetToDefaults();
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-        {
-            SetTextFileStepHookForTesting(
-                [kill](TextFileStep step, const wxString&)
-                {
-                    if (step == kill)
-                        raise(SIGKILL);
-                    return true;
-                });
-            COptions::SaveViewSettings();
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save passed no such step";
+        EXPECT_TRUE(SaveKilledAtStep(static_cast<TextFileStep>(kill), [] { COptions::SaveViewSettings(); }))
+            << "the save passed no such step";
         EXPECT_FALSE(std::filesystem::exists(File()));
         EXPECT_TRUE(ReadBytes(Aside()) == original);
 

@@ -381,23 +381,8 @@ TEST_F(OptionsTest, AKillAtAnyStepOfASaveLeavesTheOldFileWhole)
     for (int kill = TEXT_FILE_CREATE; kill < TEXT_FILE_STEPS; ++kill)
     {
         SCOPED_TRACE(kill);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-        {
-            SetTextFileStepHookForTesting(
-                [kill](TextFileStep step, const wxString&)
-                {
-                    if (step == kill)
-                        raise(SIGKILL);
-                    return true;
-                });
-            COptions::SaveAll();
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save passed no such step";
+        EXPECT_TRUE(SaveKilledAtStep(static_cast<TextFileStep>(kill), [] { COptions::SaveAll(); }))
+            << "the save passed no such step";
         EXPECT_EQ(ReadConfig(), before);
         COptions::RecoverLeftovers();
         EXPECT_EQ(ConfigFolder(), wxArrayString(1, "config"));

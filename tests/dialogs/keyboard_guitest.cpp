@@ -106,20 +106,9 @@ protected:
         return op;
     }
 
-    // Runs `act` inside the modal run of `dialog` once it has the keyboard; a dialog `act` left open
-    // is cancelled, so no run can hang.
     static void Drive(wxDialog* dialog, std::function<void()> act)
     {
-        dialog->CallAfter(
-            [dialog, act]
-            {
-                if (WaitForKeyboard(dialog))
-                    act();
-                else
-                    ADD_FAILURE() << "the dialog never got the keyboard";
-                if (dialog->IsModal())
-                    dialog->EndModal(wxID_CANCEL);
-            });
+        DriveWithKeyboard(dialog, std::move(act));
     }
 
     int m_cash = 0, m_card = 0, m_food = 0, m_friend = 0;

@@ -127,19 +127,9 @@ protected:
         return seen;
     }
 
-    // Runs `act` in `dialog` once it has the keyboard; a dialog left open is cancelled.
     static void Drive(wxDialog* dialog, std::function<void()> act)
     {
-        dialog->CallAfter(
-            [dialog, act]
-            {
-                if (WaitForKeyboard(dialog))
-                    act();
-                else
-                    ADD_FAILURE() << "the dialog never got the keyboard";
-                if (dialog->IsModal())
-                    dialog->EndModal(wxID_CANCEL);
-            });
+        DriveWithKeyboard(dialog, std::move(act));
     }
 
     // One typing into the operation editor or the event editor; true when the dialog stored.

@@ -2,7 +2,9 @@
 // window that has the keyboard focus and pass every handler a real key passes.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -78,4 +80,20 @@ inline bool WaitForKeyboard(wxWindow* window)
     if (!FocusIn(top))
         window->SetFocus();
     return WaitUntil([top] { return FocusIn(top); });
+}
+
+// Runs `act` inside the modal run of `dialog` once it has the keyboard; a dialog `act` left open is
+// cancelled, so no run can hang.
+inline void DriveWithKeyboard(wxDialog* dialog, std::function<void()> act)
+{
+    dialog->CallAfter(
+        [dialog, act]
+        {
+            if (WaitForKeyboard(dialog))
+                act();
+            else
+                ADD_FAILURE() << "the dialog never got the keyboard";
+            if (dialog->IsModal())
+                dialog->EndModal(wxID_CANCEL);
+        });
 }
