@@ -7,6 +7,7 @@
 #include "app/appframe.h"
 #include "app/autobackup.h"
 #include "app/autobackuprunner.h"
+#include "app/closerequest.h"
 #include "app/cmdline.h"
 #include "app/dbfiles.h"
 #include "app/helpcontroller.h"
@@ -195,6 +196,7 @@ bool appMain::StartUp(const wxArrayString& args)
     SetTopWindow(frame);
     frame->Show();
     frame->Raise();
+    WatchCloseRequests(frame);
     // Once the main loop runs: the window is on the screen before the backup competes with it, and only
     // then does the update check's request wait without freezing the window.
     frame->CallAfter(
