@@ -58,6 +58,61 @@ inline bool WriteFileBytes(const wxString& path, const std::string& bytes)
     return file.IsOpened() && file.Write(bytes.data(), bytes.size()) == bytes.size() && file.Close();
 }
 
+// The first account of the database, and its first article with every flag of `type`; 0 for none.
+inline int FirstAccount()
+{
+    for (int i = 0; i < GetAccountCount(); ++i)
+    {
+        if (GetAccount(i)->UID > 0)
+            return GetAccount(i)->UID;
+    }
+    return 0;
+}
+inline int FirstBill(int type)
+{
+    for (int i = 0; i < GetBillCount(); ++i)
+    {
+        if (GetBill(i)->UID > 0 && (GetBill(i)->TYPE & type) == type)
+            return GetBill(i)->UID;
+    }
+    return 0;
+}
+inline int FirstExpenseBill()
+{
+    return FirstBill(BILL_EXPENSE);
+}
+
+// A daily expense of 25.00 from the first account to the first expense article, due on `next`.
+inline void AddDueEvent(const wxString& name, const wxDateTime& next)
+{
+    TEvent* event = NewEvent();
+    ASSERT_NE(event, nullptr);
+    event->NAME = name;
+    event->TYPE = OPER_EXPENSE;
+    event->SOURCE = FirstAccount();
+    event->DEST = FirstExpenseBill();
+    event->SUMM = 2500;
+    event->PERIOD = PERIOD_WEEK;
+    event->MASK[0] = 127;
+    event->CONDITION = COND_NONE;
+    event->LAST = next - wxDateSpan::Day();
+    event->NEXT = next;
+    ASSERT_TRUE(UpdateEvent(event));
+}
+
+// The identifier of the menu bar's item `label`; a failure when there is none.
+inline int MenuId(wxMenuBar* bar, const wchar_t* label)
+{
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+    {
+        const int id = bar->GetMenu(i)->FindItem(label);
+        if (id != wxNOT_FOUND)
+            return id;
+    }
+    ADD_FAILURE() << "no menu item " << wxString(label).utf8_str().data();
+    return wxID_NONE;
+}
+
 // Every plain file below `folder` (relative path -> bytes).
 inline std::map<std::string, std::string> SnapshotTree(const wxString& folder)
 {

@@ -159,59 +159,6 @@ ModalScript::Answer RunAndConfirm(std::function<void(wxDialog*)> fill = {})
     };
 }
 
-// The first account and the first article of `type` of the default content.
-int FirstAccount()
-{
-    for (int i = 0; i < GetAccountCount(); ++i)
-    {
-        if (GetAccount(i)->UID > 0)
-            return GetAccount(i)->UID;
-    }
-    return 0;
-}
-int FirstBill(int type)
-{
-    for (int i = 0; i < GetBillCount(); ++i)
-    {
-        if (GetBill(i)->UID > 0 && (GetBill(i)->TYPE & type) == type)
-            return GetBill(i)->UID;
-    }
-    return 0;
-}
-int FirstExpenseBill()
-{
-    return FirstBill(BILL_EXPENSE);
-}
-
-void AddDueEvent(const wxString& name, const wxDateTime& next)
-{
-    TEvent* event = NewEvent();
-    ASSERT_NE(event, nullptr);
-    event->NAME = name;
-    event->TYPE = OPER_EXPENSE;
-    event->SOURCE = FirstAccount();
-    event->DEST = FirstExpenseBill();
-    event->SUMM = 2500;
-    event->PERIOD = PERIOD_WEEK;
-    event->MASK[0] = 127;
-    event->CONDITION = COND_NONE;
-    event->LAST = next - wxDateSpan::Day();
-    event->NEXT = next;
-    ASSERT_TRUE(UpdateEvent(event));
-}
-
-int MenuId(wxMenuBar* bar, const wchar_t* label)
-{
-    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
-    {
-        const int id = bar->GetMenu(i)->FindItem(label);
-        if (id != wxNOT_FOUND)
-            return id;
-    }
-    ADD_FAILURE() << "no menu item " << wxString(label).utf8_str().data();
-    return wxID_NONE;
-}
-
 // One case: whether payments are due at the start, the steps after it, and the click that opens the
 // popup.
 struct CloseCase

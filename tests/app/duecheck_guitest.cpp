@@ -23,35 +23,6 @@
 
 namespace
 {
-// The wallet and the first expense article of the default content.
-std::pair<int, int> WalletAndExpense()
-{
-    int account = 0, bill = 0;
-    for (int i = 0; i < GetAccountCount() && !account; ++i)
-        account = GetAccount(i)->UID > 0 ? GetAccount(i)->UID : 0;
-    for (int i = 0; i < GetBillCount() && !bill; ++i)
-        bill = GetBill(i)->UID > 0 && (GetBill(i)->TYPE & BILL_EXPENSE) ? GetBill(i)->UID : 0;
-    return {account, bill};
-}
-
-void AddDueEvent(const wxString& name, const wxDateTime& next)
-{
-    const auto [account, bill] = WalletAndExpense();
-    TEvent* event = NewEvent();
-    ASSERT_NE(event, nullptr);
-    event->NAME = name;
-    event->TYPE = OPER_EXPENSE;
-    event->SOURCE = account;
-    event->DEST = bill;
-    event->SUMM = 2500;
-    event->PERIOD = PERIOD_WEEK;
-    event->MASK[0] = 127;
-    event->CONDITION = COND_NONE;
-    event->LAST = next - wxDateSpan::Day();
-    event->NEXT = next;
-    ASSERT_TRUE(UpdateEvent(event));
-}
-
 // What the journal page of the main window shows at the moment a box opens over it.
 struct TJournalSeen
 {
@@ -82,8 +53,9 @@ TEST_F(AppTest, TheFirstStartUpBoxOpensOverTheFilledJournal)
 {
     MakeDatabase();
     ASSERT_TRUE(OpenDatabase());
-    const auto [account, bill] = WalletAndExpense();
-    ASSERT_NE(AddTestOperation(OPER_EXPENSE, Now().GetDateOnly(), account, bill, 700, 700, L"Обед"), nullptr);
+    ASSERT_NE(AddTestOperation(OPER_EXPENSE, Now().GetDateOnly(), FirstAccount(), FirstExpenseBill(), 700,
+                               700, L"Обед"),
+              nullptr);
     CloseDatabase();
 
     struct Case

@@ -38,18 +38,6 @@ void RunAndCancel(const std::function<void()>& open)
     for (int i = 0; i < 5; ++i)
         wxTheApp->ProcessIdle();
 }
-
-int MenuId(wxMenuBar* bar, const wchar_t* label)
-{
-    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
-    {
-        const int id = bar->GetMenu(i)->FindItem(label);
-        if (id != wxNOT_FOUND)
-            return id;
-    }
-    ADD_FAILURE() << "no menu item " << wxString(label).utf8_str().data();
-    return wxID_NONE;
-}
 } // namespace
 
 TEST_F(AppTest, UsingEveryPageAndDialogAndClosingPrintsNoCritical)
