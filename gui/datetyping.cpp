@@ -31,14 +31,18 @@ wxDateTime ParseTyped(const wxString& text, const wxString& format)
 }
 
 // Puts a typed day into the picker when the picker read it otherwise (a year written out in a field of
-// two-digit years); false when the text is no day.
+// two-digit years), keeping the text as typed; false when the text is no day.
 bool TakeTyped(wxDatePickerCtrl* picker, wxTextCtrl* field, const wxString& format)
 {
-    const wxDateTime day = ParseTyped(field->GetValue(), format);
+    const wxString text = field->GetValue();
+    const wxDateTime day = ParseTyped(text, format);
     if (!day.IsValid())
         return false;
     if (!picker->GetValue().IsValid() || picker->GetValue().GetDateOnly() != day.GetDateOnly())
+    {
         picker->SetValue(day.GetDateOnly());
+        field->ChangeValue(text); // the picker shows it in two digits, which read back as another year
+    }
     return true;
 }
 
@@ -88,7 +92,9 @@ void CDateTyping::Watch(wxDatePickerCtrl* picker)
     m_field->Bind(wxEVT_KILL_FOCUS,
                   [picker, field, format](wxFocusEvent& event)
                   {
-                      if (TakeTyped(picker, field, format))
+                      // The picker's handler reads the text in its own form only: a year written out
+                      // is kept from it.
+                      if (TakeTyped(picker, field, format) && ParseWhole(field->GetValue(), format).IsValid())
                           event.Skip();
                   });
 }

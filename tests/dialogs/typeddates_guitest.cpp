@@ -4,6 +4,7 @@
 #include "dialogs/eventdialog.h"
 #include "dialogs/operdialog.h"
 #include "gui/combotree.h"
+#include "gui/datelimits.h"
 #include "gui/inputrefusal.h"
 #include "tests/support/date_typing.h"
 #include "tests/support/dialog_driver.h"
@@ -235,4 +236,26 @@ TEST_F(TypedDatesUnderWindowManager, ARealTypedDateIsStoredAsTyped)
         const TOperation* op = GetOperation(GetOperationCount() - 1);
         EXPECT_EQ(op->DATE.GetDateOnly(), day);
     }
+}
+
+// A year written out past what the files hold, in the two-digit field: refused at the date for the limit
+// and kept as typed, never read back in two digits as another year (2999 as 1999, 1969 as 2069).
+TEST_F(TypedDatesUnderWindowManager, AYearWrittenOutPastTheLimitIsRefusedNotReadAsAnother)
+{
+    for (const wxDateTime& day :
+         {wxDateTime(1, wxDateTime::Jan, 2999), wxDateTime(31, wxDateTime::Dec, 1969)})
+        for (Leave leave : {Leave::Tab, Leave::ClickOk})
+        {
+            SCOPED_TRACE(day.FormatISODate().ToStdString() + (leave == Leave::Tab ? " Tab" : " click"));
+            const int operations = GetOperationCount();
+            Seen seen;
+            wxString typed;
+            EXPECT_FALSE(
+                Run({"date", [day](wxDatePickerCtrl* picker) { return DateTextOf(picker, day); }, leave},
+                    seen, typed));
+            EXPECT_TRUE(seen.open);
+            EXPECT_EQ(seen.field, typed);
+            EXPECT_EQ(seen.status, GetStorableDaysMessage());
+            EXPECT_EQ(GetOperationCount(), operations);
+        }
 }
