@@ -181,8 +181,17 @@ void RefusalNotesTest::CheckEveryDialog()
                     const wxRect area(d->ClientToScreen(wxPoint(0, 0)), d->GetClientSize());
                     inDialog = area.Contains(note->GetScreenRect());
                     overControl = note->GetScreenRect().Intersects(control->GetScreenRect());
-                    wxWindow* focus = wxWindow::FindFocus();
-                    focused = focus && (focus == control || control->IsDescendant(focus));
+                    // The focus arrives by the display's events, later on a loaded machine.
+                    for (int i = 0; i < 200 && !focused; ++i)
+                    {
+                        wxWindow* focus = wxWindow::FindFocus();
+                        focused = focus && (focus == control || control->IsDescendant(focus));
+                        if (!focused)
+                        {
+                            wxYield();
+                            wxMilliSleep(10);
+                        }
+                    }
                     c.mend(d);
                     goneAfterChange = !note->IsShown();
                 }
