@@ -10,6 +10,7 @@
 #include "gui/combotree.h"
 #include "gui/inputrefusal.h"
 #include "tests/support/dialog_driver.h"
+#include "tests/support/keyboard.h"
 #include "tests/support/window_manager.h"
 
 #include <wx/stattext.h>
@@ -167,6 +168,8 @@ void RefusalNotesTest::CheckEveryDialog()
         WhenModal<wxDialog>(
             [&](wxDialog* d)
             {
+                EXPECT_TRUE(WaitForKeyboard(d))
+                    << "the dialog never got the keyboard"; // shown, placed, focused
                 c.spoil(d);
                 m_frame->SetStatusText(wxString());
                 ClickButton(d, wxID_OK);
