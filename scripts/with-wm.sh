@@ -19,9 +19,12 @@ export DISPLAY=":$num"
 openbox >/dev/null 2>&1 &
 wm_pid=$!
 # openbox marks the root window once it manages the screen
-for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+managed=""
+for _ in $(seq 600); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { managed=1; break; }
+    kill -0 "$wm_pid" 2>/dev/null || break
     sleep 0.05
 done
+[ -n "$managed" ] || { echo "with-wm: the window manager did not start on $DISPLAY" >&2; exit 2; }
 export BELLWIG_WINDOW_MANAGER=openbox
 "$@"

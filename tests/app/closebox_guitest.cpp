@@ -13,6 +13,7 @@
 #include "pages/page_jurnal.h"
 #include "tests/support/close_request.h"
 #include "tests/support/facade_records.h"
+#include "tests/support/real_mouse.h"
 #include "tests/support/window_manager.h"
 
 #include <wx/app.h>
@@ -96,10 +97,9 @@ void* GrabHolder()
 // A click of the real mouse at `point` of the screen; the program takes it in the loop that runs next.
 void ClickAt(const wxPoint& point, int button = wxMOUSE_BTN_LEFT)
 {
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(point);
+    EXPECT_TRUE(MoveRealMouse(point));
     RunLoopFor(100);
-    mouse.MouseClick(button);
+    EXPECT_TRUE(ClickRealMouse(button));
 }
 
 wxPoint Middle(const wxWindow* window)

@@ -34,12 +34,11 @@ bool SendCloseRequest(const wxTopLevelWindow* window)
     event.xclient.type = ClientMessage;
     event.xclient.display = display;
     event.xclient.window = xid;
-    event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = CurrentTime;
-    event.xclient.data.l[1] = 2; // from a pager or a taskbar: the user's own request
-    const Status sent = XSendEvent(display, DefaultRootWindow(display), False,
-                                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(display, xid, False, NoEventMask, &event);
     XSync(display, False);
     XCloseDisplay(display);
     return sent != 0;

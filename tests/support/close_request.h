@@ -1,6 +1,6 @@
-// The request to close a top-level window that the window manager of scripts/with-wm.sh turns into the
-// one its close box sends: asked from a display connection of the test's own (_NET_CLOSE_WINDOW, as a
-// taskbar asks), the manager sends the window WM_DELETE_WINDOW.
+// The request a window manager's close box sends a top-level window (WM_PROTOCOLS with
+// WM_DELETE_WINDOW), sent from a display connection of the test's own straight to the window: it
+// arrives whatever state the manager itself is in.
 #pragma once
 
 class wxTopLevelWindow;
