@@ -11,6 +11,8 @@
 #include "gui/columnwidths.h"
 #include "gui/statustext.h"
 
+#include <algorithm>
+
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/dataobj.h>
@@ -114,7 +116,7 @@ bool CTreePage::LoadLayout()
     {
         const int width = column.widthOption >= 0
                               ? ShownColumnWidth(m_dataView, column.title, column.widthOption)
-                              : column.width;
+                              : std::max(column.width, HeadingWidth(m_dataView, column.title));
         switch (column.kind)
         {
             case TreePageColumn::ICON_TEXT:

@@ -4,10 +4,13 @@
 #include "datamodels/treemodel.h"
 #include "dialogs/accountdialog.h"
 #include "dialogs/billdialog.h"
+#include "gui/columnwidths.h"
 #include "pages/accountspage.h"
 #include "pages/billspage.h"
 #include "tests/support/print_preview.h"
 #include "tests/support/tree_fixture.h"
+
+#include <algorithm>
 
 #include <wx/dataobj.h>
 #include <wx/msgdlg.h>
@@ -174,7 +177,10 @@ TEST_F(TreePageTest, BillsPageShowsGroupsAndArticles)
     EXPECT_EQ(view->GetColumn(6)->GetTitle(), wxString(L"Нам должны"));
     // Default widths, widened where the heading needs more; saving keeps the stored defaults.
     EXPECT_GE(view->GetColumn(1)->GetWidth(), 50);
-    EXPECT_EQ(view->GetColumn(4)->GetWidth(), 40);
+    // The flags' fixed 40 px, or what their heading needs.
+    const auto flagWidth = [view](unsigned int column)
+    { return std::max(40, HeadingWidth(view, view->GetColumn(column)->GetTitle())); };
+    EXPECT_EQ(view->GetColumn(4)->GetWidth(), flagWidth(4));
     EXPECT_GE(view->GetColumn(6)->GetWidth(), 120);
     page->SaveLayout();
     EXPECT_EQ(COptions::GetInt(OPT_PAGE_BILL_COLUMN_DEBET), 120);
@@ -200,7 +206,7 @@ TEST_F(TreePageTest, BillsPageShowsGroupsAndArticles)
     page->LoadLayout();
     Settle();
     EXPECT_EQ(view->GetColumn(6)->GetWidth(), 77);
-    EXPECT_EQ(view->GetColumn(2)->GetWidth(), 40);
+    EXPECT_EQ(view->GetColumn(2)->GetWidth(), flagWidth(2));
 }
 
 TEST_F(TreePageTest, AddPutsTheNewRowUnderTheSelectedGroup)
