@@ -2,6 +2,7 @@
 
 #include "app/autobackup.h"
 #include "app/helpcontroller.h"
+#include "app/tabstrip.h"
 #include "app/windowrect.h"
 #include "core/apptexts.h"
 #include "core/folders.h"
@@ -60,6 +61,8 @@ const wxWindowID ID_NOTEBOOK = wxWindow::NewControlId();
 const wxWindowID ID_FIRST_PAGE = wxWindow::NewControlId(appFrame::PAGE_COUNT); // one per page, in tab order
 
 const int kPageImageSize = 32;
+// Both edges of the frame around its client area, as GTK draws them.
+const int kFrameEdge = 4;
 
 struct PageTab
 {
@@ -108,6 +111,7 @@ appFrame::appFrame(wxWindow* parent, wxWindowID id)
     RestoreLayout();
     m_notebook->ChangeSelection(PAGE_JOURNAL);
     GetPage(PAGE_JOURNAL);
+    FitDefaultSize();
 }
 
 appFrame::~appFrame()
@@ -296,13 +300,42 @@ bool appFrame::RestoreLayout()
     return true;
 }
 
+void appFrame::FitDefaultSize()
+{
+    auto isDefault = [](int option)
+    { return wxString::Format("%d", COptions::GetInt(option)) == COptions::GetDefault(option); };
+    const bool width = isDefault(OPT_APPLICATION_WIDTH), height = isDefault(OPT_APPLICATION_HEIGHT);
+    if (!width && !height)
+        return;
+    // Menu and status bars, and the frame's edge, which a window not shown yet does not count.
+    const wxSize frame = GetSize() - GetClientSize() + wxSize(kFrameEdge, kFrameEdge);
+    const int room = WorkAreaAt(GetRect()).width - frame.x;
+    if (TabStripWidth(m_notebook) > room) // a large font: the tabs keep their labels alone
+        for (int i = 0; i < PAGE_COUNT; ++i)
+            m_notebook->SetPageImage(i, wxWithImages::NO_IMAGE);
+    wxSize needed = m_notebook->GetBestSize();
+    needed.x = std::max(needed.x, TabStripWidth(m_notebook));
+    needed += frame;
+    wxRect rect = GetRect();
+    rect.width = width ? std::max(rect.width, needed.x) : rect.width;
+    rect.height = height ? std::max(rect.height, needed.y) : rect.height;
+    rect = FitToWorkArea(rect);
+    if (rect.GetSize() == GetSize())
+        return;
+    SetSize(rect);
+    m_fittedSize = GetSize();
+}
+
 bool appFrame::SaveLayout()
 {
     const wxRect rect = IsShownOnScreen() || m_closedRect.IsEmpty() ? GetOuterRect(this) : m_closedRect;
     COptions::SetInt(OPT_APPLICATION_LEFT, rect.x);
     COptions::SetInt(OPT_APPLICATION_TOP, rect.y);
-    COptions::SetInt(OPT_APPLICATION_WIDTH, rect.width);
-    COptions::SetInt(OPT_APPLICATION_HEIGHT, rect.height);
+    if (rect.GetSize() != m_fittedSize) // else the default it was fitted from stays stored
+    {
+        COptions::SetInt(OPT_APPLICATION_WIDTH, rect.width);
+        COptions::SetInt(OPT_APPLICATION_HEIGHT, rect.height);
+    }
     for (CPage* page : m_pages)
         if (page)
             page->SaveLayout();

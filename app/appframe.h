@@ -105,6 +105,10 @@ private:
     wxMenu* CreateHelpMenu();
     void CreateStatusLine();
     void CreatePages();
+    // While the stored width or height is the default, widens the window to what its tab strip and
+    // journal page need in the current font (a larger system font, a longer language); the stored size
+    // stays the default until the user resizes the window.
+    void FitDefaultSize();
     // A new page of kind `index` inside its tab's panel.
     CPage* CreatePage(int index);
     // The enabled print button of the visible page; null where the page prints nothing.
@@ -135,4 +139,5 @@ private:
     CPage* m_pages[PAGE_COUNT] = {};     // null until first wanted
     std::map<int, wxString> m_archives;
     wxRect m_closedRect; // the outer rectangle when the window was closed; empty before
+    wxSize m_fittedSize; // the size FitDefaultSize gave the window; empty when none
 };

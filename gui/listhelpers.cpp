@@ -1,6 +1,16 @@
 #include "gui/listhelpers.h"
 
+#include "core/contrast.h"
+
 #include <algorithm>
+
+namespace
+{
+TRgb RgbOf(const wxColour& colour)
+{
+    return TRgb{colour.Red(), colour.Green(), colour.Blue()};
+}
+} // namespace
 
 wxString GetListItemText(wxListCtrl* list, int row, int column)
 {
@@ -12,4 +22,14 @@ wxString GetListItemText(wxListCtrl* list, int row, int column)
     item.SetColumn(column);
     item.SetMask(wxLIST_MASK_TEXT);
     return list->GetItem(item) ? item.GetText() : wxString();
+}
+
+wxColour ReadableRowColour(const wxWindow* list, const wxColour& colour, const wxColour& background)
+{
+    const wxColour under = background.IsOk() ? background : list->GetBackgroundColour();
+    const wxColour text = list->GetForegroundColour();
+    if (!colour.IsOk() || !under.IsOk() || !text.IsOk())
+        return colour;
+    const TRgb readable = ReadableTextColour(RgbOf(colour), RgbOf(under), RgbOf(text));
+    return wxColour(readable.r, readable.g, readable.b);
 }

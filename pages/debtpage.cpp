@@ -363,6 +363,10 @@ void CPageDebt::FillOperations()
         m_operations->SetItem(row, 0, wxString::Format("%i", row + 1));
         if (row % 2 == 1)
             m_operations->SetItemBackgroundColour(row, shade);
+        const wxColour text = m_operations->GetItemTextColour(row);
+        if (text.IsOk()) // the setting's colour, readable on this theme's row
+            m_operations->SetItemTextColour(
+                row, ReadableRowColour(m_operations, text, m_operations->GetItemBackgroundColour(row)));
     }
     m_operations->Thaw();
 }

@@ -3,6 +3,7 @@
 #include "core/htmltext.h"
 #include "gui/columnwidths.h"
 #include "gui/htmlprinting.h"
+#include "gui/listhelpers.h"
 #include "gui/pagetools.h"
 
 #include "core/options.h"
@@ -120,7 +121,8 @@ void CPageMoney::RefreshData()
         m_list->SetItem(row, 1, money->CODE);
         m_list->SetItem(row, 2, money->FORMATSTR);
         m_list->SetItem(row, 3, RateText(*money));
-        m_list->SetItemTextColour(row, money->UID == 0 ? *wxRED : m_list->GetTextColour());
+        m_list->SetItemTextColour(row, money->UID == 0 ? ReadableRowColour(m_list, *wxRED)
+                                                       : m_list->GetTextColour());
     }
     m_list->SortItems(CompareMoneyNames, 0);
     ShowTotals();

@@ -10,6 +10,7 @@
 #include "dialogs/operdialog.h"
 #include "gui/bitmaps.h"
 #include "gui/columnwidths.h"
+#include "gui/listhelpers.h"
 #include "gui/statustext.h"
 
 #include <wx/menu.h>
@@ -56,8 +57,19 @@ const ColumnLayout kColumns[] = {
     {L"Примечания", wxLIST_FORMAT_LEFT, OPT_PAGE_JURNAL_COLUMN_REMARK},
 };
 const int kColumnCount = sizeof(kColumns) / sizeof(kColumns[0]);
+const int kDateColumn = 1;
 const int kSourceColumn = 2;
 const int kValueColumn = 3;
+
+// The widest text a column's cells show, as wide as a date or a large amount; empty for the others.
+wxString WidestCell(int column)
+{
+    if (column == kDateColumn)
+        return FormatDay(wxDateTime(28, wxDateTime::Dec, 2000));
+    if (column == kValueColumn)
+        return FormatMoney(-999999999, wxString());
+    return wxString();
+}
 
 // "parent \ name" of an account or article; the name alone when the parent is missing.
 template <class Record> wxString PathOf(const Record* record, const Record* parent)
@@ -159,7 +171,7 @@ CPanelJurnal::~CPanelJurnal()
 bool CPanelJurnal::LoadLayout()
 {
     for (int col = 0; col < kColumnCount; ++col)
-        LoadColumnWidth(m_list, col, kColumns[col].option);
+        LoadColumnWidth(m_list, col, kColumns[col].option, WidestCell(col));
     m_fittedSource = -1;
     FitSourceColumn();
     Date = GetNow().GetDateOnly();
@@ -175,7 +187,7 @@ bool CPanelJurnal::SaveLayout()
     for (int col = 0; col < kColumnCount; ++col)
     {
         if (col != kSourceColumn || m_list->GetColumnWidth(col) != m_fittedSource)
-            SaveColumnWidth(m_list, col, kColumns[col].option);
+            SaveColumnWidth(m_list, col, kColumns[col].option, WidestCell(col));
     }
     if (IsDatabaseOpen())
         ValidateFilter();
@@ -235,7 +247,9 @@ void CPanelJurnal::LoadColours()
 {
     const int options[3] = {OPT_PAGE_JURNAL_PROFIT_FONT_COLOR, OPT_PAGE_JURNAL_DEPENSE_FONT_COLOR,
                             OPT_PAGE_JURNAL_EXCHANGE_FONT_COLOR};
-    const wxColour shade = GetAlternateRowColour(m_list->GetBackgroundColour());
+    const wxColour backgrounds[2] = {m_list->GetBackgroundColour(),
+                                     GetAlternateRowColour(m_list->GetBackgroundColour())};
+    const wxColour& shade = backgrounds[1];
     for (int kind = 0; kind < 3; ++kind)
     {
         wxColour text;
@@ -244,8 +258,8 @@ void CPanelJurnal::LoadColours()
         for (int shaded = 0; shaded < 2; ++shaded)
         {
             m_attrs[kind][shaded] = wxItemAttr();
-            if (text.IsOk())
-                m_attrs[kind][shaded].SetTextColour(text);
+            if (text.IsOk()) // the setting's colour, readable on this theme's rows
+                m_attrs[kind][shaded].SetTextColour(ReadableRowColour(m_list, text, backgrounds[shaded]));
             if (shaded)
                 m_attrs[kind][shaded].SetBackgroundColour(shade);
         }
