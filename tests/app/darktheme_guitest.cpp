@@ -87,8 +87,10 @@ TEST_P(DarkTheme, EveryPaintedRowColourReadsOnItsRow)
     jurnal->RefreshData();
     wxListCtrl* list = jurnal->GetJurnal()->GetList();
     if (DarkThemeAsked()) // the theme took: the list is dark
+    {
         EXPECT_LT(RelativeLuminance(RgbOf(list->GetBackgroundColour())), 0.2)
             << list->GetBackgroundColour().GetAsString(wxC2S_HTML_SYNTAX);
+    }
     ASSERT_EQ(jurnal->GetJurnal()->GetRowCount(), 10);
     for (long row = 0; row < jurnal->GetJurnal()->GetRowCount(); ++row)
     {

@@ -64,8 +64,10 @@ TEST_F(LargeFont, DefaultWindowHoldsDatesTabsAndDebtColumnsUnderWindowManager)
     SKIP_UNLESS_WINDOW_MANAGER();
     wxString points;
     if (wxGetEnv("BELLWIG_FONT_POINTS", &points)) // the font of the CTest entry took
+    {
         EXPECT_EQ(wxString::Format("%d", wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize()),
                   points);
+    }
     ASSERT_TRUE(Start());
     const int client = AddTestBill(false, L"Client", BILL_CREDIT | BILL_INCOME | BILL_EXPENSE, 0)->UID;
     const wxDateTime day = Now().GetDateOnly();
