@@ -1,6 +1,7 @@
 // The settings dialog and the update offer inside the running program: the menu command, the
 // refresh of the journal after OK, the offer of a restart after a new language, and the start-up
 // offer of the update check.
+#include "gui/listhelpers.h"
 #include "tests/app/app_fixture.h"
 
 #include "core/httpget.h"
@@ -82,7 +83,9 @@ TEST_F(SettingsCommandTest, NewJournalColoursShowInTheJournalAtOnce)
     ASSERT_NE(journal, nullptr);
     journal->RefreshData();
     ASSERT_EQ(journal->GetJurnal()->GetList()->GetItemCount(), 1);
-    EXPECT_EQ(journal->GetJurnal()->GetRowAttr(0)->GetTextColour(), wxColour(255, 0, 0));
+    // The setting's colour, made readable on the list.
+    EXPECT_EQ(journal->GetJurnal()->GetRowAttr(0)->GetTextColour(),
+              ReadableRowColour(journal->GetJurnal()->GetList(), wxColour(255, 0, 0)));
 
     FakeColourDialog::Install();
     FakeColourDialog::Answers() = {wxColour(0, 128, 0)};

@@ -173,8 +173,12 @@ TEST_F(DebtPageTest, ChosenClientShowsItsDebtOperationsByDate)
                   wxString(L"2|10.03.2024|Получение кредита|") + FormatMoney(1000, "$#.##") + "|borrow",
                   wxString(L"3|20.03.2024|Погашение кредита|") + FormatMoney(500, "$#.##") + "|repay"}));
     // Borrowing is income-coloured, lending and repaying expense-coloured.
-    EXPECT_EQ(Operations()->GetItemTextColour(1), wxColour("#FF0000"));
-    EXPECT_EQ(Operations()->GetItemTextColour(0), wxColour("#000000"));
+    // The settings' colours, readable on each row's background.
+    for (const auto& [row, colour] : {std::pair<long, const char*>{1, "#FF0000"}, {0, "#000000"}})
+        EXPECT_EQ(
+            Operations()->GetItemTextColour(row),
+            ReadableRowColour(Operations(), wxColour(colour), Operations()->GetItemBackgroundColour(row)))
+            << row;
 
     Select(Clients(), m_petr);
     ASSERT_EQ(Operations()->GetItemCount(), 1);

@@ -1,5 +1,6 @@
 // The journal page and its list on a journal of every kind with a second currency: order, numbers,
 // colours, shading, the totals line, the filters, the commands and the remembered layout.
+#include "gui/listhelpers.h"
 #include "pages/page_jurnal.h"
 
 #include "dialogs/operdialog.h"
@@ -195,7 +196,10 @@ TEST_F(JurnalTest, RowsAreColouredByKindAndEverySecondRowIsShaded)
         const wxItemAttr* attr = Jurnal()->GetRowAttr(row);
         ASSERT_NE(attr, nullptr);
         const wxString expected = op->TYPE > 0 ? "#FF0000" : op->TYPE < 0 ? "#000000" : "#0000FF";
-        EXPECT_EQ(attr->GetTextColour().GetAsString(wxC2S_HTML_SYNTAX), expected) << row;
+        // The setting's colour, made readable on the row's background.
+        EXPECT_EQ(attr->GetTextColour(),
+                  ReadableRowColour(List(), wxColour(expected), row % 2 ? shade : wxNullColour))
+            << row;
         if (row % 2)
             EXPECT_EQ(attr->GetBackgroundColour(), shade) << row;
         else

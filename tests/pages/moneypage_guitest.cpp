@@ -97,7 +97,7 @@ TEST_F(MoneyPageTest, DefaultDatabaseShowsTheBaseCurrencyInRedWithoutRate)
     EXPECT_EQ(Cell(page, 0, 1), base->CODE);
     EXPECT_EQ(Cell(page, 0, 2), base->FORMATSTR);
     EXPECT_EQ(Cell(page, 0, 3), "");
-    EXPECT_EQ(list->GetItemTextColour(0), *wxRED);
+    EXPECT_EQ(list->GetItemTextColour(0), ReadableRowColour(list, *wxRED));
     EXPECT_EQ(StatusText(), wxString::Format(L"Всего валют: 1, основная валюта: %s", base->NAME));
 
     const wxString titles[] = {L"Наименование", L"Обозначение", L"Формат", L"Курс"};
@@ -126,7 +126,8 @@ TEST_F(MoneyPageTest, RowsAreSortedByNameWithTheirRates)
     EXPECT_EQ(Cell(page, RowOf(page, euro), 3),
               wxString("1 : 28") + wxNumberFormatter::GetDecimalSeparator() + "5");
     EXPECT_EQ(Cell(page, RowOf(page, dollar), 3), "90 : 1");
-    EXPECT_NE(page->GetList()->GetItemTextColour(RowOf(page, euro)), *wxRED);
+    EXPECT_NE(page->GetList()->GetItemTextColour(RowOf(page, euro)),
+              ReadableRowColour(page->GetList(), *wxRED));
     EXPECT_TRUE(StatusText().StartsWith(L"Всего валют: 4, "));
 }
 
