@@ -23,8 +23,13 @@ int TitleBarWidth(const wxTopLevelWindow* window)
 void WidenToTitle(wxTopLevelWindow* window)
 {
     const int needed = TitleBarWidth(window);
-    if (window->GetSize().x < needed)
-        window->SetSize(wxSize(needed, window->GetSize().y));
+    // Never smaller than the contents: a size read while GTK has not laid the window out yet (1 x 1 for a
+    // moment) would otherwise be kept, and a window that cannot be resized keeps it for good.
+    wxSize size = window->GetSize();
+    size.IncTo(window->GetBestSize());
+    size.IncTo(wxSize(needed, 0));
+    if (size != window->GetSize())
+        window->SetSize(size);
     window->SetMinSize(wxSize(std::max(window->GetMinSize().x, needed), window->GetMinSize().y));
 }
 

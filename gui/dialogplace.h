@@ -11,7 +11,8 @@
 // The width a title bar needs to show `window`'s title whole: the text in a bold font, the window
 // icon and the bar's buttons.
 int TitleBarWidth(const wxTopLevelWindow* window);
-// Makes `window` at least TitleBarWidth wide, now and as its minimum.
+// Makes `window` at least TitleBarWidth wide, now and as its minimum, and at least as large as its
+// contents need.
 void WidenToTitle(wxTopLevelWindow* window);
 
 class CDialogPlace

@@ -11,6 +11,7 @@
 #include "pages/debtpage.h"
 #include "pages/moneypage.h"
 #include "pages/page_jurnal.h"
+#include "tests/support/busy_processors.h"
 #include "tests/support/close_request.h"
 #include "tests/support/facade_records.h"
 #include "tests/support/real_mouse.h"
@@ -28,44 +29,12 @@
 #include <wx/uiaction.h>
 
 #include <dlfcn.h>
-#include <sys/resource.h>
 
-#include <atomic>
 #include <functional>
-#include <thread>
 #include <vector>
 
 namespace
 {
-// Threads spinning at the lowest priority while they live: the program's events then come in the
-// orders a loaded machine gives them, without slowing what else runs beside the test.
-class BusyProcessors
-{
-public:
-    explicit BusyProcessors(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            m_threads.emplace_back(
-                [this]
-                {
-                    setpriority(PRIO_PROCESS, 0, 19); // this thread alone, under Linux
-                    while (!m_stop.load(std::memory_order_relaxed))
-                    {
-                    }
-                });
-    }
-    ~BusyProcessors()
-    {
-        m_stop = true;
-        for (std::thread& thread : m_threads)
-            thread.join();
-    }
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::vector<std::thread> m_threads;
-};
-
 // Runs the event loop as the program's main loop runs it (the toolkit's yield would hand the display's
 // events to GTK past the program) until `done` holds or about `ms` milliseconds have passed.
 bool RunLoopUntil(const std::function<bool()>& done, int ms)

@@ -7,6 +7,7 @@
 #include "dialogs/settingsdialog.h"
 #include "gui/screenfit.h"
 #include "pages/page.h"
+#include "tests/support/busy_processors.h"
 #include "tests/support/glib_log.h"
 #include "tests/support/keyboard.h"
 #include "tests/support/modal_script.h"
@@ -24,6 +25,7 @@
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/prntbase.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
@@ -170,6 +172,38 @@ TEST_F(WindowPlacesTest, PrintPreviewShowsAWholePageOverTheMainWindowUnderWindow
         COptions::ResetToDefaults();
         COptions::Create();
     }
+}
+
+// The dialogs of the menus, opened time after time beside busy processors, come up with room for their
+// contents: never a bare title bar (a window that cannot be resized keeps the size it was first given).
+TEST_F(WindowPlacesTest, MenuDialogsOpenWholeTimeAfterTimeUnderWindowManager)
+{
+    SKIP_UNLESS_WINDOW_MANAGER();
+    appFrame* frame = StartAt(wxRect(100, 100, 600, 400));
+    ASSERT_NE(frame, nullptr);
+    BusyProcessors busy(2);
+    for (const wchar_t* item : {L"Проверить наличие обновлений...", L"Кредитный калькулятор",
+                                L"Депозитный калькулятор", L"Настройки"})
+        for (int round = 0; round < 4; ++round)
+        {
+            const int id = MenuId(frame->GetMenuBar(), item);
+            ASSERT_NE(id, wxNOT_FOUND);
+            MeasureModal(
+                [frame, id]
+                {
+                    wxCommandEvent command(wxEVT_MENU, id);
+                    frame->GetEventHandler()->ProcessEvent(command);
+                },
+                [item, round](wxDialog* dialog)
+                {
+                    const wxSize best = dialog->GetBestSize();
+                    const wxRect rect = dialog->GetScreenRect();
+                    EXPECT_GE(rect.width, best.x) << wxString(item) << " " << round;
+                    EXPECT_GE(rect.height, best.y) << wxString(item) << " " << round;
+                    EXPECT_GE(dialog->GetClientSize().y, dialog->GetSizer()->GetMinSize().y)
+                        << wxString(item) << " " << round;
+                });
+        }
 }
 
 TEST_F(WindowPlacesTest, CalculatorsShowEveryInputInsideTheDisplayUnderWindowManager)
