@@ -10,6 +10,7 @@
 #include "dialogs/operdialog.h"
 #include "gui/bitmaps.h"
 #include "gui/columnwidths.h"
+#include "gui/contextmenu.h"
 #include "gui/statustext.h"
 
 #include <wx/menu.h>
@@ -423,9 +424,7 @@ void CPanelJurnal::OnActivated(wxListEvent&)
 
 void CPanelJurnal::OnContextMenu(wxContextMenuEvent& event)
 {
-    wxPoint pos = event.GetPosition();
-    pos = pos == wxDefaultPosition ? wxDefaultPosition : ScreenToClient(pos);
-    PopupMenu(m_menu, pos);
+    ShowContextMenu(this, m_menu, m_list, event.GetPosition());
 }
 
 void CPanelJurnal::OnListKeyDown(wxListEvent& event)
