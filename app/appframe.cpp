@@ -1,5 +1,6 @@
 #include "app/appframe.h"
 
+#include "app/appicon.h"
 #include "app/autobackup.h"
 #include "app/helpcontroller.h"
 #include "app/tabstrip.h"
@@ -26,8 +27,6 @@
 #include "pages/reportpage.h"
 #include "tools/creditcalc.h"
 #include "tools/depositcalc.h"
-
-#include "app/appicon.xpm"
 
 #include <algorithm>
 
@@ -108,7 +107,7 @@ appFrame::appFrame(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_MENU, &appFrame::OnAbout, this, wxID_ABOUT);
     m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &appFrame::OnPageChanged, this, ID_NOTEBOOK);
 
-    SetIcon(wxIcon(appicon_xpm));
+    SetIcon(GetAppIcon());
     COptions::LoadViewSettings();
     RestoreLayout();
     m_notebook->ChangeSelection(PAGE_JOURNAL);

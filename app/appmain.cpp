@@ -5,6 +5,7 @@
 #include "gui/pagetools.h"
 
 #include "app/appframe.h"
+#include "app/appicon.h"
 #include "app/autobackup.h"
 #include "app/autobackuprunner.h"
 #include "app/closerequest.h"
@@ -231,6 +232,7 @@ bool appMain::LogOn()
     if (CDialogLogon::LogOnAlone())
         return true;
     CDialogLogon logon(nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+    logon.SetIcon(GetAppIcon());
     return logon.Execute();
 }
 
@@ -258,6 +260,7 @@ bool appMain::ChooseLanguage()
                                     _(L"Выбор языка"), GetLanguageCount(), GetLanguageNames(), nullptr,
                                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxOK |
                                         wxCENTRE);
+        dialog.SetIcon(GetAppIcon());
         // Centred on the screen once shown: without a parent the window manager would place it.
         wxPoint place = wxDefaultPosition;
         CDialogPlace placing(&dialog, place);

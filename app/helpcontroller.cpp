@@ -1,10 +1,28 @@
 #include "app/helpcontroller.h"
 
+#include "gui/closekey.h"
+
 #include <wx/filename.h>
+#include <wx/html/helpfrm.h>
 #include <wx/log.h>
 
 namespace
 {
+// The toolkit's help controller with a help window that Escape closes.
+class CHelpController : public wxHtmlHelpController
+{
+public:
+    CHelpController() : wxHtmlHelpController(wxHF_DEFAULT_STYLE, nullptr) {}
+
+protected:
+    wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override
+    {
+        wxHtmlHelpFrame* frame = wxHtmlHelpController::CreateHelpFrame(data);
+        frame->Bind(wxEVT_CHAR_HOOK, [frame](wxKeyEvent& event) { CloseOnEscape(frame, event); });
+        return frame;
+    }
+};
+
 wxHtmlHelpController*& Controller()
 {
     static wxHtmlHelpController* controller = nullptr;
@@ -31,7 +49,7 @@ wxHtmlHelpController* GetHelpController()
     wxHtmlHelpController*& controller = Controller();
     if (!controller)
     {
-        controller = new wxHtmlHelpController(wxHF_DEFAULT_STYLE, nullptr);
+        controller = new CHelpController;
         AddBook(controller);
     }
     return controller;

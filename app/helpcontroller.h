@@ -4,9 +4,9 @@
 #include <wx/html/helpctrl.h>
 
 // The process-wide help controller, created on the first call (style wxHF_DEFAULT_STYLE, no parent
-// window) and returned on every later call; the book named by SetHelpBook is added to it then, so that
-// reading the book costs nothing until help is first wanted. It belongs to this module: the application
-// releases it at exit with DeleteHelpController, never with delete.
+// window; its window closes on Escape) and returned on every later call; the book named by SetHelpBook is
+// added to it then, so that reading the book costs nothing until help is first wanted. It belongs to this
+// module: the application releases it at exit with DeleteHelpController, never with delete.
 wxHtmlHelpController* GetHelpController();
 // The controller when one has been made, else null (nothing is created or read).
 wxHtmlHelpController* FindHelpController();

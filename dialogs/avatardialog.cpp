@@ -2,6 +2,7 @@
 
 #include "gui/avatar.h"
 #include "gui/bitmaps.h"
+#include "gui/closekey.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/filedlg.h>
@@ -45,6 +46,8 @@ CAvatarDialog::CAvatarDialog(wxWindow* parent, wxWindowID, const wxPoint&, const
     for (size_t i = 0; i < 8; ++i)
         buttons[i]->Bind(wxEVT_BUTTON,
                          i == BROWSE_INDEX ? &CAvatarDialog::OnBrowse : &CAvatarDialog::OnPicture, this);
+    // No Cancel button: Escape closes it as its close box does.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) { CloseOnEscape(this, event); });
 }
 
 CAvatarDialog::~CAvatarDialog() = default;

@@ -74,6 +74,9 @@ bool CHtmlPrinting::DoPreview(wxHtmlPrintout* printout1, wxHtmlPrintout* printou
     auto* frame = new wxPreviewFrame(preview, owner, GetName() + wxGetTranslation(wxString(" Preview")),
                                      rect.GetPosition(), rect.GetSize());
     frame->Initialize();
+    // The toolkit keeps its modal preview out of the task bar; a window manager that gives no focus to
+    // such a new window (openbox) leaves the keys, Escape among them, with the disabled main window.
+    frame->SetWindowStyle(frame->GetWindowStyle() & ~wxFRAME_NO_TASKBAR);
     // The window manager may give a new frame no more than its minimum size: that is the whole size.
     frame->SetMinSize(wxSize(std::min(rect.width, kMinPreview.x), std::min(rect.height, kMinPreview.y)));
     frame->SetSize(rect);

@@ -10,6 +10,7 @@
 #include "dialogs/operdialog.h"
 #include "gui/bitmaps.h"
 #include "gui/columnwidths.h"
+#include "gui/contextmenu.h"
 #include "gui/htmlprinting.h"
 #include "gui/listhelpers.h"
 #include "gui/pagetools.h"
@@ -449,8 +450,11 @@ void CPageDebt::OnDelete(wxCommandEvent&)
 
 void CPageDebt::OnContextMenu(wxContextMenuEvent& event)
 {
-    wxWindow* list = dynamic_cast<wxWindow*>(event.GetEventObject());
-    PopupMenu(list == m_clients ? m_addMenu : m_menu);
+    // From the keyboard the event comes from the list's inner window.
+    auto* origin = dynamic_cast<wxWindow*>(event.GetEventObject());
+    const bool clients = origin && (origin == m_clients || origin->GetParent() == m_clients);
+    ShowContextMenu(this, clients ? m_addMenu : m_menu, clients ? m_clients : m_operations,
+                    event.GetPosition());
 }
 
 wxString CPageDebt::BuildPrintHtml() const

@@ -7,6 +7,7 @@
 #include "dbengine/eventschedule.h"
 #include "dialogs/eventdialog.h"
 #include "gui/columnwidths.h"
+#include "gui/contextmenu.h"
 #include "gui/htmlprinting.h"
 #include "gui/pagetools.h"
 #include "gui/statustext.h"
@@ -262,9 +263,9 @@ void CPageEvent::OnItemActivated(wxListEvent& event)
     OnEdit(event);
 }
 
-void CPageEvent::OnContextMenu(wxContextMenuEvent&)
+void CPageEvent::OnContextMenu(wxContextMenuEvent& event)
 {
-    PopupMenu(m_menu);
+    ShowContextMenu(this, m_menu, m_list, event.GetPosition());
 }
 
 wxString CPageEvent::BuildPrintHtml() const

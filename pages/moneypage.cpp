@@ -2,6 +2,7 @@
 
 #include "core/htmltext.h"
 #include "gui/columnwidths.h"
+#include "gui/contextmenu.h"
 #include "gui/htmlprinting.h"
 #include "gui/listhelpers.h"
 #include "gui/pagetools.h"
@@ -242,9 +243,9 @@ void CPageMoney::OnListKeyDown(wxListEvent& event)
     event.Skip();
 }
 
-void CPageMoney::OnContextMenu(wxContextMenuEvent&)
+void CPageMoney::OnContextMenu(wxContextMenuEvent& event)
 {
-    PopupMenu(m_menu);
+    ShowContextMenu(this, m_menu, m_list, event.GetPosition());
 }
 
 wxString CPageMoney::BuildPrintHtml() const

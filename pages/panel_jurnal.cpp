@@ -10,6 +10,7 @@
 #include "dialogs/operdialog.h"
 #include "gui/bitmaps.h"
 #include "gui/columnwidths.h"
+#include "gui/contextmenu.h"
 #include "gui/listhelpers.h"
 #include "gui/statustext.h"
 
@@ -437,9 +438,7 @@ void CPanelJurnal::OnActivated(wxListEvent&)
 
 void CPanelJurnal::OnContextMenu(wxContextMenuEvent& event)
 {
-    wxPoint pos = event.GetPosition();
-    pos = pos == wxDefaultPosition ? wxDefaultPosition : ScreenToClient(pos);
-    PopupMenu(m_menu, pos);
+    ShowContextMenu(this, m_menu, m_list, event.GetPosition());
 }
 
 void CPanelJurnal::OnListKeyDown(wxListEvent& event)

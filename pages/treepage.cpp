@@ -9,6 +9,7 @@
 #include "dbengine/database.h"
 #include "gui/bitmaps.h"
 #include "gui/columnwidths.h"
+#include "gui/contextmenu.h"
 #include "gui/statustext.h"
 
 #include <algorithm>
@@ -34,6 +35,7 @@ wxBEGIN_EVENT_TABLE(CTreePage, CPage)
     EVT_BUTTON(wxID_PRINT, CTreePage::OnPrint)
     EVT_DATAVIEW_ITEM_ACTIVATED(wxID_ANY, CTreePage::OnItemActivated)
     EVT_DATAVIEW_ITEM_CONTEXT_MENU(wxID_ANY, CTreePage::OnContextMenu)
+    EVT_CONTEXT_MENU(CTreePage::OnContextKey)
     EVT_DATAVIEW_ITEM_BEGIN_DRAG(wxID_ANY, CTreePage::OnBeginDrag)
     EVT_DATAVIEW_ITEM_DROP_POSSIBLE(wxID_ANY, CTreePage::OnDropPossible)
     EVT_DATAVIEW_ITEM_DROP(wxID_ANY, CTreePage::OnDrop)
@@ -257,7 +259,19 @@ void CTreePage::OnItemActivated(wxDataViewEvent&)
 
 void CTreePage::OnContextMenu(wxDataViewEvent&)
 {
-    PopupMenu(m_menu);
+    ShowContextMenu(this, m_menu, m_dataView, wxGetMousePosition());
+}
+
+void CTreePage::OnContextKey(wxContextMenuEvent& event)
+{
+    // The mouse's menu comes as the view's item menu; this one is the keyboard's.
+    auto* origin = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (origin != m_dataView && !(origin && origin->GetParent() == m_dataView))
+    {
+        event.Skip();
+        return;
+    }
+    ShowContextMenu(this, m_menu, m_dataView, event.GetPosition());
 }
 
 // ---- Printing ----

@@ -130,7 +130,9 @@ protected:
     void OnDelete(wxCommandEvent& event);
     void OnPrint(wxCommandEvent& event);
     void OnItemActivated(wxDataViewEvent& event);
+    // The menu at the mouse (the view's item menu) or, from the keyboard, at the selected row.
     void OnContextMenu(wxDataViewEvent& event);
+    void OnContextKey(wxContextMenuEvent& event);
     void OnBeginDrag(wxDataViewEvent& event);
     void OnDropPossible(wxDataViewEvent& event);
     void OnDrop(wxDataViewEvent& event);

@@ -6,6 +6,7 @@
 #include "dialogs/userdialog.h"
 #include "gui/avatar.h"
 #include "gui/bitmaps.h"
+#include "gui/contextmenu.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/imaglist.h>
@@ -163,7 +164,7 @@ void CPageFamily::OnDelete(wxCommandEvent&)
     RefreshData();
 }
 
-void CPageFamily::OnContextMenu(wxContextMenuEvent&)
+void CPageFamily::OnContextMenu(wxContextMenuEvent& event)
 {
-    PopupMenu(m_menu);
+    ShowContextMenu(this, m_menu, m_list, event.GetPosition());
 }

@@ -1,6 +1,7 @@
 #include "tools/calcdialog.h"
 
 #include "core/htmltext.h"
+#include "gui/closekey.h"
 #include "gui/htmlprinting.h"
 #include "gui/pagetools.h"
 #include "gui/savepath.h"
@@ -39,6 +40,7 @@ wxBEGIN_EVENT_TABLE(CCalcDialog, wxDialog)
     EVT_BUTTON(wxID_SAVE, CCalcDialog::OnSave)
     EVT_BUTTON(wxID_PRINT, CCalcDialog::OnPrint)
     EVT_SIZE(CCalcDialog::OnSize)
+    EVT_CHAR_HOOK(CCalcDialog::OnCharHook)
 wxEND_EVENT_TABLE()
 
 CCalcDialog::CCalcDialog(wxWindow* parent, wxWindowID id, const wxString& title, CalcGeometry& geometry)
@@ -140,6 +142,11 @@ void CCalcDialog::OnSize(wxSizeEvent& event)
 {
     event.Skip(); // laid out by the sizer
     CallAfter(&CCalcDialog::GrowToInputs);
+}
+
+void CCalcDialog::OnCharHook(wxKeyEvent& event)
+{
+    CloseOnEscape(this, event);
 }
 
 void CCalcDialog::GrowToInputs()

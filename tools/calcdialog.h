@@ -76,6 +76,8 @@ private:
     void BuildToolbar(wxSizer* sizer);
     // Every new size (the first one the window manager gives included) is measured again once laid out.
     void OnSize(wxSizeEvent& event);
+    // Escape closes the dialog, which has no Cancel button, as its close box does.
+    void OnCharHook(wxKeyEvent& event);
     // Makes the shown dialog tall enough for the whole input box.
     void GrowToInputs();
     // The application's printing object; a dialog-owned one when the application is not appMain.
