@@ -134,7 +134,8 @@ void appFrame::Discard()
 wxMenu* appFrame::CreateFileMenu()
 {
     m_fileMenu = new wxMenu;
-    m_printItem = new wxMenuItem(m_fileMenu, ID_MENU_PRINT, _(L"Печать"), _(L"Печать"));
+    m_printItem = new wxMenuItem(m_fileMenu, ID_MENU_PRINT,
+                                 wxGETTEXT_IN_CONTEXT("menu", L"Печать") + "\tCtrl+P", _(L"Печать"));
     const wxBitmap print = LoadBitmap("menu_print");
     if (print.IsOk())
         m_printItem->SetBitmap(print);
@@ -148,23 +149,27 @@ wxMenu* appFrame::CreateServiceMenu()
 {
     m_serviceMenu = new wxMenu;
     m_toolsMenu = new wxMenu;
-    m_toolsMenu->Append(ID_MENU_DEPOSIT_CALC, _(L"Депозитный калькулятор"),
+    m_toolsMenu->Append(ID_MENU_DEPOSIT_CALC, wxGETTEXT_IN_CONTEXT("menu", L"Депозитный калькулятор"),
                         _(L"Расчет прибыльности банковских вкладов"));
-    m_toolsMenu->Append(ID_MENU_CREDIT_CALC, _(L"Кредитный калькулятор"), _(L"Расчет выплат по кредитам"));
+    m_toolsMenu->Append(ID_MENU_CREDIT_CALC, wxGETTEXT_IN_CONTEXT("menu", L"Кредитный калькулятор"),
+                        _(L"Расчет выплат по кредитам"));
     m_serviceMenu->Append(wxID_ANY, _(L"Инструменты"), m_toolsMenu);
     m_serviceMenu->AppendSeparator();
-    m_serviceMenu->Append(ID_MENU_DATABASE, _(L"База данных"), CreateDatabaseMenu());
+    m_serviceMenu->Append(ID_MENU_DATABASE, wxGETTEXT_IN_CONTEXT("menu", L"База данных"),
+                          CreateDatabaseMenu());
     m_serviceMenu->AppendSeparator();
-    m_serviceMenu->Append(wxID_PREFERENCES, _(L"Настройки"), _(L"Установка параметров программы"));
+    m_serviceMenu->Append(wxID_PREFERENCES, _(L"Настройки") + "\tCtrl+,",
+                          _(L"Установка параметров программы"));
     return m_serviceMenu;
 }
 
 wxMenu* appFrame::CreateDatabaseMenu()
 {
     m_databaseMenu = new wxMenu;
-    m_databaseMenu->Append(ID_MENU_BACKUP, _(L"Резервное копирование"),
+    m_databaseMenu->Append(ID_MENU_BACKUP, wxGETTEXT_IN_CONTEXT("menu", L"Резервное копирование"),
                            _(L"Создание резервной копии базы данных"));
-    m_databaseMenu->Append(ID_MENU_RESTORE, _(L"Восстановление"), CreateRestoreMenu());
+    m_databaseMenu->Append(ID_MENU_RESTORE, wxGETTEXT_IN_CONTEXT("menu", L"Восстановление"),
+                           CreateRestoreMenu());
     m_databaseMenu->AppendSeparator();
     m_databaseMenu->Append(ID_MENU_CLEAR, _(L"Очистить"), _(L"Очистка базы данных"));
     return m_databaseMenu;
@@ -210,7 +215,8 @@ wxMenu* appFrame::CreateHelpMenu()
     m_helpMenu->Append(ID_MENU_UPDATE, _(L"Проверить наличие обновлений..."),
                        _(L"Проверка и установка новой версии программы"));
     m_helpMenu->AppendSeparator();
-    m_helpMenu->Append(wxID_ABOUT, _(L"О программе"), _(L"Показать информацию о программе"));
+    m_helpMenu->Append(wxID_ABOUT, wxGETTEXT_IN_CONTEXT("menu", L"О программе"),
+                       _(L"Показать информацию о программе"));
     return m_helpMenu;
 }
 

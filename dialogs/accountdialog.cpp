@@ -38,7 +38,7 @@ void CAccountDialog::BuildControls()
     BuildGridWithCommonRows(COMBOTREE_ACCOUNTS, 0);
     const int labelFlags = wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL;
 
-    m_grid->Add(new wxStaticText(this, wxID_ANY, _(L"Валюта")), 0, labelFlags);
+    m_grid->Add(new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Валюта")), 0, labelFlags);
     m_money = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
                            wxDefaultValidator, "money");
     for (int i = 0; i < GetMoneyCount(); ++i)
@@ -51,8 +51,8 @@ void CAccountDialog::BuildControls()
     }
     m_grid->Add(m_money, 0, wxEXPAND);
 
-    m_grid->Add(new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("opening amount", L"Остаток")), 0,
-                labelFlags);
+    m_grid->Add(new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("opening amount caption", L"Остаток")),
+                0, labelFlags);
     m_credit = new wxTextCtrl(this, wxID_ANY, "0", wxDefaultPosition, wxDefaultSize, wxTE_RIGHT,
                               wxTextValidator(wxFILTER_NUMERIC), "credit");
     m_grid->Add(m_credit, 0, wxEXPAND);

@@ -46,10 +46,10 @@ void CBillDialog::BuildControls()
     wxWindow* typeParent = m_typeBox->GetStaticBox();
     m_creditFlag = new wxCheckBox(typeParent, ID_BILL_CREDIT_CHECK, _(L"Кредит"), wxDefaultPosition,
                                   wxDefaultSize, 0, wxDefaultValidator, "creditFlag");
-    m_incomeFlag = new wxCheckBox(typeParent, wxID_ANY, _(L"Приход"), wxDefaultPosition, wxDefaultSize, 0,
-                                  wxDefaultValidator, "incomeFlag");
-    m_expenseFlag = new wxCheckBox(typeParent, wxID_ANY, _(L"Расход"), wxDefaultPosition, wxDefaultSize, 0,
-                                   wxDefaultValidator, "expenseFlag");
+    m_incomeFlag = new wxCheckBox(typeParent, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Приход"),
+                                  wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "incomeFlag");
+    m_expenseFlag = new wxCheckBox(typeParent, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Расход"),
+                                   wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "expenseFlag");
     m_incomeFlag->SetValue(true);
     m_expenseFlag->SetValue(true);
     m_typeBox->Add(m_creditFlag, 0, wxALL, 4);

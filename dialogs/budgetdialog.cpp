@@ -45,8 +45,10 @@ void CBudgetDialog::BuildControls()
     auto* amounts = new wxFlexGridSizer(2, 2, 2);
     amounts->AddGrowableCol(0);
     amounts->AddGrowableCol(1);
-    amounts->Add(new wxStaticText(this, wxID_ANY, _(L"Приход")), 0, wxALIGN_CENTER);
-    amounts->Add(new wxStaticText(this, wxID_ANY, _(L"Расход")), 0, wxALIGN_CENTER);
+    amounts->Add(new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Приход")), 0,
+                 wxALIGN_CENTER);
+    amounts->Add(new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Расход")), 0,
+                 wxALIGN_CENTER);
     auto makeField = [this](const char* name)
     {
         return new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_RIGHT,

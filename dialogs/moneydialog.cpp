@@ -47,11 +47,11 @@ void TMoneyDialog::BuildControls()
     m_name = new wxTextCtrl(this, ID_NAME, wxEmptyString, wxDefaultPosition, wxSize(200, -1), 0,
                             wxDefaultValidator, "name");
     m_name->SetMaxLength(MONEY_NAME_WIDTH);
-    addRow(_(L"Наименование"), m_name);
+    addRow(wxGETTEXT_IN_CONTEXT("caption", L"Наименование"), m_name);
     m_code = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                             wxDefaultValidator, "code");
     m_code->SetMaxLength(MONEY_CODE_WIDTH);
-    addRow(_(L"Обозначение"), m_code);
+    addRow(wxGETTEXT_IN_CONTEXT("caption", L"Обозначение"), m_code);
     m_format = new wxTextCtrl(this, wxID_ANY, "#.##", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                               "format");
     m_format->SetMaxLength(MONEY_FORMAT_WIDTH);

@@ -124,19 +124,21 @@ void COperDialog::BuildControls()
     m_grid->AddGrowableCol(1);
     const int labelFlags = wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL;
 
-    m_grid->Add(new wxStaticText(this, wxID_ANY, _(L"Дата")), 0, labelFlags);
+    m_grid->Add(new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Дата")), 0, labelFlags);
     auto* dateRow = new wxBoxSizer(wxHORIZONTAL);
     m_date = new wxDatePickerCtrl(this, wxID_ANY, GetNow().GetDateOnly(), wxDefaultPosition, wxDefaultSize,
                                   wxDP_DROPDOWN, wxDefaultValidator, "date");
     m_dateTyping.Watch(m_date);
     dateRow->Add(m_date, 0, wxALIGN_CENTER_VERTICAL);
     dateRow->AddSpacer(32);
-    dateRow->Add(new wxStaticText(this, wxID_ANY, _(L"Операция")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    dateRow->Add(new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Операция")), 0,
+                 wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     m_kind = new CKindChoice(this, ID_KIND, "kind");
     dateRow->Add(m_kind, 1, wxALIGN_CENTER_VERTICAL);
     m_grid->Add(dateRow, 0, wxEXPAND);
 
-    m_grid->Add(new wxStaticText(this, wxID_ANY, _(L"Источник")), 0, labelFlags);
+    m_grid->Add(new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Источник")), 0,
+                labelFlags);
     auto* sourceRow = new wxBoxSizer(wxHORIZONTAL);
     m_source = MakeTreeCombo(this, ID_SOURCE, "source", m_sourceTree);
     sourceRow->Add(m_source, 1, wxALIGN_CENTER_VERTICAL);
@@ -145,7 +147,8 @@ void COperDialog::BuildControls()
     sourceRow->Add(addSource, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
     m_grid->Add(sourceRow, 0, wxEXPAND);
 
-    m_grid->Add(new wxStaticText(this, wxID_ANY, _(L"Назначение")), 0, labelFlags);
+    m_grid->Add(new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Назначение")), 0,
+                labelFlags);
     auto* destRow = new wxBoxSizer(wxHORIZONTAL);
     m_dest = MakeTreeCombo(this, ID_DEST, "dest", m_destTree);
     destRow->Add(m_dest, 1, wxALIGN_CENTER_VERTICAL);
@@ -154,7 +157,7 @@ void COperDialog::BuildControls()
     destRow->Add(addDest, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
     m_grid->Add(destRow, 0, wxEXPAND);
 
-    m_grid->Add(new wxStaticText(this, wxID_ANY, _(L"Сумма")), 0, labelFlags);
+    m_grid->Add(new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Сумма")), 0, labelFlags);
     auto* amountRow = new wxBoxSizer(wxHORIZONTAL);
     const wxTextValidator numeric(wxFILTER_NUMERIC);
     m_amount = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(110, -1), wxTE_RIGHT,

@@ -55,13 +55,13 @@ CPanelEvent::CPanelEvent(wxWindow* parent, wxWindowID id)
     m_name->SetMaxLength(EVENT_NAME_WIDTH);
     addRow(_(L"Название"), m_name);
     m_kind = new CKindChoice(this, ID_KIND, "kind");
-    addRow(_(L"Операция"), m_kind);
+    addRow(wxGETTEXT_IN_CONTEXT("caption", L"Операция"), m_kind);
     m_source = MakeSideCombo(this, ID_SOURCE, "source", m_sourceTree);
-    addRow(_(L"Источник"), m_source);
+    addRow(wxGETTEXT_IN_CONTEXT("caption", L"Источник"), m_source);
     m_dest = MakeSideCombo(this, ID_DEST, "dest", m_destTree);
-    addRow(_(L"Назначение"), m_dest);
+    addRow(wxGETTEXT_IN_CONTEXT("caption", L"Назначение"), m_dest);
 
-    grid->Add(new wxStaticText(this, wxID_ANY, _(L"Сумма")), 0, labelFlags, 2);
+    grid->Add(new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Сумма")), 0, labelFlags, 2);
     auto* amountRow = new wxBoxSizer(wxHORIZONTAL);
     m_amount = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(110, -1), wxTE_RIGHT,
                               wxTextValidator(wxFILTER_NUMERIC), "amount");

@@ -100,8 +100,9 @@ CPanelShedule::CPanelShedule(wxWindow* parent, wxWindowID id)
 
     m_box = new wxStaticBoxSizer(wxHORIZONTAL, this);
     m_onceRow = new wxBoxSizer(wxHORIZONTAL);
-    m_onceRow->Add(new wxStaticText(m_box->GetStaticBox(), wxID_ANY, _(L"Дата")), 0,
-                   wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    m_onceRow->Add(
+        new wxStaticText(m_box->GetStaticBox(), wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Дата")), 0,
+        wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     m_date = new wxDatePickerCtrl(m_box->GetStaticBox(), wxID_ANY, GetNow().GetDateOnly(), wxDefaultPosition,
                                   wxDefaultSize, wxDP_DROPDOWN, wxDefaultValidator, "date");
     m_dateTyping.Watch(m_date);

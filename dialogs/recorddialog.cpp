@@ -37,13 +37,14 @@ void CTreeRecordDialog::BuildGridWithCommonRows(int kind, int mask)
     m_groupTree->Populate(kind, mask, true, false);
     m_grid->Add(m_groupCombo, 0, wxEXPAND);
 
-    m_grid->Add(new wxStaticText(this, wxID_ANY, _(L"Наименование")), 0, labelFlags);
+    m_grid->Add(new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Наименование")), 0,
+                labelFlags);
     m_name = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(150, -1), 0,
                             wxDefaultValidator, "name");
     m_name->SetMaxLength(TREE_NAME_WIDTH);
     m_grid->Add(m_name, 0, wxEXPAND);
 
-    m_grid->Add(new wxStaticText(this, wxID_ANY, _(L"Цвет")), 0, labelFlags);
+    m_grid->Add(new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Цвет")), 0, labelFlags);
     m_colour = new wxColourPickerCtrl(this, wxID_ANY, wxColour(0, 255, 0), wxDefaultPosition, wxDefaultSize,
                                       wxCLRP_DEFAULT_STYLE, wxDefaultValidator, "colour");
     m_grid->Add(m_colour, 0);

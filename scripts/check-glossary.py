@@ -2,7 +2,8 @@
 """Fails when a catalog names a domain word otherwise than the glossary (po/glossary.txt) does.
 
 A message whose Russian id holds a glossary word (at the start of a word, any ending) must hold that
-language's word (anywhere, any case: German joins words) in each of the four translations.
+language's word (anywhere, any case: German joins words) in each of the four translations; the "&" that
+marks a mnemonic may stand inside the word.
 usage: check-glossary.py [PO_DIR]
 """
 import os
@@ -49,7 +50,7 @@ def main(argv):
                 continue
             for lang in LANGS:
                 text = catalogs[lang].get(key)
-                if text is not None and not words[lang].search(text):
+                if text is not None and not words[lang].search(text.replace("&", "")):  # a mnemonic's mark
                     print("%s: %r -> %r lacks the word for '%s' (%s)"
                           % (lang, msgid, text, name, words[lang].pattern))
                     failures += 1

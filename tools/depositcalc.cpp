@@ -35,7 +35,8 @@ CDepositCalc::CDepositCalc(wxWindow* parent, wxWindowID id)
     m_sum = AddNumberField(_(L"Сумма депозита"), ID_SUM, s_terms.sum, "sum");
     m_term = AddTermControl(_(L"Срок депозита"), ID_TERM, s_terms.term, "term");
     m_rate = AddNumberField(_(L"Процентная ставка"), ID_RATE, s_terms.rate, "rate");
-    m_topUp = AddNumberField(_(L"Дополнительные вклады"), ID_TOP_UP, s_terms.topUp, "topUp");
+    m_topUp = AddNumberField(wxGETTEXT_IN_CONTEXT("caption", L"Дополнительные вклады"), ID_TOP_UP,
+                             s_terms.topUp, "topUp");
     m_capitalisation =
         new wxCheckBox(GetInputParent(), ID_CAPITALISATION, _(L"Капитализация процентов"), wxDefaultPosition,
                        wxDefaultSize, 0, wxDefaultValidator, "capitalisation");

@@ -57,10 +57,10 @@ TEST_F(AppTest, ChangingTheLanguageKeepsTheOldOneWhenTheNewCannotLoad)
     EXPECT_FALSE(wxGetApp().SetLanguage(wxLANGUAGE_ZULU)); // no catalog, no system locale
     EXPECT_EQ(wxGetApp().GetLocaleName(), "fr_FR");
     EXPECT_EQ(wxGetApp().GetLanguage(), wxLocale::FindLanguageInfo("fr_FR")->Language);
-    EXPECT_EQ(wxGetTranslation(L"Файл"), "Fichier");
+    EXPECT_EQ(wxStripMenuCodes(wxGetTranslation(L"Файл")), "Fichier");
     EXPECT_TRUE(wxGetApp().SetLanguage(wxLANGUAGE_SPANISH));
     EXPECT_EQ(wxGetApp().GetLocaleName(), "es_ES");
-    EXPECT_EQ(wxGetTranslation(L"Файл"), "Archivo");
+    EXPECT_EQ(wxStripMenuCodes(wxGetTranslation(L"Файл")), "Archivo");
 }
 
 // A new database made in each language: two default records of different Russian names never show the

@@ -345,7 +345,7 @@ TEST_P(TextsFit, OpeningAmountAndDebtFlagSayWhatTheyAre)
         EXPECT_EQ(accounts->GetView()->GetColumn(3)->GetTitle(), words.opening);
         EXPECT_EQ(wxGetTranslation(L"Остаток"), words.balance); // the current-state report's column
         CBillDialog dialog(Frame());
-        EXPECT_EQ(static_cast<wxCheckBox*>(dialog.FindWindow("creditFlag"))->GetLabel(), words.debtFlag);
+        EXPECT_EQ(static_cast<wxCheckBox*>(dialog.FindWindow("creditFlag"))->GetLabelText(), words.debtFlag);
     }
 }
 

@@ -1,5 +1,5 @@
 // The OK and Cancel buttons of every dialog as GTK draws them: the program's own texts through its
-// catalogs, never GTK's stock labels, and OK the default button that Return presses.
+// catalogs with their mnemonics, never GTK's stock labels, and OK the default button that Return presses.
 #include "dialogs/aboutdialog.h"
 #include "dialogs/accountdialog.h"
 #include "dialogs/billdialog.h"
@@ -21,6 +21,7 @@
 // GTK's own view of a button (the library is loaded with the toolkit).
 extern "C" const char* gtk_button_get_label(void* button);
 extern "C" int gtk_button_get_use_stock(void* button);
+extern "C" int gtk_button_get_use_underline(void* button);
 
 namespace
 {
@@ -65,9 +66,12 @@ TEST_F(DialogButtonsTest, OkAndCancelShowTheProgramsTexts)
                 continue;
             ++found;
             EXPECT_FALSE(gtk_button_get_use_stock(control->GetHandle())) << c.what << " " << button.id;
-            EXPECT_EQ(wxString::FromUTF8(gtk_button_get_label(control->GetHandle())),
-                      wxGetTranslation(button.text))
+            // The catalog's mnemonic, "&", is GTK's "_", underlined.
+            wxString text = wxGetTranslation(button.text);
+            text.Replace("&", "_");
+            EXPECT_EQ(wxString::FromUTF8(gtk_button_get_label(control->GetHandle())), text)
                 << c.what << " " << button.id;
+            EXPECT_TRUE(gtk_button_get_use_underline(control->GetHandle())) << c.what << " " << button.id;
             if (button.id == wxID_OK)
             {
                 EXPECT_EQ(dialog->GetDefaultItem(), control) << c.what;

@@ -500,9 +500,9 @@ TEST_F(OperDialogTest, ScheduleBoxOnlyInNewForLendingAndBorrowing)
                 seen.push_back({position, user.Schedule()->IsShown()});
                 if (user.Schedule()->IsShown())
                 {
-                    EXPECT_EQ(user.Schedule()->GetLabel(), position == POS_LEND
-                                                               ? L"Запланировать возврат кредита"
-                                                               : L"Запланировать погашение кредита");
+                    EXPECT_EQ(user.Schedule()->GetLabelText(), position == POS_LEND
+                                                                   ? L"Запланировать возврат кредита"
+                                                                   : L"Запланировать погашение кредита");
                 }
             }
             user.ChooseKind(POS_LEND);
