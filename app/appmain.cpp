@@ -23,6 +23,7 @@
 #include "core/options.h"
 #include "dbengine/database.h"
 #include "dbengine/dstable/dstable.h"
+#include "dbengine/tablefiles.h"
 #include "dialogs/logondialog.h"
 #include "dialogs/updatedialog.h"
 #include "gui/settingsmessage.h"
@@ -40,8 +41,6 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/weakref.h>
-
-#include <sys/stat.h>
 
 namespace
 {
@@ -86,19 +85,6 @@ void ShowSettingsNotAFile()
     wxMessageBox(wxString::Format(_(L"Файл настроек программы не является обычным файлом:\n%s\nПрограмма работает с настройками по умолчанию и не будет записывать в него настройки."), GetConfigFile()),
                  GetAppTitle(), wxOK | wxICON_WARNING, nullptr);
     // clang-format on
-}
-
-// The seven table files as present (a link or anything else by that name counts) or missing.
-void SortTableFiles(wxArrayString& present, wxArrayString& missing)
-{
-    for (const wxString& name : GetTableFileNames())
-    {
-        struct stat st;
-        if (lstat((GetDatabaseDir() + name).fn_str(), &st) == 0)
-            present.Add(name);
-        else
-            missing.Add(name);
-    }
 }
 
 // The newest automatic archive that a restore would take; empty when there is none.

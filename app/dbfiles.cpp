@@ -2,24 +2,17 @@
 
 #include "core/folders.h"
 #include "dbengine/database.h"
-#include "dbengine/dstable/dstable.h"
 #include "dbengine/dstable/dstable_transaction.h"
-#include "dbengine/tables/columncheck.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
-#include <sys/stat.h>
 #include <vector>
 
 namespace
 {
 const char* const kClearedSuffix = ".cleared";
-
-// The order in which OpenDatabase loads the tables.
-const char* const kLoadOrder[] = {"family.table", "money.table",     "bill.table",  "account.table",
-                                  "event.table",  "operation.table", "budget.table"};
 
 // Puts the set-aside files back over whatever stands in their place, then opens the database.
 bool PutBack(const std::vector<wxString>& moved)
@@ -36,34 +29,6 @@ void RemoveNewTables(const wxString& folder)
             wxRemoveFile(folder + name);
 }
 } // namespace
-
-wxArrayString GetTableFileNames()
-{
-    wxArrayString names;
-    for (const char* name : {"account.table", "bill.table", "budget.table", "event.table", "family.table",
-                             "money.table", "operation.table"})
-        names.Add(name);
-    return names;
-}
-
-wxString FindDamagedTableFile()
-{
-    const wxString folder = GetDatabaseDir();
-    for (const char* name : kLoadOrder)
-    {
-        const wxString path = folder + name;
-        struct stat st;
-        if (lstat(path.fn_str(), &st) != 0) // a dangling link is there, and does not open
-            continue;
-        TDSTable table;
-        if (!table.Open(path))
-            return path;
-        table.Close();
-        if (HasDamagedTableColumns(path))
-            return path;
-    }
-    return wxString();
-}
 
 ClearResult ClearDatabaseFiles(wxString& problem)
 {

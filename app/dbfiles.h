@@ -1,5 +1,5 @@
-// The seven table files as the shell handles them as files: naming the one that stops the database
-// from opening, and clearing the database.
+// Clearing the database: the seven table files set aside and replaced by new, empty tables. The files'
+// names and the first damaged one come from the facade (dbengine/tablefiles.h).
 //
 // Clearing, in this order, so that it never leaves half a database:
 //   1. the database is closed and every table file present is renamed to "<name>.cleared";
@@ -10,17 +10,9 @@
 // beside the folder's tables under their ".cleared" names.
 #pragma once
 
-#include <wx/arrstr.h>
+#include "dbengine/tablefiles.h"
+
 #include <wx/string.h>
-
-// "account.table", "bill.table", "budget.table", "event.table", "family.table", "money.table",
-// "operation.table".
-wxArrayString GetTableFileNames();
-
-// The full path of the first table file, in the order OpenDatabase loads them, that exists but does
-// not open as a table or holds damaged columns; empty when every present file opens. Used to say which file
-// failed after OpenDatabase returned false (the database must be closed).
-wxString FindDamagedTableFile();
 
 enum ClearResult
 {

@@ -1,6 +1,7 @@
 #include "app/leftovers.h"
 
 #include "dbengine/dstable/dstable_transaction.h"
+#include "dbengine/tablefiles.h"
 
 #include <dirent.h>
 #include <regex>
@@ -11,8 +12,20 @@
 
 namespace
 {
-const char kTables[] = "(account|bill|budget|event|family|money|operation)\\.table";
 const char kRandom[] = "[A-Za-z0-9]{6}";
+
+// A pattern that matches the bare file name of any table.
+std::string TableNamePattern()
+{
+    std::string pattern;
+    for (const wxString& name : GetTableFileNames())
+    {
+        wxString escaped = name;
+        escaped.Replace(".", "\\.");
+        pattern += (pattern.empty() ? "(" : "|") + escaped.ToStdString();
+    }
+    return pattern + ")";
+}
 
 std::vector<std::string> Entries(const std::string& folder)
 {
@@ -75,7 +88,7 @@ wxArrayString RemoveLeftoverFiles(const wxString& resourcesDir, const wxString& 
                                   const wxString& backupDir)
 {
     wxArrayString removed;
-    const std::string tables(kTables), random(kRandom);
+    const std::string tables = TableNamePattern(), random(kRandom);
     const std::string rewrite = "\\.rewrite-" + random;
     const std::regex database("(" + tables + rewrite + ")|(\\." + tables + "\\.restore-" + random + "(" +
                               rewrite + ")?)");

@@ -266,7 +266,7 @@ int main(int argc, char** argv)
     HouseholdShape shape;
     if (argc > 2)
         shape.operations = std::atoi(argv[2]);
-    if (access((GetDatabaseDir() + "operation.table").fn_str(), F_OK) != 0)
+    if (access((GetDatabaseDir() + kTableFileNames[TABLE_OPERATION]).fn_str(), F_OK) != 0)
     {
         Household house;
         std::fprintf(stderr, "generating %d operations in %s\n", shape.operations, root.c_str());

@@ -26,7 +26,9 @@ public:
         COL_COLOR,
         COL_MONEY,
         COL_REMAIN,
-        COL_COUNT
+        COL_COUNT,
+        // Past the model's own columns: its text is empty. The page's untitled last column shows it.
+        COL_BLANK = COL_COUNT + 1
     };
 
     unsigned int GetModelColumnCount() const override { return COL_COUNT; }

@@ -14,14 +14,11 @@
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <vector>
 
-CFamilyTable* g_FamilyTable = nullptr;
-CMoneyTable* g_MoneyTable = nullptr;
-CBillTable* g_BillTable = nullptr;
-CAccountTable* g_AccountTable = nullptr;
-CEventTable* g_EventTable = nullptr;
-COperationTable* g_OperationTable = nullptr;
-CBudgetTable* g_BudgetTable = nullptr;
+#define BELLWIG_TABLE_GLOBAL(id, type, global, file, place) type* global = nullptr;
+BELLWIG_TABLES(BELLWIG_TABLE_GLOBAL)
+#undef BELLWIG_TABLE_GLOBAL
 int g_CurrentUserId = 0;
 
 namespace
@@ -77,13 +74,9 @@ public:
                 }
             return false;
         }
-        g_FamilyTable = m_Family.release();
-        g_MoneyTable = m_Money.release();
-        g_BillTable = m_Bill.release();
-        g_AccountTable = m_Account.release();
-        g_EventTable = m_Event.release();
-        g_OperationTable = m_Operation.release();
-        g_BudgetTable = m_Budget.release();
+#define BELLWIG_TABLE_RELEASE(id, type, global, file, place) global = m_##id.release();
+        BELLWIG_TABLES(BELLWIG_TABLE_RELEASE)
+#undef BELLWIG_TABLE_RELEASE
         return true;
     }
 
@@ -101,22 +94,19 @@ private:
     }
     bool LoadAll()
     {
-        const size_t operations = 5; // its place in the list: by far the longest load
-        return RunTableLoads({LoadOf(*m_Family, 0), LoadOf(*m_Money, 1), LoadOf(*m_Bill, 2),
-                              LoadOf(*m_Account, 3), LoadOf(*m_Event, 4), LoadOf(*m_Operation, operations),
-                              LoadOf(*m_Budget, 6)},
-                             operations);
+        std::vector<std::function<bool()>> loads(TABLE_COUNT);
+#define BELLWIG_TABLE_LOAD(id, type, global, file, place) loads[place] = LoadOf(*m_##id, place);
+        BELLWIG_TABLES(BELLWIG_TABLE_LOAD)
+#undef BELLWIG_TABLE_LOAD
+        return RunTableLoads(loads, kTableLoadPlaces[kLongestTableLoad]);
     }
 
-    std::unique_ptr<CFamilyTable> m_Family = std::make_unique<CFamilyTable>();
-    std::unique_ptr<CMoneyTable> m_Money = std::make_unique<CMoneyTable>();
-    std::unique_ptr<CBillTable> m_Bill = std::make_unique<CBillTable>();
-    std::unique_ptr<CAccountTable> m_Account = std::make_unique<CAccountTable>();
-    std::unique_ptr<CEventTable> m_Event = std::make_unique<CEventTable>();
-    std::unique_ptr<COperationTable> m_Operation = std::make_unique<COperationTable>();
-    std::unique_ptr<CBudgetTable> m_Budget = std::make_unique<CBudgetTable>();
-    wxString m_Failed[7];  // by place in the list; each written by its own load, read after the join
-    bool m_Loaded = false; // written by the worker, read after the join
+#define BELLWIG_TABLE_MEMBER(id, type, global, file, place)                                                  \
+    std::unique_ptr<type> m_##id = std::make_unique<type>();
+    BELLWIG_TABLES(BELLWIG_TABLE_MEMBER)
+#undef BELLWIG_TABLE_MEMBER
+    wxString m_Failed[TABLE_COUNT]; // by place in the load; each written by its own load, read after the join
+    bool m_Loaded = false;          // written by the worker, read after the join
     std::thread m_Worker;
 };
 
@@ -211,13 +201,9 @@ void CloseDatabase()
     PendingOpen().reset();                               // its worker joined, its tables destroyed
     SetBaseMoneyFormatSource(nullptr);
     GetBalanceLedger().Drop();
-    Destroy(g_AccountTable);
-    Destroy(g_BillTable);
-    Destroy(g_MoneyTable);
-    Destroy(g_FamilyTable);
-    Destroy(g_OperationTable);
-    Destroy(g_EventTable);
-    Destroy(g_BudgetTable);
+#define BELLWIG_TABLE_DESTROY(id, type, global, file, place) Destroy(global);
+    BELLWIG_TABLES(BELLWIG_TABLE_DESTROY)
+#undef BELLWIG_TABLE_DESTROY
 }
 
 bool IsDatabaseOpening()
@@ -227,9 +213,9 @@ bool IsDatabaseOpening()
 
 bool IsDatabaseOpen()
 {
-    return g_FamilyTable != nullptr && g_MoneyTable != nullptr && g_BillTable != nullptr &&
-           g_AccountTable != nullptr && g_EventTable != nullptr && g_OperationTable != nullptr &&
-           g_BudgetTable != nullptr;
+#define BELLWIG_TABLE_OPEN(id, type, global, file, place) global != nullptr&&
+    return BELLWIG_TABLES(BELLWIG_TABLE_OPEN) true;
+#undef BELLWIG_TABLE_OPEN
 }
 
 // ---- Users ----

@@ -28,6 +28,7 @@
 #include "dbengine/tables/familytable.h"
 #include "dbengine/tables/moneytable.h"
 #include "dbengine/tables/operationtable.h"
+#include "dbengine/tables/tablelist.h"
 
 #include <wx/datetime.h>
 #include <wx/defs.h>
@@ -39,13 +40,11 @@
 
 // ---- Globals: null while the database is closed ----
 
-extern CFamilyTable* g_FamilyTable;
-extern CMoneyTable* g_MoneyTable;
-extern CBillTable* g_BillTable;
-extern CAccountTable* g_AccountTable;
-extern CEventTable* g_EventTable;
-extern COperationTable* g_OperationTable;
-extern CBudgetTable* g_BudgetTable;
+// g_FamilyTable, g_MoneyTable, g_BillTable, g_AccountTable, g_EventTable, g_OperationTable and
+// g_BudgetTable, one for each row of the table list (dbengine/tables/tablelist.h).
+#define BELLWIG_TABLE_GLOBAL(id, type, global, file, place) extern type* global;
+BELLWIG_TABLES(BELLWIG_TABLE_GLOBAL)
+#undef BELLWIG_TABLE_GLOBAL
 // UID of the logged-on user; 0 until the logon sets it.
 extern int g_CurrentUserId;
 

@@ -5,10 +5,6 @@
 #include <atomic>
 #include <mutex>
 
-const char* const kTableFileNames[TABLE_COUNT] = {"account.table",  "bill.table",   "budget.table",
-                                                  "event.table",    "family.table", "money.table",
-                                                  "operation.table"};
-
 namespace
 {
 std::mutex& Gate(int id)
@@ -58,16 +54,6 @@ void ReleaseGates(unsigned taken)
     t_Held &= ~taken;
 }
 } // namespace
-
-int FindTableId(const wxString& fileName)
-{
-    for (int id = 0; id < TABLE_COUNT; ++id)
-    {
-        if (fileName == kTableFileNames[id])
-            return id;
-    }
-    return -1;
-}
 
 void SetTableWaitHandler(TTableWaitHandler handler)
 {

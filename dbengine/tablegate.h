@@ -14,24 +14,7 @@
 // again, so neither can deadlock the other.
 #pragma once
 
-#include <wx/string.h>
-
-enum TTableId
-{
-    TABLE_ACCOUNT,
-    TABLE_BILL,
-    TABLE_BUDGET,
-    TABLE_EVENT,
-    TABLE_FAMILY,
-    TABLE_MONEY,
-    TABLE_OPERATION,
-    TABLE_COUNT
-};
-
-// The bare file name of each table ("operation.table"), in TTableId order.
-extern const char* const kTableFileNames[TABLE_COUNT];
-// The table of a bare file name; -1 for any other name.
-int FindTableId(const wxString& fileName);
+#include "dbengine/tables/tablelist.h"
 
 // Called on the writer's thread with true before it waits for a gate held by a backup, and with
 // false once it has the gate. Null (the default): the writer waits without telling anyone.

@@ -48,7 +48,7 @@ TreePageSetup AccountPageSetup()
          wxALIGN_NOT},
         {wxGETTEXT_IN_CONTEXT("opening amount", L"Остаток"), TreePageColumn::TEXT,
          AccountTreeModel::COL_REMAIN, OPT_PAGE_ACCOUNT_COLUMN_REMAIN, 0, wxALIGN_RIGHT},
-        {wxEmptyString, TreePageColumn::TEXT, 5, -1, 0, wxALIGN_CENTER},
+        {wxEmptyString, TreePageColumn::TEXT, AccountTreeModel::COL_BLANK, -1, 0, wxALIGN_CENTER},
     };
     setup.printColumns = {
         {_(L"Валюта"), AccountTreeModel::COL_MONEY, false},

@@ -10,6 +10,7 @@
 #include "dbengine/database.h"
 #include "gui/bitmaps.h"
 #include "gui/combotree.h"
+#include "pages/jurnalcolumns.h"
 #include "pages/panel_jurnal.h"
 #include "pages/panel_status.h"
 
@@ -313,16 +314,17 @@ wxString CPageJurnal::BuildPrintHtml() const
     html << t(L"Период: ") << EscapeHtml(m_period->GetStringSelection()) << "</td><td>";
     html << t(L"Счета: ") << EscapeHtml(m_account->GetValue()) << "</td><td>";
     html << t(L"Статьи: ") << EscapeHtml(m_bill->GetValue())
-         << "</td></tr></table><table width='100%' border='1' cellspacing='1' cellpadding='4'><tr><td>";
-    html << t(L"№ п/п") << "</td><td>" << t(L"Дата") << "</td><td>" << t(L"Источник") << "</td><td>"
-         << t(L"Сумма") << "</td><td>" << t(L"Назначение") << "</td><td>" << t(L"Примечания") << "</td></tr>";
+         << "</td></tr></table><table width='100%' border='1' cellspacing='1' cellpadding='4'><tr>";
+    for (int col = 0; col < JURNAL_COL_COUNT; ++col)
+        html << "<td>" << t(kJurnalColumns[col].heading) << "</td>";
+    html << "</tr>";
     for (long row = 0; row < m_jurnal->GetRowCount(); ++row)
     {
-        html << "<tr><td>" << wxString::Format("%i", static_cast<int>(row + 1));
-        for (long column = 1; column <= 5; ++column)
-            html << (column == 3 ? "</td><td align='right'>" : "</td><td>")
-                 << EscapeHtml(m_jurnal->GetCellText(row, column));
-        html << "</td></tr>";
+        html << "<tr>";
+        for (int col = 0; col < JURNAL_COL_COUNT; ++col)
+            html << (kJurnalColumns[col].rightInPrint ? "<td align='right'>" : "<td>")
+                 << EscapeHtml(m_jurnal->GetCellText(row, col)) << "</td>";
+        html << "</tr>";
     }
     html << "</table></body></html>";
     return html;

@@ -13,6 +13,7 @@
 #include "gui/contextmenu.h"
 #include "gui/listhelpers.h"
 #include "gui/statustext.h"
+#include "pages/jurnalcolumns.h"
 
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -42,34 +43,17 @@ int KindOf(int type)
     return type > 0 ? KIND_INCOME : type < 0 ? KIND_EXPENSE : KIND_TRANSFER;
 }
 
-struct ColumnLayout
+// The width a column of the table shows and stores.
+void LoadWidth(wxListCtrl* list, int col)
 {
-    const wchar_t* heading;
-    int align;
-    int option;
-};
+    const JurnalColumn& column = kJurnalColumns[col];
+    LoadColumnWidth(list, col, column.option, column.widest ? column.widest() : wxString());
+}
 
-const ColumnLayout kColumns[] = {
-    {L"№ п/п", wxLIST_FORMAT_RIGHT, OPT_PAGE_JURNAL_COLUMN_NUM},
-    {L"Дата", wxLIST_FORMAT_RIGHT, OPT_PAGE_JURNAL_COLUMN_DATE},
-    {L"Источник", wxLIST_FORMAT_LEFT, OPT_PAGE_JURNAL_COLUMN_SOURCE},
-    {L"Сумма", wxLIST_FORMAT_RIGHT, OPT_PAGE_JURNAL_COLUMN_VALUE},
-    {L"Назначение", wxLIST_FORMAT_LEFT, OPT_PAGE_JURNAL_COLUMN_DEST},
-    {L"Примечания", wxLIST_FORMAT_LEFT, OPT_PAGE_JURNAL_COLUMN_REMARK},
-};
-const int kColumnCount = sizeof(kColumns) / sizeof(kColumns[0]);
-const int kDateColumn = 1;
-const int kSourceColumn = 2;
-const int kValueColumn = 3;
-
-// The widest text a column's cells show, as wide as a date or a large amount; empty for the others.
-wxString WidestCell(int column)
+void SaveWidth(wxListCtrl* list, int col)
 {
-    if (column == kDateColumn)
-        return FormatDay(wxDateTime(28, wxDateTime::Dec, 2000));
-    if (column == kValueColumn)
-        return FormatMoney(-999999999, wxString());
-    return wxString();
+    const JurnalColumn& column = kJurnalColumns[col];
+    SaveColumnWidth(list, col, column.option, column.widest ? column.widest() : wxString());
 }
 
 // "parent \ name" of an account or article; the name alone when the parent is missing.
@@ -142,8 +126,9 @@ CPanelJurnal::CPanelJurnal(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
 {
     m_sizer = new wxBoxSizer(wxVERTICAL);
     m_list = new CJurnalListCtrl(this);
-    for (int col = 0; col < kColumnCount; ++col)
-        m_list->InsertColumn(col, wxGetTranslation(kColumns[col].heading), kColumns[col].align, -1);
+    for (int col = 0; col < JURNAL_COL_COUNT; ++col)
+        m_list->InsertColumn(col, wxGetTranslation(kJurnalColumns[col].heading), kJurnalColumns[col].align,
+                             -1);
     m_sizer->Add(m_list, 1, wxEXPAND | wxALL, 0);
     SetSizer(m_sizer);
 
@@ -171,8 +156,8 @@ CPanelJurnal::~CPanelJurnal()
 
 bool CPanelJurnal::LoadLayout()
 {
-    for (int col = 0; col < kColumnCount; ++col)
-        LoadColumnWidth(m_list, col, kColumns[col].option, WidestCell(col));
+    for (int col = 0; col < JURNAL_COL_COUNT; ++col)
+        LoadWidth(m_list, col);
     m_fittedSource = -1;
     FitSourceColumn();
     Date = GetNow().GetDateOnly();
@@ -185,10 +170,10 @@ bool CPanelJurnal::LoadLayout()
 
 bool CPanelJurnal::SaveLayout()
 {
-    for (int col = 0; col < kColumnCount; ++col)
+    for (int col = 0; col < JURNAL_COL_COUNT; ++col)
     {
-        if (col != kSourceColumn || m_list->GetColumnWidth(col) != m_fittedSource)
-            SaveColumnWidth(m_list, col, kColumns[col].option, WidestCell(col));
+        if (col != JURNAL_COL_SOURCE || m_list->GetColumnWidth(col) != m_fittedSource)
+            SaveWidth(m_list, col);
     }
     if (IsDatabaseOpen())
         ValidateFilter();
@@ -200,22 +185,22 @@ bool CPanelJurnal::SaveLayout()
 
 void CPanelJurnal::FitSourceColumn()
 {
-    const int option = kColumns[kSourceColumn].option;
-    const int width = m_list->GetColumnWidth(kSourceColumn);
-    const wxString heading = wxGetTranslation(kColumns[kSourceColumn].heading);
+    const int option = kJurnalColumns[JURNAL_COL_SOURCE].option;
+    const int width = m_list->GetColumnWidth(JURNAL_COL_SOURCE);
+    const wxString heading = wxGetTranslation(kJurnalColumns[JURNAL_COL_SOURCE].heading);
     const int shown = ShownColumnWidth(m_list, heading, option);
     if (width != (m_fittedSource >= 0 ? m_fittedSource : shown) ||
         wxString::Format("%d", COptions::GetInt(option)) != COptions::GetDefault(option))
         return; // the user's width
     int others = 0;
-    for (int col = 0; col <= kValueColumn; ++col)
-        others += col == kSourceColumn ? 0 : m_list->GetColumnWidth(col);
+    for (int col = 0; col <= JURNAL_COL_VALUE; ++col)
+        others += col == JURNAL_COL_SOURCE ? 0 : m_list->GetColumnWidth(col);
     const int room = m_list->GetClientSize().x - others;
     if (room <= 0 && m_fittedSource < 0)
         return; // not laid out yet
     m_fittedSource = std::min(shown, std::max(room, HeadingWidth(m_list, heading)));
     if (m_fittedSource != width)
-        m_list->SetColumnWidth(kSourceColumn, m_fittedSource);
+        m_list->SetColumnWidth(JURNAL_COL_SOURCE, m_fittedSource);
 }
 
 void CPanelJurnal::OnListSize(wxSizeEvent& event)
@@ -326,26 +311,28 @@ wxString CPanelJurnal::GetCellText(long row, long column) const
 {
     if (row < 0 || row >= GetRowCount() || !IsDatabaseOpen())
         return wxString();
-    if (column == 0)
+    if (column == JURNAL_COL_NUMBER)
         return wxString::Format("%i", static_cast<int>(row + 1));
     const TOperation* op = FindOperation(m_rows[row].uid);
-    if (!op)
+    if (!op || column < 0 || column >= JURNAL_COL_COUNT)
         return wxString();
-    switch (column)
+    switch (static_cast<TJurnalColumn>(column))
     {
-        case 1:
+        case JURNAL_COL_DATE:
             return FormatDay(op->DATE);
-        case 2:
+        case JURNAL_COL_SOURCE:
             return op->TYPE > 0 ? BillPath(op->SOURCE) : AccountPath(op->SOURCE);
-        case 3:
+        case JURNAL_COL_VALUE:
             return FormatAccountAmount(AccountSideUid(*op), AccountSideSum(*op));
-        case 4:
+        case JURNAL_COL_DEST:
             return op->TYPE < 0 ? BillPath(op->DEST) : AccountPath(op->DEST);
-        case 5:
+        case JURNAL_COL_REMARK:
             return op->COMMENTS;
-        default:
-            return wxString();
+        case JURNAL_COL_NUMBER:
+        case JURNAL_COL_COUNT:
+            break;
     }
+    return wxString();
 }
 
 wxItemAttr* CPanelJurnal::GetRowAttr(long row) const

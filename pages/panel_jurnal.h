@@ -61,7 +61,7 @@ public:
     long GetRowCount() const { return static_cast<long>(m_rows.size()); }
     // The UID of the operation in `row`; -1 out of range.
     int GetRowUid(long row) const;
-    // The text of a cell: 0 number, 1 date, 2 source, 3 amount, 4 destination, 5 comments.
+    // The text of a cell; `column` a TJurnalColumn (pages/jurnalcolumns.h), empty for any other.
     wxString GetCellText(long row, long column) const;
     // Text colour and background of `row`: the kind's colour, every second row shaded.
     wxItemAttr* GetRowAttr(long row) const;

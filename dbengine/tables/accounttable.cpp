@@ -1,13 +1,10 @@
 #include "dbengine/tables/accounttable.h"
 
+#include "dbengine/tables/tablelist.h"
+
 #include <wx/intl.h>
 
-namespace
-{
-const wchar_t kFileName[] = L"account.table";
-} // namespace
-
-CAccountTable::CAccountTable() : Base(kFileName) {}
+CAccountTable::CAccountTable() : Base(kTableFileNames[TABLE_ACCOUNT]) {}
 
 CAccountTable::~CAccountTable() = default;
 

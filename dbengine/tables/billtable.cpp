@@ -1,13 +1,10 @@
 #include "dbengine/tables/billtable.h"
 
+#include "dbengine/tables/tablelist.h"
+
 #include <wx/intl.h>
 
-namespace
-{
-const wchar_t kFileName[] = L"bill.table";
-} // namespace
-
-CBillTable::CBillTable() : Base(kFileName) {}
+CBillTable::CBillTable() : Base(kTableFileNames[TABLE_BILL]) {}
 
 CBillTable::~CBillTable() = default;
 

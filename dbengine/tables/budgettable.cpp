@@ -1,13 +1,12 @@
 #include "dbengine/tables/budgettable.h"
 
 #include "core/apptexts.h"
+#include "dbengine/tables/tablelist.h"
 
 #include <climits>
 
 namespace
 {
-const wchar_t kFileName[] = L"budget.table";
-
 // Column names are built from the untranslated month abbreviations: PROFIT_JAN, DEPENSE_JAN, ...
 wxString ProfitColumn(int month)
 {
@@ -30,7 +29,7 @@ bool TBudget::IsEmpty() const
     return true;
 }
 
-CBudgetTable::CBudgetTable() : Base(kFileName) {}
+CBudgetTable::CBudgetTable() : Base(kTableFileNames[TABLE_BUDGET]) {}
 
 CBudgetTable::~CBudgetTable() = default;
 

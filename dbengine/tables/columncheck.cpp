@@ -7,6 +7,7 @@
 #include "dbengine/tables/familytable.h"
 #include "dbengine/tables/moneytable.h"
 #include "dbengine/tables/operationtable.h"
+#include "dbengine/tables/tablelist.h"
 
 namespace
 {
@@ -19,7 +20,7 @@ template <class Table> bool Damaged(const wxString& path)
 
 bool HasDamagedTableColumns(const wxString& path)
 {
-    return Damaged<CAccountTable>(path) || Damaged<CBillTable>(path) || Damaged<CBudgetTable>(path) ||
-           Damaged<CEventTable>(path) || Damaged<CFamilyTable>(path) || Damaged<CMoneyTable>(path) ||
-           Damaged<COperationTable>(path);
+#define BELLWIG_TABLE_DAMAGED(id, type, global, file, place) Damaged<type>(path) ||
+    return BELLWIG_TABLES(BELLWIG_TABLE_DAMAGED) false;
+#undef BELLWIG_TABLE_DAMAGED
 }

@@ -1,5 +1,7 @@
 #include "dbengine/tables/eventtable.h"
 
+#include "dbengine/tables/tablelist.h"
+
 #include <wx/intl.h>
 
 #include <climits>
@@ -7,7 +9,6 @@
 
 namespace
 {
-const wchar_t kFileName[] = L"event.table";
 
 // Hundredths held as a double, back to int64: cut toward zero, NaN as 0, clamped to the range.
 int64_t HundredthsOf(double value)
@@ -23,7 +24,7 @@ int64_t HundredthsOf(double value)
 }
 } // namespace
 
-CEventTable::CEventTable() : Base(kFileName) {}
+CEventTable::CEventTable() : Base(kTableFileNames[TABLE_EVENT]) {}
 
 CEventTable::~CEventTable() = default;
 

@@ -1,12 +1,12 @@
 #include "dbengine/tables/familytable.h"
 
+#include "dbengine/tables/tablelist.h"
 #include "library/md5.h"
 
 #include <wx/intl.h>
 
 namespace
 {
-const wchar_t kFileName[] = L"family.table";
 const int kMaxUsers = 32;
 
 bool IsHexDigest(const wxString& text)
@@ -23,7 +23,7 @@ wxString DigestOfOldPassword(const wxString& pass)
 }
 } // namespace
 
-CFamilyTable::CFamilyTable() : Base(kFileName), m_FirstUserName(_(L"Пользователь")) {}
+CFamilyTable::CFamilyTable() : Base(kTableFileNames[TABLE_FAMILY]), m_FirstUserName(_(L"Пользователь")) {}
 
 CFamilyTable::~CFamilyTable() = default;
 

@@ -1,6 +1,7 @@
 #include "dbengine/tables/moneytable.h"
 
 #include "core/apptexts.h"
+#include "dbengine/tables/tablelist.h"
 
 #include <wx/intl.h>
 
@@ -9,7 +10,6 @@
 
 namespace
 {
-const wchar_t kFileName[] = L"money.table";
 const wchar_t kDefaultFormat[] = L"#.##";
 } // namespace
 
@@ -19,7 +19,7 @@ double MoneyRate(double excha, double exchb)
     return std::isfinite(rate) ? rate : 1.0;
 }
 
-CMoneyTable::CMoneyTable() : Base(kFileName)
+CMoneyTable::CMoneyTable() : Base(kTableFileNames[TABLE_MONEY])
 {
     GetDefaultMoney(m_BaseName, m_BaseCode);
 }

@@ -1,6 +1,7 @@
 #include "dbengine/tables/operationtable.h"
 
 #include "core/clock.h"
+#include "dbengine/tables/tablelist.h"
 
 #include <algorithm>
 #include <climits>
@@ -8,7 +9,6 @@
 
 namespace
 {
-const wchar_t kFileName[] = L"operation.table";
 const size_t kCommentBlockBytes = 64 * 1024; // far above the 2560 bytes of one comment; small, as each slice
                                              // leaves one part-filled
 } // namespace
@@ -29,7 +29,7 @@ bool EarlierInJournal(const TOperation* a, const TOperation* b)
 }
 } // namespace
 
-COperationTable::COperationTable() : Base(kFileName) {}
+COperationTable::COperationTable() : Base(kTableFileNames[TABLE_OPERATION]) {}
 
 COperationTable::~COperationTable() = default;
 

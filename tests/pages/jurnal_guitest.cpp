@@ -482,6 +482,45 @@ TEST_F(JurnalTest, PrintEscapesTextsAndFollowsTheList)
     EXPECT_TRUE(empty.EndsWith(L"Примечания</td></tr></table></body></html>"));
 }
 
+// The whole printout of the household above: the filter line, the headings and every operation's row
+// as the list shows it, the amounts aligned right.
+TEST_F(JurnalTest, PrintHoldsTheWholeJournal)
+{
+    const wxString rows[] = {
+        L"<html><head></head><body><h2 align='center'>Журнал операций</h2><table width='100%' border='0'>",
+        L"<tr><td>Дата: 15.03.2024</td><td>Период: Всё</td><td>Счета: Все счета</td><td>Статьи: Все "
+        L"статьи</td></tr></table><table width='100%' border='1' cellspacing='1' cellpadding='4'>",
+        L"<tr><td>№ "
+        L"п/п</td><td>Дата</td><td>Источник</td><td>Сумма</td><td>Назначение</td><td>Примечания</td></tr>",
+        L"<tr><td>1</td><td>20.02.2024</td><td>Все статьи \\ Зарплата</td><td "
+        L"align='right'>$1.00</td><td>Все счета \\ Доллары</td><td></td></tr>",
+        L"<tr><td>2</td><td>01.03.2024</td><td>Все счета \\ Доллары</td><td align='right'>$10.00</td><td>Все "
+        L"счета \\ Карта</td><td></td></tr>",
+        L"<tr><td>3</td><td>03.03.2024</td><td>Наличные \\ Кошелёк</td><td align='right'>500.00</td><td>Все "
+        L"статьи \\ Иванов</td><td></td></tr>",
+        L"<tr><td>4</td><td>04.03.2024</td><td>Все статьи \\ Иванов</td><td "
+        L"align='right'>1000.00</td><td>Все счета \\ Карта</td><td></td></tr>",
+        L"<tr><td>5</td><td>05.03.2024</td><td>Наличные \\ Кошелёк</td><td align='right'>150.50</td><td>Все "
+        L"статьи \\ Еда</td><td>Продукты</td></tr>",
+        L"<tr><td>6</td><td>06.03.2024</td><td>Все счета \\ Карта</td><td align='right'>300.00</td><td>Все "
+        L"статьи \\ Иванов</td><td></td></tr>",
+        L"<tr><td>7</td><td>07.03.2024</td><td>Все счета \\ Доллары</td><td align='right'>$1.00</td><td>Все "
+        L"статьи \\ Еда</td><td>Coffee beans</td></tr>",
+        L"<tr><td>8</td><td>08.03.2024</td><td>Все статьи \\ Иванов</td><td "
+        L"align='right'>200.00</td><td>Наличные \\ Кошелёк</td><td></td></tr>",
+        L"<tr><td>9</td><td>09.03.2024</td><td>Все счета \\ Доллары</td><td align='right'>$5.00</td><td>Все "
+        L"счета \\ Доллары 2</td><td></td></tr>",
+        L"<tr><td>10</td><td>10.03.2024</td><td>Все статьи \\ Зарплата</td><td "
+        L"align='right'>1000.00</td><td>Наличные \\ Кошелёк</td><td>аванс</td></tr>",
+        L"<tr><td>11</td><td>12.03.2024</td><td>Наличные \\ Кошелёк</td><td align='right'>200.00</td><td>Все "
+        L"счета \\ Карта</td><td></td></tr></table></body></html>",
+    };
+    wxString expected;
+    for (const wxString& row : rows)
+        expected << row;
+    EXPECT_EQ(m_page->BuildPrintHtml(), expected);
+}
+
 TEST_F(JurnalTest, PrintOpensThePreview)
 {
     ShowFrame();
