@@ -117,6 +117,8 @@ private:
     // Database command steps (dbcommands.cpp).
     // Restores from `path`; restarts on success, otherwise goes on with an open database or ends.
     void RestoreFromArchive(const wxString& path);
+    // RestoreDatabase with its progress box; `cancelled` tells whether its "Cancel" stopped it.
+    bool RestoreWithProgress(const wxString& path, bool& cancelled);
     void ReleasePages();
     void RefreshCurrentPage();
     // Closes the window and has the program started again once everything is saved.

@@ -1,6 +1,10 @@
 // The "База данных" commands of the main window: backup, restore from a file or from an automatic
 // archive, clearing, and the restart that follows a successful restore or clearing.
 //
+// A backup and a restore show their progress in a box (CWorkProgress) whose "Cancel" stops a backup
+// at any point, leaving no archive, and a restore until its copies are verified, leaving the database
+// as it was; the replacement of the files is never stopped halfway.
+//
 // A running automatic backup is let finish before any of them copies, replaces or clears the files.
 // Every command that closes or replaces the database first makes every page drop its data, so no
 // window or model holds a record of the old database while a message box runs the event loop. After
@@ -11,6 +15,8 @@
 
 #include "app/appmain.h"
 #include "app/dbfiles.h"
+#include "app/workprogress.h"
+#include "core/folders.h"
 #include "dbengine/database.h"
 #include "pages/page.h"
 
@@ -57,8 +63,16 @@ void appFrame::OnBackup(wxCommandEvent&)
     if (dialog.ShowModal() != wxID_OK)
         return;
     wxGetApp().WaitForAutoBackup();
-    if (!BackupDatabase(dialog.GetPath()))
-        ShowError(_(L"Не удалось создать резервную копию базы данных"), _(L"Резервное копирование"));
+    const wxString caption = _(L"Резервное копирование");
+    bool written = false;
+    bool cancelled = false;
+    {
+        CWorkProgress progress(this, caption, _(L"Создание резервной копии базы данных..."));
+        written = BackupDatabaseFiles(GetDatabaseDir(), dialog.GetPath(), progress.Callback());
+        cancelled = progress.WasCancelled();
+    }
+    if (!written && !cancelled)
+        ShowError(_(L"Не удалось создать резервную копию базы данных"), caption);
 }
 
 void appFrame::OnRestoreFromFile(wxCommandEvent&)
@@ -86,19 +100,38 @@ void appFrame::RestoreFromArchive(const wxString& path)
 {
     wxGetApp().WaitForAutoBackup();
     ReleasePages();
-    if (RestoreDatabase(path))
+    bool cancelled = false;
+    if (RestoreWithProgress(path, cancelled))
     {
         ShowInformation(_(L"База данных успешно восстановлена из резервной копии."), _(L"Восстановление"));
         Restart();
         return;
     }
-    ShowError(_(L"Не удалось восстановить базу данных из резервной копии"), _(L"Восстановление"));
+    if (!cancelled)
+        ShowError(_(L"Не удалось восстановить базу данных из резервной копии"), _(L"Восстановление"));
     if (!IsDatabaseOpen() && !OpenDatabase())
     {
         EndWithoutDatabase();
         return;
     }
     RefreshCurrentPage();
+}
+
+bool appFrame::RestoreWithProgress(const wxString& path, bool& cancelled)
+{
+    CWorkProgress progress(this, _(L"Восстановление"), _(L"Чтение резервной копии..."));
+    const TBackupProgress show = progress.Callback();
+    const auto step = [&](wxFileOffset done, wxFileOffset total)
+    {
+        if (!show(done, total))
+            return false;
+        if (done == total) // the files are replaced from here on, whole, without a way back
+            progress.EnterFinalStep(_(L"Замена файлов базы данных..."));
+        return true;
+    };
+    const bool restored = RestoreDatabase(path, step);
+    cancelled = progress.WasCancelled();
+    return restored;
 }
 
 void appFrame::OnClearDatabase(wxCommandEvent&)

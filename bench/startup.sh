@@ -34,6 +34,9 @@ prime() {
     kill $pid; wait $pid 2>/dev/null
     cp "$1"/resources/backup/*.zip "$1.zip"
 }
+load() { cut -d' ' -f1 /proc/loadavg; }
+echo "command: $0 $*"
+echo "machine: $(nproc) processors; load average (1, 5, 15 min) at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 TMP=$(mktemp -d /tmp/bellwig-startup-XXXXXX)
 make_app "$TMP/this" "$BIN"
 APPS="this"
@@ -41,7 +44,9 @@ APPS="this"
 for app in $APPS; do : > "$TMP/$app.first"; : > "$TMP/$app.normal"; done
 : > "$TMP/empty"
 : > "$TMP/empty-nogl"
+: > "$TMP/load"
 for i in $(seq "$RUNS"); do
+    load >> "$TMP/load"
     for app in $APPS; do
         rm -f "$TMP/$app"/resources/backup/*.zip
         "$WATCH" "$TMP/$app/bellwig" 2>/dev/null >> "$TMP/$app.first"
@@ -52,14 +57,26 @@ for i in $(seq "$RUNS"); do
     GDK_GL=disable "$WATCH" "$EMPTY" 2>/dev/null >> "$TMP/empty-nogl"
 done
 field() { cut -d' ' -f"$2" "$1" | tr '\n' ' '; }
+median() { cut -d' ' -f1 "$1" | sort -n | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
+# "[median] x.xx x the floor (per round: the median of each round's ratio)" for the times of file $1.
+beside_floor() {
+    m=$(median "$1"); f=$(median "$TMP/empty-nogl")
+    r=$(cut -d' ' -f1 "$1" | paste -d' ' - "$TMP/empty-nogl" | awk '{print $1/$2}' | sort -n |
+        awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}')
+    printf '[%s] %.2f x the fair floor (per round %.2f x)' "$m" "$(echo "$m $f" | awk '{print $1/$2}')" "$r"
+}
+echo "load average (1 min) before each round: $(tr '\n' ' ' < "$TMP/load")"
+echo "the fair floor, the empty frame under GDK_GL=disable (ms): $(field "$TMP/empty-nogl" 1) [$(median "$TMP/empty-nogl")]"
 for app in $APPS; do
     name=$BIN; [ $app = other ] && name=$OTHER
     echo "$name"
     echo "  first start of a day to the mapped main window (ms): $(field "$TMP/$app.first" 1)"
+    echo "      $(beside_floor "$TMP/$app.first")"
     echo "  normal start to the mapped main window (ms):         $(field "$TMP/$app.normal" 1)"
+    echo "      $(beside_floor "$TMP/$app.normal")"
     echo "  resident 2 s after the map of a normal start (MB):   $(field "$TMP/$app.normal" 2)"
 done
-echo "an empty toolkit frame, the floor (ms):               $(field "$TMP/empty" 1)"
+echo "the empty frame with GTK's OpenGL probe (ms):         $(field "$TMP/empty" 1) [$(median "$TMP/empty")]"
 echo "  its resident memory (MB):                           $(field "$TMP/empty" 2)"
-echo "the empty frame without the OpenGL probe (ms):        $(field "$TMP/empty-nogl" 1)"
+echo "load average (1, 5, 15 min) at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 rm -rf "$TMP"

@@ -148,6 +148,12 @@ wxString ArchiveComment()
 
 TBackupFaults g_Faults;
 
+void NoteBlock()
+{
+    if (g_Faults.eachBlock)
+        g_Faults.eachBlock();
+}
+
 // A new private file "<folder>.<name>.part-XXXXXX" for the archive to be written to `target`; -1 on
 // failure.
 int CreatePartFile(const wxString& target, wxString* partPath)
@@ -231,6 +237,8 @@ struct TCopyCount
     // False when the caller asks to stop.
     bool Add(size_t bytes)
     {
+        if (bytes > 0)
+            NoteBlock();
         done += static_cast<wxFileOffset>(bytes);
         return !progress || progress(std::min(done, total), total);
     }
@@ -471,27 +479,36 @@ template <class Take> bool WalkEntries(wxInputStream& in, Take take)
     return std::all_of(std::begin(seen), std::end(seen), [](bool present) { return present; });
 }
 
-// Copies the current entry into `file`; false as ReadEntryThrough, or on a write error.
-bool CopyEntry(wxZipInputStream& zip, const wxZipEntry& entry, wxFile& file)
+// Copies the current entry into `file`; false as ReadEntryThrough, on a write error or when `goOn`
+// (asked after every block) says stop.
+template <class GoOn> bool CopyEntry(wxZipInputStream& zip, const wxZipEntry& entry, wxFile& file, GoOn goOn)
 {
-    const auto write = [&file](const char* data, size_t got)
-    { return got == 0 || dstable::WriteAll(file.fd(), data, got); };
+    const auto write = [&file, &goOn](const char* data, size_t got)
+    {
+        NoteBlock();
+        return (got == 0 || dstable::WriteAll(file.fd(), data, got)) && goOn();
+    };
     return ReadEntryThrough(zip, entry, false, write) && dstable::SyncFile(file.fd()) && file.Close();
 }
 
-// Step 2: the seven entries copied into temporary files of the database folder.
-bool ExtractTables(const wxString& path, const wxString& folder, TempFiles& temps, TableCopy* tables)
+// Step 2: the seven entries copied into temporary files of the database folder; `progress` as in
+// RestoreDatabase.
+bool ExtractTables(const wxString& path, const wxString& folder, TempFiles& temps, TableCopy* tables,
+                   const TBackupProgress& progress)
 {
     wxFileInputStream in(path);
     if (!in.IsOk())
         return false;
+    const wxFileOffset length = in.GetLength();
+    // The stream is a little ahead of the archive's end while it reads: never past it until the end.
+    const auto goOn = [&] { return !progress || progress(std::min(in.TellI(), length - 1), length); };
     const auto copy = [&](wxZipInputStream& zip, const wxZipEntry& entry, int index)
     {
         if (index < 0)
             return true;
         wxFile file;
         tables[index].copy = temps.Create(folder + L"." + kTableFileNames[index] + L".restore-", file);
-        return !tables[index].copy.empty() && CopyEntry(zip, entry, file);
+        return !tables[index].copy.empty() && CopyEntry(zip, entry, file, goOn);
     };
     return WalkEntries(in, copy);
 }
@@ -640,13 +657,22 @@ bool VerifyBackupArchive(const wxString& path, const TBackupProgress& progress)
     if (!in.IsOk())
         return false;
     const wxFileOffset length = in.GetLength();
-    const auto goOn = [&] { return !progress || progress(std::min(in.TellI(), length), length); };
+    const auto goOn = [&]
+    {
+        NoteBlock();
+        return !progress || progress(std::min(in.TellI(), length), length);
+    };
     const auto readThrough = [&goOn](wxZipInputStream& zip, const wxZipEntry& entry, int index)
     { return ReadEntryThrough(zip, entry, index >= 0, [&goOn](const char*, size_t) { return goOn(); }); };
     return WalkEntries(in, readThrough);
 }
 
 bool RestoreDatabase(const wxString& path)
+{
+    return RestoreDatabase(path, TBackupProgress());
+}
+
+bool RestoreDatabase(const wxString& path, const TBackupProgress& progress)
 {
     wxLogNull quiet;
     const bool wasOpen = IsDatabaseOpen();
@@ -660,13 +686,15 @@ bool RestoreDatabase(const wxString& path)
         tables[i].live = folder + kTableFileNames[i];
         tables[i].old = tables[i].live + L".restore-old";
     }
-    if (!ExtractTables(path, folder, temps, tables))
+    if (!ExtractTables(path, folder, temps, tables, progress))
         return false;
     for (const TableCopy& table : tables)
     {
         if (!IsTableCopy(table.copy))
             return false;
     }
+    if (progress && !progress(1, 1)) // the last moment to stop
+        return false;
     if (!LinkOldFiles(tables))
         return false;
     CloseDatabase();

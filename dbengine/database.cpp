@@ -5,6 +5,7 @@
 #include "core/moneyutils.h"
 #include "dbengine/balanceledger.h"
 #include "dbengine/databasechange.h"
+#include "dbengine/dstable/dstable_parallel.h"
 #include "dbengine/pendingaction.h"
 #include "dbengine/tablegate.h"
 #include "dbengine/tableloads.h"
@@ -25,7 +26,8 @@ namespace
 {
 // The seven tables of one open: made on the thread that begins it (their constructors take translated
 // texts), loaded together (on a thread of their own for BeginOpenDatabase, else on the calling thread,
-// with the engine's worker threads either way), and given to the globals only once every load has
+// with the engine's worker threads either way; behind the window being built they leave its thread a
+// core, dstable::CFreeCore), and given to the globals only once every load has
 // ended, so that nothing reads a table while it loads.
 class COpening
 {
@@ -41,7 +43,12 @@ public:
         {
             try
             {
-                m_Worker = std::thread([this] { m_Loaded = LoadAll(); });
+                m_Worker = std::thread(
+                    [this]
+                    {
+                        const dstable::CFreeCore windowsCore; // the window is built meanwhile
+                        m_Loaded = LoadAll();
+                    });
                 return;
             }
             catch (const std::system_error&) // no thread to be had: the loads run here

@@ -269,18 +269,26 @@ using TBackupProgress = std::function<bool(wxFileOffset done, wxFileOffset total
 bool VerifyBackupArchive(const wxString& path);
 bool VerifyBackupArchive(const wxString& path, const TBackupProgress& progress);
 // Test seam for the backup's write path: the archive file takes `bytes` bytes and fails every write
-// after them (-1: no limit), and the flush to disk or the rename fails when asked.
+// after them (-1: no limit), and the flush to disk or the rename fails when asked. `eachBlock` (when
+// set) is called on the working thread after every block a backup, a check or a restore copies, to
+// slow the work down.
 struct TBackupFaults
 {
     long long writeLimit = -1;
     bool failSync = false;
     bool failRename = false;
+    void (*eachBlock)() = nullptr;
 };
 void SetBackupFaultsForTesting(const TBackupFaults& faults);
 // Replaces the seven table files with those of the archive at `path` and opens the database. Verifies
 // everything before touching a live file; on any failure the live files are byte-identical, the result
 // is false and the database is open again when it was open before.
 [[nodiscard]] bool RestoreDatabase(const wxString& path);
+// The same, `progress` called while the archive is read (the archive's bytes read so far and its
+// length) and once more with both 1 when the copies are verified, just before the live files are
+// touched: returning false there or before stops the restore, which then fails with the live files
+// untouched. Nothing is asked after that call.
+[[nodiscard]] bool RestoreDatabase(const wxString& path, const TBackupProgress& progress);
 // Makes a new database with the default content: all seven tables are written completely in a
 // temporary folder "database.new-XXXXXX" of the resources folder and moved into the database folder
 // last (the folder itself renamed into place when it is empty), so that a crash leaves either no

@@ -14,6 +14,7 @@ namespace
 {
 std::atomic<int> g_WorkersForTesting{0};
 std::atomic<int> g_SliceMinimumForTesting{0};
+std::atomic<int> g_FreeCores{0};
 
 // The processors this thread may run on: a process confined to some of the machine's (taskset, a
 // container's cpuset) gets no more threads than it has processors.
@@ -29,9 +30,18 @@ int UsableProcessors()
 int WorkerCount()
 {
     const int forced = g_WorkersForTesting.load();
-    if (forced > 0)
-        return forced;
-    return UsableProcessors();
+    const int workers = forced > 0 ? forced : UsableProcessors();
+    return g_FreeCores.load() > 0 ? std::max(1, workers - 1) : workers;
+}
+
+CFreeCore::CFreeCore()
+{
+    ++g_FreeCores;
+}
+
+CFreeCore::~CFreeCore()
+{
+    --g_FreeCores;
 }
 
 void SetWorkerCountForTesting(int count)

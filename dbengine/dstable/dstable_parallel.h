@@ -9,10 +9,23 @@ namespace dstable
 {
 
 // The threads a load may use: the processors the calling thread may run on (the hardware's concurrency
-// when the system does not tell), at least 1.
+// when the system does not tell), at least 1; one fewer, at least 1, while a CFreeCore lives.
 int WorkerCount();
-// Test seam: the worker count from now on; 0 gives the processors' count back.
+// Test seam: the worker count from now on (before CFreeCore takes its share); 0 gives the processors'
+// count back.
 void SetWorkerCountForTesting(int count);
+
+// While one lives (on any thread), the runs started leave one processor to threads outside them: a load
+// behind a window being built leaves that window's thread its core. A run and the runs nested in it keep
+// at most WorkerCount() threads busy (its caller and the pool's, dstable_taskpool.h).
+class CFreeCore
+{
+public:
+    CFreeCore();
+    ~CFreeCore();
+    CFreeCore(const CFreeCore&) = delete;
+    CFreeCore& operator=(const CFreeCore&) = delete;
+};
 
 // Runs task(0) .. task(count - 1) on up to WorkerCount() threads (the calling one and the engine's parked
 // workers, dstable_taskpool.h) and returns when every task has ended. Tasks start in index order; each

@@ -32,8 +32,9 @@ struct TRun
     const int count;
     const std::function<void(int)>& task;
     std::atomic<int> next{0};
-    int seats = 0;  // helpers still wanted (guarded by the pool's mutex)
-    int active = 0; // helpers working on it (guarded by the pool's mutex)
+    int helpers = 0; // the most threads of the pool that may work at once while it is open
+    int seats = 0;   // helpers still wanted (guarded by the pool's mutex)
+    int active = 0;  // helpers working on it (guarded by the pool's mutex)
 };
 
 // How long a thread of the pool waits for work before it ends: the loads of one open, or of opens one
@@ -85,6 +86,7 @@ private:
         {
             const std::lock_guard<std::mutex> lock(m_Mutex);
             run.seats = helpers;
+            run.helpers = helpers;
             m_Open.push_back(&run);
             // One thread more than the seats: a run made by a thread of the pool has that thread too.
             make = std::max(0, std::min(OpenSeats() - m_Parked, helpers + 1 - m_Threads));
@@ -130,7 +132,10 @@ private:
         for (;;)
         {
             ++m_Parked;
-            const bool woken = m_Wake.wait_for(lock, kIdle, [&] { return !m_Open.empty(); });
+            // A thread takes a seat only while fewer of the pool work than the oldest open run allows, so a
+            // run and the runs nested in it keep at most its helpers and its caller busy.
+            const bool woken = m_Wake.wait_for(
+                lock, kIdle, [&] { return !m_Open.empty() && m_Working < m_Open.front()->helpers; });
             --m_Parked;
             if (!woken)
             {
@@ -141,9 +146,13 @@ private:
             if (--run.seats == 0)
                 m_Open.erase(m_Open.begin());
             ++run.active;
+            ++m_Working;
             lock.unlock();
             run.Work();
             lock.lock();
+            --m_Working;
+            if (!m_Open.empty())
+                m_Wake.notify_all(); // a seat left open for want of a free thread may be taken now
             if (--run.active == 0)
                 m_Ended.notify_all();
         }
@@ -155,6 +164,7 @@ private:
     std::vector<TRun*> m_Open;       // runs with seats left, oldest first
     int m_Threads = 0;               // made (or being made)
     int m_Parked = 0;                // waiting for a seat
+    int m_Working = 0;               // on a run
     bool m_NoThreads = false;        // a child forked from a process with threads of the pool
     int m_Made = 0;                  // threads made since the process began
 };

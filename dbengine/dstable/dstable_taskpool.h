@@ -18,8 +18,9 @@ namespace dstable
 // Runs task(0) .. task(count - 1) on the calling thread and on up to `helpers` threads of the pool,
 // growing the pool to at most `helpers` + 1 threads (a run made on a thread of the pool gets as many
 // helpers as one made elsewhere); returns when every task has ended. Tasks start in index order and each
-// runs once; task 0 runs on the caller, and with no helper every task does, in order. A task must not
-// throw.
+// runs once; task 0 runs on the caller, and with no helper every task does, in order. While it is open
+// no more than `helpers` of the pool's threads work at once, the runs nested in it included. A task must
+// not throw.
 void RunOnPool(int count, int helpers, const std::function<void(int)>& task);
 
 // For tests: the pool's threads now (made, not ended), and every thread it has made.

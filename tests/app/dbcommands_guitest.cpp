@@ -4,6 +4,9 @@
 
 #include "app/dbfiles.h"
 
+#include <wx/button.h>
+#include <wx/notebook.h>
+#include <wx/progdlg.h>
 #include <wx/utils.h>
 
 #include <vector>
@@ -25,6 +28,82 @@ void AddAccount(const wxString& name)
     account->NAME = name;
     ASSERT_TRUE(UpdateAccount(account));
 }
+
+// What a backup or restore slowed down by the seam shows while it runs. Each block copied takes a
+// while; on the way the test looks at the progress box, asks the visible page to repaint and waits
+// for the paint, then presses "Cancel" when asked to.
+class SlowWork
+{
+public:
+    SlowWork(wxWindow* watched, bool cancel) : m_watched(watched), m_cancel(cancel)
+    {
+        s_current = this;
+        m_watched->Bind(wxEVT_PAINT, &SlowWork::OnPaint, this);
+        TBackupFaults faults;
+        faults.eachBlock = [] { s_current->Block(); };
+        SetBackupFaultsForTesting(faults);
+    }
+    ~SlowWork()
+    {
+        SetBackupFaultsForTesting(TBackupFaults());
+        m_watched->Unbind(wxEVT_PAINT, &SlowWork::OnPaint, this);
+        s_current = nullptr;
+    }
+    bool SawBox() const { return m_sawBox; }
+    int MostShown() const { return m_mostShown; }
+    bool Repainted() const { return m_repainted; }
+    bool Cancelled() const { return m_pressed; }
+
+private:
+    void OnPaint(wxPaintEvent& event)
+    {
+        ++m_paints;
+        event.Skip();
+    }
+    static wxProgressDialog* FindBox()
+    {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* box = dynamic_cast<wxProgressDialog*>(window); box && box->IsShown())
+                return box;
+        return nullptr;
+    }
+    void Block()
+    {
+        wxMilliSleep(25);
+        wxProgressDialog* box = FindBox();
+        if (!box || m_pressed)
+            return;
+        m_sawBox = true;
+        m_mostShown = std::max(m_mostShown, box->GetValue());
+        if (m_paintsAsked < 0)
+        {
+            m_paintsAsked = m_paints;
+            m_watched->Refresh();
+            return;
+        }
+        m_repainted = m_repainted || m_paints > m_paintsAsked;
+        if (m_repainted && m_cancel && m_mostShown > 0)
+        {
+            auto* cancel = wxDynamicCast(box->FindWindow(wxID_CANCEL), wxButton);
+            ASSERT_NE(cancel, nullptr);
+            wxCommandEvent press(wxEVT_BUTTON, wxID_CANCEL);
+            press.SetEventObject(cancel);
+            cancel->GetEventHandler()->ProcessEvent(press);
+            m_pressed = true;
+        }
+    }
+
+    static SlowWork* s_current;
+    wxWindow* m_watched;
+    bool m_cancel;
+    bool m_sawBox = false;
+    int m_mostShown = 0;
+    int m_paints = 0;
+    int m_paintsAsked = -1;
+    bool m_repainted = false;
+    bool m_pressed = false;
+};
+SlowWork* SlowWork::s_current = nullptr;
 
 class CommandTest : public AppTest
 {
@@ -276,4 +355,58 @@ TEST_F(CommandTest, BackupWritesTheChosenFileAndReportsAFailure)
               wxString::FromUTF8("Не удалось создать резервную копию базы данных"));
     EXPECT_EQ(script.GetShown()[1].caption, wxString::FromUTF8("Резервное копирование"));
     EXPECT_FALSE(wxFileName::Exists(Res("copy2.zip")));
+}
+
+// A long backup or restore shows its progress and lets the window repaint; "Cancel" stops a backup
+// leaving no archive, and a restore before its replacement step, leaving the database as it was.
+TEST_F(CommandTest, ALongBackupOrRestoreShowsItsProgressRepaintsAndCanBeCancelled)
+{
+    const wxString archive = Res("saved.zip");
+    MakeArchiveWith(archive, "marker");
+    ASSERT_TRUE(Start());
+    wxWindow* page = Frame()->GetNotebook()->GetCurrentPage();
+    const auto databaseBefore = SnapshotTree(Res("database/"));
+    const auto folderBefore = SnapshotTree(Res(""));
+    struct Case
+    {
+        const char* name;
+        bool restore;
+    };
+    for (const Case& c : {Case{"backup", false}, Case{"restore", true}})
+    {
+        SCOPED_TRACE(c.name);
+        {
+            SlowWork work(page, true);
+            ModalScript script; // the file chosen; no message after a cancel
+            script.ThenFile(c.restore ? archive : Res("copy.zip"));
+            Menu(c.restore ? &appFrame::OnRestoreFromFile : &appFrame::OnBackup);
+            EXPECT_EQ(script.GetShown().size(), 1u);
+            EXPECT_TRUE(work.SawBox());
+            EXPECT_GT(work.MostShown(), 0);
+            EXPECT_TRUE(work.Repainted());
+            EXPECT_TRUE(work.Cancelled());
+        }
+        EXPECT_FALSE(wxGetApp().IsRestartRequested());
+        EXPECT_TRUE(IsDatabaseOpen());
+        EXPECT_FALSE(HasAccount("marker"));
+        EXPECT_EQ(SnapshotTree(Res("database/")), databaseBefore);
+        EXPECT_EQ(SnapshotTree(Res("")).size(), folderBefore.size()); // no archive, no part file
+    }
+    {
+        SlowWork work(page, false);
+        ModalScript script;
+        script.ThenFile(Res("copy.zip"));
+        Menu(&appFrame::OnBackup);
+        EXPECT_TRUE(work.SawBox());
+        EXPECT_TRUE(work.Repainted());
+        EXPECT_TRUE(VerifyBackupArchive(Res("copy.zip")));
+    }
+    SlowWork work(page, false);
+    ModalScript script;
+    script.ThenFile(archive).Then(wxID_OK);
+    Menu(&appFrame::OnRestoreFromFile);
+    EXPECT_TRUE(work.SawBox());
+    EXPECT_TRUE(work.Repainted());
+    EXPECT_TRUE(HasAccount("marker"));
+    EXPECT_TRUE(wxGetApp().IsRestartRequested());
 }

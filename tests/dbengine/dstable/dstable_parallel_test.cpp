@@ -59,6 +59,46 @@ TEST(WorkerCountTest, FollowsTheProcessorsTheThreadMayRunOn)
 }
 
 // On one processor every task runs on the calling thread, once, in task order.
+// A load behind the window's build leaves it a core: its runs, nested ones included, never keep more
+// threads busy than one fewer than the processors (but always one).
+TEST(WorkerCountTest, AFreedCoreIsLeftByNestedRunsToo)
+{
+    struct Case
+    {
+        int processors;
+        int most;
+    };
+    for (const Case& c : {Case{8, 7}, Case{4, 3}, Case{2, 1}, Case{1, 1}})
+    {
+        SCOPED_TRACE(c.processors);
+        dstable::SetWorkerCountForTesting(c.processors);
+        std::atomic<int> busy{0};
+        std::atomic<int> most{0};
+        const auto work = [&]
+        {
+            const int now = ++busy;
+            for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);)
+            {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            --busy;
+        };
+        {
+            const dstable::CFreeCore window;
+            EXPECT_EQ(dstable::WorkerCount(), c.most);
+            dstable::RunTasks(7, [&](int task) { // the tables' loads, the first slicing its own
+                if (task == 0)
+                    dstable::RunTasks(8, [&](int) { work(); });
+                else
+                    work();
+            });
+        }
+        EXPECT_LE(most.load(), c.most);
+        EXPECT_EQ(dstable::WorkerCount(), c.processors); // the whole machine again after
+    }
+    dstable::SetWorkerCountForTesting(0);
+}
+
 TEST(WorkerCountTest, OnOneProcessorTheTasksRunOnTheCallerInOrder)
 {
     ConfinedThread thread;
