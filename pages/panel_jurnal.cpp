@@ -8,6 +8,7 @@
 #include "dbengine/database.h"
 #include "dbengine/jurnalmath.h"
 #include "dialogs/operdialog.h"
+#include "gui/accessiblenames.h"
 #include "gui/bitmaps.h"
 #include "gui/columnwidths.h"
 #include "gui/statustext.h"
@@ -131,6 +132,7 @@ CPanelJurnal::CPanelJurnal(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
     m_list = new CJurnalListCtrl(this);
     for (int col = 0; col < kColumnCount; ++col)
         m_list->InsertColumn(col, wxGetTranslation(kColumns[col].heading), kColumns[col].align, -1);
+    NameList(m_list, _(L"Журнал"));
     m_sizer->Add(m_list, 1, wxEXPAND | wxALL, 0);
     SetSizer(m_sizer);
 
