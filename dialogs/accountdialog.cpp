@@ -2,6 +2,7 @@
 
 #include "core/moneyutils.h"
 #include "dbengine/database.h"
+#include "gui/accessiblenames.h"
 #include "gui/combotree.h"
 #include "gui/inputrefusal.h"
 
@@ -38,7 +39,8 @@ void CAccountDialog::BuildControls()
     BuildGridWithCommonRows(COMBOTREE_ACCOUNTS, 0);
     const int labelFlags = wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL;
 
-    m_grid->Add(new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Валюта")), 0, labelFlags);
+    wxStaticText* caption = new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Валюта"));
+    m_grid->Add(caption, 0, labelFlags);
     m_money = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
                            wxDefaultValidator, "money");
     for (int i = 0; i < GetMoneyCount(); ++i)
@@ -50,12 +52,14 @@ void CAccountDialog::BuildControls()
         }
     }
     m_grid->Add(m_money, 0, wxEXPAND);
+    LabelField(caption, m_money);
 
-    m_grid->Add(new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("opening amount caption", L"Остаток")),
-                0, labelFlags);
+    caption = new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("opening amount caption", L"Остаток"));
+    m_grid->Add(caption, 0, labelFlags);
     m_credit = new wxTextCtrl(this, wxID_ANY, "0", wxDefaultPosition, wxDefaultSize, wxTE_RIGHT,
                               wxTextValidator(wxFILTER_NUMERIC), "credit");
     m_grid->Add(m_credit, 0, wxEXPAND);
+    LabelField(caption, m_credit);
 
     m_grid->Add(new wxStaticText(this, wxID_ANY, wxEmptyString), 0, labelFlags);
     m_enable = new wxCheckBox(this, wxID_ANY, _(L"Счёт активен"), wxDefaultPosition, wxDefaultSize, 0,

@@ -1,5 +1,6 @@
 #include "dialogs/avatardialog.h"
 
+#include "gui/accessiblenames.h"
 #include "gui/avatar.h"
 #include "gui/bitmaps.h"
 #include "gui/closekey.h"
@@ -30,6 +31,8 @@ CAvatarDialog::CAvatarDialog(wxWindow* parent, wxWindowID, const wxPoint&, const
     {
         buttons[i] = new wxBitmapButton(this, wxWindow::NewControlId(), LoadBitmap(PICTURES[i]));
         buttons[i]->SetName(PICTURES[i]);
+        NameIconButton(buttons[i], i == BROWSE_INDEX ? _(L"Выберите изображение")
+                                                     : wxString::Format(_(L"Аватар %d"), int(i + 1)));
         grid->Add(buttons[i], 0, wxALIGN_CENTER | wxALL, 8);
     }
     SetSizer(grid);

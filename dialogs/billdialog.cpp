@@ -2,6 +2,7 @@
 
 #include "core/moneyutils.h"
 #include "dbengine/database.h"
+#include "gui/accessiblenames.h"
 #include "gui/combotree.h"
 #include "gui/inputrefusal.h"
 
@@ -60,9 +61,11 @@ void CBillDialog::BuildControls()
     auto* creditBox = new wxStaticBoxSizer(wxVERTICAL, this, _(L"Мы должны"));
     m_credit = MakeAmountField(creditBox->GetStaticBox(), "credit");
     creditBox->Add(m_credit, 0, wxEXPAND | wxALL, 4);
+    SetAccessibleName(m_credit, _(L"Мы должны")); // the box's title is its caption
     auto* debetBox = new wxStaticBoxSizer(wxVERTICAL, this, _(L"Нам должны"));
     m_debet = MakeAmountField(debetBox->GetStaticBox(), "debet");
     debetBox->Add(m_debet, 0, wxEXPAND | wxALL, 4);
+    SetAccessibleName(m_debet, _(L"Нам должны"));
     m_debtRow->Add(creditBox, 1, wxEXPAND | wxRIGHT, 4);
     m_debtRow->Add(debetBox, 1, wxEXPAND);
 

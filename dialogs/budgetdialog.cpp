@@ -2,6 +2,7 @@
 
 #include "core/moneyutils.h"
 #include "dbengine/database.h"
+#include "gui/accessiblenames.h"
 #include "gui/inputrefusal.h"
 #include "gui/pagetools.h"
 
@@ -45,10 +46,10 @@ void CBudgetDialog::BuildControls()
     auto* amounts = new wxFlexGridSizer(2, 2, 2);
     amounts->AddGrowableCol(0);
     amounts->AddGrowableCol(1);
-    amounts->Add(new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Приход")), 0,
-                 wxALIGN_CENTER);
-    amounts->Add(new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Расход")), 0,
-                 wxALIGN_CENTER);
+    auto* incomeCaption = new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Приход"));
+    auto* expenseCaption = new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Расход"));
+    amounts->Add(incomeCaption, 0, wxALIGN_CENTER);
+    amounts->Add(expenseCaption, 0, wxALIGN_CENTER);
     auto makeField = [this](const char* name)
     {
         return new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_RIGHT,
@@ -58,6 +59,8 @@ void CBudgetDialog::BuildControls()
     m_expense = makeField("expense");
     amounts->Add(m_income, 1, wxEXPAND);
     amounts->Add(m_expense, 1, wxEXPAND);
+    LabelField(incomeCaption, m_income);
+    LabelField(expenseCaption, m_expense);
 
     auto* main = new wxBoxSizer(wxVERTICAL);
     main->Add(labels, 0, wxEXPAND | wxALL, 8);

@@ -2,6 +2,7 @@
 
 #include "core/folders.h"
 #include "core/options.h"
+#include "gui/accessiblenames.h"
 #include "gui/pagetools.h"
 
 #include <wx/checkbox.h>
@@ -46,12 +47,15 @@ CDatabasePrefsPage::CDatabasePrefsPage(wxWindow* parent, wxWindowID id) : CPrefs
     auto* database = new wxStaticBoxSizer(wxVERTICAL, this, _(L"База данных"));
     wxWindow* databaseBox = database->GetStaticBox();
     auto* databaseRow = new wxBoxSizer(wxHORIZONTAL);
-    databaseRow->Add(Caption(databaseBox, _(L"Папка")), 0, centred, 4);
+    wxStaticText* caption = Caption(databaseBox, _(L"Папка"));
+    databaseRow->Add(caption, 0, centred, 4);
     m_databaseFolder = new wxTextCtrl(databaseBox, ID_DATABASE_FOLDER, wxEmptyString, wxDefaultPosition,
                                       wxDefaultSize, wxTE_READONLY, wxDefaultValidator, "database_folder");
+    LabelField(caption, m_databaseFolder);
     databaseRow->Add(m_databaseFolder, 1, centred, 4);
     wxButton* databaseBrowse = MakeToolButton(databaseBox, ID_DATABASE_BROWSE, "color_wheel", "...");
     databaseBrowse->SetName("database_browse");
+    NameIconButton(databaseBrowse, _(L"Выбрать папку"));
     databaseRow->Add(databaseBrowse, 0, centred, 4);
     database->Add(databaseRow, 0, wxEXPAND);
     m_move = new wxCheckBox(databaseBox, wxID_ANY, _(L"Переместить данные в новое место"), wxDefaultPosition,
@@ -63,18 +67,23 @@ CDatabasePrefsPage::CDatabasePrefsPage(wxWindow* parent, wxWindowID id) : CPrefs
     auto* backup = new wxStaticBoxSizer(wxVERTICAL, this, _(L"Автоматические резервные копии"));
     wxWindow* backupBox = backup->GetStaticBox();
     auto* backupRow = new wxBoxSizer(wxHORIZONTAL);
-    backupRow->Add(Caption(backupBox, _(L"Папка")), 0, centred, 4);
+    caption = Caption(backupBox, _(L"Папка"));
+    backupRow->Add(caption, 0, centred, 4);
     m_backupFolder = new wxTextCtrl(backupBox, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                     wxTE_READONLY, wxDefaultValidator, "backup_folder");
+    LabelField(caption, m_backupFolder);
     backupRow->Add(m_backupFolder, 1, centred, 4);
     wxButton* backupBrowse = MakeToolButton(backupBox, ID_BACKUP_BROWSE, "color_wheel", "...");
     backupBrowse->SetName("backup_browse");
+    NameIconButton(backupBrowse, _(L"Выбрать папку"));
     backupRow->Add(backupBrowse, 0, centred, 4);
     backup->Add(backupRow, 0, wxEXPAND);
     auto* copiesRow = new wxBoxSizer(wxHORIZONTAL);
-    copiesRow->Add(Caption(backupBox, _(L"Количество копий")), 0, centred, 4);
+    caption = Caption(backupBox, _(L"Количество копий"));
+    copiesRow->Add(caption, 0, centred, 4);
     m_copies = new wxSpinCtrl(backupBox, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(60, -1),
                               wxSP_ARROW_KEYS, kMinCopies, kMaxCopies, kMinCopies, "copies");
+    LabelField(caption, m_copies);
     copiesRow->Add(m_copies, 0, centred, 4);
     backup->Add(copiesRow, 0, wxEXPAND);
     top->Add(backup, 0, wxEXPAND | wxALL, 4);

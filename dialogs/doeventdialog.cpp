@@ -5,6 +5,7 @@
 #include "dbengine/database.h"
 #include "dbengine/eventschedule.h"
 #include "dialogs/operdialog.h"
+#include "gui/accessiblenames.h"
 #include "gui/datelimits.h"
 #include "gui/inputrefusal.h"
 #include "gui/pagetools.h"
@@ -93,6 +94,7 @@ void CDoEventDialog::BuildControls()
     postponeRow->Add(m_postpone, 0, wxALIGN_CENTER_VERTICAL);
     m_count = new wxSpinCtrl(box, wxID_ANY, "1", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, 1024,
                              1, "count");
+    SetAccessibleName(m_count, m_postpone->GetLabelText()); // its caption is the choice before it
     postponeRow->Add(m_count, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 6);
     m_unit = new wxChoice(box, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator,
                           "unit");

@@ -1,6 +1,7 @@
 #include "dialogs/jurnalsettings.h"
 
 #include "core/options.h"
+#include "gui/accessiblenames.h"
 #include "gui/bitmaps.h"
 #include "gui/pagetools.h"
 
@@ -73,6 +74,8 @@ CJurnalSettings::CJurnalSettings(wxWindow* parent, wxWindowID id) : CPrefsPage(p
         line->Add(m_samples[row], 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
         wxButton* button = MakeToolButton(box->GetStaticBox(), kRows[row].button, "color_wheel", "...");
         button->SetName(wxString::Format("colour%d", row));
+        SetAccessibleName(m_samples[row], wxGetTranslation(kRows[row].text));
+        NameIconButton(button, wxString::Format(_(L"Выбрать цвет: %s"), wxGetTranslation(kRows[row].text)));
         line->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
         box->Add(line, 0, wxEXPAND);
     }

@@ -2,6 +2,7 @@
 
 #include "core/languages.h"
 #include "core/options.h"
+#include "gui/accessiblenames.h"
 
 #include <wx/intl.h>
 #include <wx/listbox.h>
@@ -14,6 +15,7 @@ CLangSettings::CLangSettings(wxWindow* parent, wxWindowID id) : CPrefsPage(paren
     auto* top = new wxBoxSizer(wxVERTICAL);
     m_list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, GetLanguageCount(),
                            GetLanguageNames(), wxLB_SINGLE, wxDefaultValidator, "languages");
+    SetAccessibleName(m_list, _(L"Язык"));
     top->Add(m_list, 1, wxEXPAND | wxALL, 5);
     top->Add(new wxStaticText(this, wxID_ANY, _(L"После смены языка необходимо перезапустить программу")), 0,
              wxALL, 5);

@@ -2,6 +2,7 @@
 
 #include "core/apptexts.h"
 #include "dbengine/database.h"
+#include "gui/accessiblenames.h"
 #include "gui/avatar.h"
 #include "gui/pagetools.h"
 #include "library/md5.h"
@@ -86,6 +87,7 @@ CDialogLogon::CDialogLogon(wxWindow* parent, wxWindowID id, const wxPoint&, cons
         new wxTextCtrl(box->GetStaticBox(), ID_LOGON_PASSWORD, wxEmptyString, wxDefaultPosition,
                        wxSize(160, -1), wxTE_PASSWORD | wxTE_PROCESS_ENTER, wxDefaultValidator, "password");
     m_password->SetFont(BoldFont(0));
+    LabelField(caption, m_password);
     row->Add(m_password, 1, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     right->Add(row, 0, wxEXPAND);
     box->Add(right, 1, wxEXPAND);
@@ -93,6 +95,7 @@ CDialogLogon::CDialogLogon(wxWindow* parent, wxWindowID id, const wxPoint&, cons
     m_inner->Add(box, 0, wxEXPAND);
     m_chooser = new wxScrollBar(this, ID_LOGON_SCROLL, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL,
                                 wxDefaultValidator, "chooser");
+    SetAccessibleName(m_chooser, _(L"Пользователь"));
     m_inner->Add(m_chooser, 0, wxEXPAND | wxTOP, 4);
     top->Add(m_inner, 1, wxEXPAND | wxALL, 8);
 

@@ -3,6 +3,7 @@
 #include "core/moneyutils.h"
 #include "dbengine/database.h"
 #include "dbengine/databasechange.h"
+#include "gui/accessiblenames.h"
 #include "gui/inputrefusal.h"
 #include "gui/pagetools.h"
 
@@ -41,8 +42,10 @@ void TMoneyDialog::BuildControls()
     grid->AddGrowableCol(1);
     auto addRow = [&](const wxString& caption, wxTextCtrl* field)
     {
-        grid->Add(new wxStaticText(this, wxID_ANY, caption), 0, labelFlags);
+        auto* label = new wxStaticText(this, wxID_ANY, caption);
+        grid->Add(label, 0, labelFlags);
         grid->Add(field, 1, wxEXPAND);
+        LabelField(label, field);
     };
     m_name = new wxTextCtrl(this, ID_NAME, wxEmptyString, wxDefaultPosition, wxSize(200, -1), 0,
                             wxDefaultValidator, "name");
@@ -75,6 +78,10 @@ void TMoneyDialog::BuildControls()
     m_nameLabel = new wxStaticText(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(150, -1),
                                    labelStyle, "moneyName");
     m_nameLabel->SetMinSize(wxSize(150, -1));
+    // Both rates are named by their box, each described by the currency after it.
+    SetAccessibleName(m_rateA, _(L"Курс обмена"));
+    SetAccessibleName(m_rateB, _(L"Курс обмена"));
+    SetAccessibleDescription(m_rateA, m_baseLabel->GetLabelText());
     rates->Add(m_rateA, 0, wxEXPAND);
     rates->Add(m_baseLabel, 1, wxEXPAND | wxALIGN_CENTER_VERTICAL);
     rates->Add(m_rateB, 0, wxEXPAND);
@@ -100,6 +107,7 @@ void TMoneyDialog::LoadRecord(const TMoney& money)
     m_rateA->ChangeValue(m_shownA);
     m_rateB->ChangeValue(m_shownB);
     m_nameLabel->SetLabelText(money.NAME);
+    SetAccessibleDescription(m_rateB, m_nameLabel->GetLabelText());
 }
 
 bool TMoneyDialog::Edit(TMoney** rec)
@@ -181,6 +189,7 @@ bool TMoneyDialog::Commit()
 void TMoneyDialog::OnNameText(wxCommandEvent&)
 {
     m_nameLabel->SetLabelText(m_name->GetValue());
+    SetAccessibleDescription(m_rateB, m_nameLabel->GetLabelText());
 }
 
 void TMoneyDialog::OnOK(wxCommandEvent&)

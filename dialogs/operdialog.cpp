@@ -10,6 +10,7 @@
 #include "dialogs/eventdialog.h"
 #include "dialogs/kindchoice.h"
 #include "dialogs/operkinds.h"
+#include "gui/accessiblenames.h"
 #include "gui/bitmaps.h"
 #include "gui/combotree.h"
 #include "gui/datelimits.h"
@@ -77,13 +78,25 @@ struct OperationFields
     wxString comments;
 };
 
-// A bitmap button, or a plain button with `fallback` when the bitmap is missing.
-wxButton* MakeBitmapButton(wxWindow* parent, wxWindowID id, const wxString& bitmap, const wxString& fallback)
+// A bitmap button named and tooltipped `caption`, or a plain button with `fallback` when the bitmap is
+// missing.
+wxButton* MakeBitmapButton(wxWindow* parent, wxWindowID id, const wxString& bitmap, const wxString& fallback,
+                           const wxString& caption)
 {
     const wxBitmap bmp = LoadBitmap(bitmap);
-    if (bmp.IsOk())
-        return new wxBitmapButton(parent, id, bmp);
-    return new wxButton(parent, id, fallback, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    wxButton* button =
+        bmp.IsOk() ? new wxBitmapButton(parent, id, bmp)
+                   : new wxButton(parent, id, fallback, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    NameIconButton(button, caption);
+    return button;
+}
+
+// A caption of the grid's first column.
+wxStaticText* AddCaption(wxWindow* parent, wxSizer* grid, const wxString& text)
+{
+    auto* caption = new wxStaticText(parent, wxID_ANY, text);
+    grid->Add(caption, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL);
+    return caption;
 }
 
 // A read-only combo control with a tree popup that refuses groups.
@@ -122,58 +135,61 @@ void COperDialog::BuildControls()
 {
     m_grid = new wxFlexGridSizer(2, 4, 8);
     m_grid->AddGrowableCol(1);
-    const int labelFlags = wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL;
 
-    m_grid->Add(new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Дата")), 0, labelFlags);
+    wxStaticText* caption = AddCaption(this, m_grid, wxGETTEXT_IN_CONTEXT("caption", L"Дата"));
     auto* dateRow = new wxBoxSizer(wxHORIZONTAL);
     m_date = new wxDatePickerCtrl(this, wxID_ANY, GetNow().GetDateOnly(), wxDefaultPosition, wxDefaultSize,
                                   wxDP_DROPDOWN, wxDefaultValidator, "date");
+    LabelField(caption, m_date);
     m_dateTyping.Watch(m_date);
     dateRow->Add(m_date, 0, wxALIGN_CENTER_VERTICAL);
     dateRow->AddSpacer(32);
-    dateRow->Add(new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Операция")), 0,
-                 wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    caption = new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Операция"));
+    dateRow->Add(caption, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     m_kind = new CKindChoice(this, ID_KIND, "kind");
+    LabelField(caption, m_kind);
     dateRow->Add(m_kind, 1, wxALIGN_CENTER_VERTICAL);
     m_grid->Add(dateRow, 0, wxEXPAND);
 
-    m_grid->Add(new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Источник")), 0,
-                labelFlags);
+    caption = AddCaption(this, m_grid, wxGETTEXT_IN_CONTEXT("caption", L"Источник"));
     auto* sourceRow = new wxBoxSizer(wxHORIZONTAL);
     m_source = MakeTreeCombo(this, ID_SOURCE, "source", m_sourceTree);
+    LabelField(caption, m_source);
     sourceRow->Add(m_source, 1, wxALIGN_CENTER_VERTICAL);
-    wxButton* addSource = MakeBitmapButton(this, ID_ADD_SOURCE, "add_new", "+");
+    wxButton* addSource = MakeBitmapButton(this, ID_ADD_SOURCE, "add_new", "+", _(L"Добавить источник"));
     addSource->SetName("addSource");
     sourceRow->Add(addSource, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
     m_grid->Add(sourceRow, 0, wxEXPAND);
 
-    m_grid->Add(new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Назначение")), 0,
-                labelFlags);
+    caption = AddCaption(this, m_grid, wxGETTEXT_IN_CONTEXT("caption", L"Назначение"));
     auto* destRow = new wxBoxSizer(wxHORIZONTAL);
     m_dest = MakeTreeCombo(this, ID_DEST, "dest", m_destTree);
+    LabelField(caption, m_dest);
     destRow->Add(m_dest, 1, wxALIGN_CENTER_VERTICAL);
-    wxButton* addDest = MakeBitmapButton(this, ID_ADD_DEST, "add_new", "+");
+    wxButton* addDest = MakeBitmapButton(this, ID_ADD_DEST, "add_new", "+", _(L"Добавить назначение"));
     addDest->SetName("addDest");
     destRow->Add(addDest, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
     m_grid->Add(destRow, 0, wxEXPAND);
 
-    m_grid->Add(new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Сумма")), 0, labelFlags);
+    caption = AddCaption(this, m_grid, wxGETTEXT_IN_CONTEXT("caption", L"Сумма"));
     auto* amountRow = new wxBoxSizer(wxHORIZONTAL);
     const wxTextValidator numeric(wxFILTER_NUMERIC);
     m_amount = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(110, -1), wxTE_RIGHT,
                               numeric, "amount");
+    LabelField(caption, m_amount);
     amountRow->Add(m_amount, 0, wxALIGN_CENTER_VERTICAL);
     m_sourceMoney =
         new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(40, -1), 0, "sourceMoney");
     amountRow->Add(m_sourceMoney, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
     m_exchangeRow = new wxBoxSizer(wxHORIZONTAL);
     m_exchangeRow->AddStretchSpacer();
-    m_exchange = MakeBitmapButton(this, ID_EXCHANGE, "button_exch", L"\u21c4");
+    m_exchange = MakeBitmapButton(this, ID_EXCHANGE, "button_exch", L"\u21c4", _(L"Курс обмена"));
     m_exchange->SetName("exchange");
     m_exchangeRow->Add(m_exchange, 0, wxALIGN_CENTER_VERTICAL);
     m_exchangeRow->AddStretchSpacer();
     m_amount2 = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(110, -1), wxTE_RIGHT,
                                numeric, "amount2");
+    SetAccessibleName(m_amount2, _(L"Сумма назначения"));
     m_exchangeRow->Add(m_amount2, 0, wxALIGN_CENTER_VERTICAL);
     m_destMoney =
         new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(40, -1), 0, "destMoney");
@@ -181,9 +197,10 @@ void COperDialog::BuildControls()
     amountRow->Add(m_exchangeRow, 1, wxEXPAND);
     m_grid->Add(amountRow, 0, wxEXPAND);
 
-    m_grid->Add(new wxStaticText(this, wxID_ANY, _(L"Примечание")), 0, labelFlags);
+    caption = AddCaption(this, m_grid, _(L"Примечание"));
     m_note = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                             wxDefaultValidator, "note");
+    LabelField(caption, m_note);
     m_note->SetMaxLength(OPERATION_COMMENTS_WIDTH);
     m_grid->Add(m_note, 0, wxEXPAND);
 

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/moneyutils.h"
 #include "dbengine/database.h"
+#include "gui/accessiblenames.h"
 #include "gui/datelimits.h"
 #include "gui/inputrefusal.h"
 
@@ -63,6 +64,7 @@ CPanelCondition::CPanelCondition(wxWindow* parent, wxWindowID id)
                              kMaxTimes, 1, "times");
     countRow->Add(m_times, 0, flags);
     countRow->Add(label(_(L"раз")), 0, flags | wxLEFT, 6);
+    SetAccessibleName(m_times, m_count->GetLabelText()); // its caption is the choice before it
     grid->Add(countRow, 0, flags);
 
     m_dates = new wxRadioButton(this, ID_DATES, _(L"выполнять с"), wxDefaultPosition, wxDefaultSize, 0,
@@ -72,8 +74,11 @@ CPanelCondition::CPanelCondition(wxWindow* parent, wxWindowID id)
     m_from = MakeDate(this, "from");
     m_fromTyping.Watch(m_from);
     datesRow->Add(m_from, 0, flags);
-    datesRow->Add(label(_(L"по")), 0, flags | wxLEFT | wxRIGHT, 6);
+    wxStaticText* toCaption = label(_(L"по"));
+    datesRow->Add(toCaption, 0, flags | wxLEFT | wxRIGHT, 6);
     m_to = MakeDate(this, "to");
+    LabelField(toCaption, m_to);
+    SetAccessibleName(m_from, m_dates->GetLabelText());
     m_toTyping.Watch(m_to);
     datesRow->Add(m_to, 0, flags);
     grid->Add(datesRow, 0, flags);
@@ -84,6 +89,7 @@ CPanelCondition::CPanelCondition(wxWindow* parent, wxWindowID id)
     m_total = new wxTextCtrl(this, wxID_ANY, "0", wxDefaultPosition, wxSize(110, -1), wxTE_RIGHT,
                              wxTextValidator(wxFILTER_NUMERIC), "total");
     grid->Add(m_total, 0, flags);
+    SetAccessibleName(m_total, m_sum->GetLabelText());
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(grid, 1, wxEXPAND | wxALL, 6);

@@ -5,6 +5,7 @@
 #include "dbengine/eventschedule.h"
 #include "dialogs/kindchoice.h"
 #include "dialogs/operkinds.h"
+#include "gui/accessiblenames.h"
 #include "gui/combotree.h"
 #include "gui/inputrefusal.h"
 
@@ -47,7 +48,9 @@ CPanelEvent::CPanelEvent(wxWindow* parent, wxWindowID id)
     const int labelFlags = wxALIGN_CENTER_VERTICAL | wxALL;
     auto addRow = [&](const wxString& label, wxWindow* control)
     {
-        grid->Add(new wxStaticText(this, wxID_ANY, label), 0, labelFlags, 2);
+        auto* caption = new wxStaticText(this, wxID_ANY, label);
+        LabelField(caption, control);
+        grid->Add(caption, 0, labelFlags, 2);
         grid->Add(control, 0, wxEXPAND | wxALL, 2);
     };
     m_name = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
@@ -61,10 +64,12 @@ CPanelEvent::CPanelEvent(wxWindow* parent, wxWindowID id)
     m_dest = MakeSideCombo(this, ID_DEST, "dest", m_destTree);
     addRow(wxGETTEXT_IN_CONTEXT("caption", L"Назначение"), m_dest);
 
-    grid->Add(new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Сумма")), 0, labelFlags, 2);
+    auto* amountCaption = new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Сумма"));
+    grid->Add(amountCaption, 0, labelFlags, 2);
     auto* amountRow = new wxBoxSizer(wxHORIZONTAL);
     m_amount = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(110, -1), wxTE_RIGHT,
                               wxTextValidator(wxFILTER_NUMERIC), "amount");
+    LabelField(amountCaption, m_amount);
     amountRow->Add(m_amount, 0, wxALIGN_CENTER_VERTICAL);
     m_money = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(40, -1), 0, "money");
     amountRow->Add(m_money, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);

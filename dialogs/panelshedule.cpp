@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "dbengine/database.h"
 #include "dbengine/eventschedule.h"
+#include "gui/accessiblenames.h"
 #include "gui/datelimits.h"
 #include "gui/inputrefusal.h"
 #include "gui/pagetools.h"
@@ -88,10 +89,11 @@ CPanelShedule::CPanelShedule(wxWindow* parent, wxWindowID id)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* periodRow = new wxBoxSizer(wxHORIZONTAL);
-    periodRow->Add(new wxStaticText(this, wxID_ANY, _(L"Выполнять")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
-                   6);
+    auto* periodCaption = new wxStaticText(this, wxID_ANY, _(L"Выполнять"));
+    periodRow->Add(periodCaption, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     m_period = new wxChoice(this, ID_PERIOD, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
                             wxDefaultValidator, "period");
+    LabelField(periodCaption, m_period);
     for (const wxString& text :
          {_(L"Один раз"), _(L"Ежедневно"), _(L"Еженедельно"), _(L"Ежемесячно"), _(L"Ежегодно")})
         m_period->Append(text);
@@ -100,20 +102,22 @@ CPanelShedule::CPanelShedule(wxWindow* parent, wxWindowID id)
 
     m_box = new wxStaticBoxSizer(wxHORIZONTAL, this);
     m_onceRow = new wxBoxSizer(wxHORIZONTAL);
-    m_onceRow->Add(
-        new wxStaticText(m_box->GetStaticBox(), wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Дата")), 0,
-        wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    auto* dateCaption =
+        new wxStaticText(m_box->GetStaticBox(), wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Дата"));
+    m_onceRow->Add(dateCaption, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     m_date = new wxDatePickerCtrl(m_box->GetStaticBox(), wxID_ANY, GetNow().GetDateOnly(), wxDefaultPosition,
                                   wxDefaultSize, wxDP_DROPDOWN, wxDefaultValidator, "date");
+    LabelField(dateCaption, m_date);
     m_dateTyping.Watch(m_date);
     m_onceRow->Add(m_date, 0, wxALIGN_CENTER_VERTICAL);
     m_box->Add(m_onceRow, 0, wxALL, 4);
 
     m_dailyRow = new wxBoxSizer(wxHORIZONTAL);
-    m_dailyRow->Add(new wxStaticText(m_box->GetStaticBox(), wxID_ANY, _(L"Каждый")), 0,
-                    wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    auto* stepCaption = new wxStaticText(m_box->GetStaticBox(), wxID_ANY, _(L"Каждый"));
+    m_dailyRow->Add(stepCaption, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     m_step = new wxSpinCtrl(m_box->GetStaticBox(), wxID_ANY, "1", wxDefaultPosition, wxDefaultSize,
                             wxSP_ARROW_KEYS, 1, kMaxStep, 1, "step");
+    LabelField(stepCaption, m_step);
     m_dailyRow->Add(m_step, 0, wxALIGN_CENTER_VERTICAL);
     m_dailyRow->Add(new wxStaticText(m_box->GetStaticBox(), wxID_ANY, _(L"день")), 0,
                     wxALIGN_CENTER_VERTICAL | wxLEFT, 6);
@@ -181,12 +185,14 @@ void CPanelShedule::BuildNavigator(wxSizer* sizer)
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     m_prevButton = MakeToolButton(this, ID_PREV, "prev", "<");
     m_prevButton->SetName("prev");
+    NameIconButton(m_prevButton, _(L"Предыдущий месяц"));
     m_monthButton = new wxButton(this, wxID_ANY, wxGetTranslation(kMonthNames[0]), wxDefaultPosition,
                                  wxDefaultSize, 0, wxDefaultValidator, "month");
     // The month's name only shows where the arrows are; a click on it has nothing to do.
     EnableWithReason(m_monthButton, false, _(L"Месяц выбирается стрелками"));
     m_nextButton = MakeToolButton(this, ID_NEXT, "next", ">");
     m_nextButton->SetName("next");
+    NameIconButton(m_nextButton, _(L"Следующий месяц"));
     m_prevButton->Disable(); // January first
     row->Add(m_prevButton, 0, wxALIGN_CENTER_VERTICAL);
     row->Add(m_monthButton, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);

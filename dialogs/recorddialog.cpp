@@ -1,6 +1,7 @@
 #include "dialogs/recorddialog.h"
 
 #include "dbengine/tables/treetable.h"
+#include "gui/accessiblenames.h"
 #include "gui/combotree.h"
 #include "gui/inputrefusal.h"
 #include "gui/pagetools.h"
@@ -32,22 +33,27 @@ void CTreeRecordDialog::BuildGridWithCommonRows(int kind, int mask)
     m_grid->AddGrowableCol(1);
     const int labelFlags = wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL;
 
-    m_grid->Add(new wxStaticText(this, wxID_ANY, _(L"Группа")), 0, labelFlags);
+    wxStaticText* caption = new wxStaticText(this, wxID_ANY, _(L"Группа"));
+    m_grid->Add(caption, 0, labelFlags);
     m_groupCombo = MakeComboTree(this, wxID_ANY, wxSize(150, -1), "group", 150, m_groupTree);
     m_groupTree->Populate(kind, mask, true, false);
     m_grid->Add(m_groupCombo, 0, wxEXPAND);
+    LabelField(caption, m_groupCombo);
 
-    m_grid->Add(new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Наименование")), 0,
-                labelFlags);
+    caption = new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Наименование"));
+    m_grid->Add(caption, 0, labelFlags);
     m_name = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(150, -1), 0,
                             wxDefaultValidator, "name");
     m_name->SetMaxLength(TREE_NAME_WIDTH);
     m_grid->Add(m_name, 0, wxEXPAND);
+    LabelField(caption, m_name);
 
-    m_grid->Add(new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Цвет")), 0, labelFlags);
+    caption = new wxStaticText(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("caption", L"Цвет"));
+    m_grid->Add(caption, 0, labelFlags);
     m_colour = new wxColourPickerCtrl(this, wxID_ANY, wxColour(0, 255, 0), wxDefaultPosition, wxDefaultSize,
                                       wxCLRP_DEFAULT_STYLE, wxDefaultValidator, "colour");
     m_grid->Add(m_colour, 0);
+    LabelField(caption, m_colour);
 }
 
 wxSizer* CTreeRecordDialog::MakeButtons()

@@ -4,6 +4,7 @@
 #include "dialogs/jurnalsettings.h"
 #include "dialogs/langsettings.h"
 #include "dialogs/usersettings.h"
+#include "gui/accessiblenames.h"
 #include "gui/bitmaps.h"
 #include "gui/pagetools.h"
 #include "gui/settingsmessage.h"
@@ -50,6 +51,7 @@ CSettingsDialog::CSettingsDialog(wxWindow* parent, wxWindowID, const wxPoint&, c
     m_book->AddPage(m_language, _(L"Язык"), false, 3);
     // Room for every entry of the list (an icon over its caption), however short the pages are.
     wxListView* list = m_book->GetListView();
+    NameList(list, GetCaption());
     const int entry = kIconSize + list->GetCharHeight() + kListMargin;
     m_book->SetMinSize(wxSize(-1, PAGE_COUNT * entry + kListMargin));
 

@@ -3,6 +3,7 @@
 #include "dbengine/database.h"
 #include "dbengine/databasechange.h"
 #include "dialogs/avatardialog.h"
+#include "gui/accessiblenames.h"
 #include "gui/avatar.h"
 #include "gui/bitmaps.h"
 #include "gui/inputrefusal.h"
@@ -44,6 +45,7 @@ CUserDialog::CUserDialog(wxWindow* parent, wxWindowID, const wxPoint&, const wxS
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     m_avatar = new wxBitmapButton(this, ID_AVATAR, LoadBitmap("user_u"));
     m_avatar->SetName("avatar");
+    NameIconButton(m_avatar, _(L"Аватар..."));
     row->Add(m_avatar, 0, wxALIGN_CENTER | wxALL, 5);
 
     auto* grid = new wxFlexGridSizer(3, 2, 0, 0);
@@ -56,12 +58,18 @@ CUserDialog::CUserDialog(wxWindow* parent, wxWindowID, const wxPoint&, const wxS
                           "role");
     m_password = new wxTextCtrl(this, ID_PASSWORD, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                 wxTE_PASSWORD, wxDefaultValidator, "password");
-    grid->Add(new wxStaticText(this, wxID_ANY, _(L"Имя")), 0, label, 5);
+    wxStaticText* caption = new wxStaticText(this, wxID_ANY, _(L"Имя"));
+    grid->Add(caption, 0, label, 5);
     grid->Add(m_name, 0, wxEXPAND | wxALL, 5);
-    grid->Add(new wxStaticText(this, wxID_ANY, _(L"Доступ")), 0, label, 5);
+    LabelField(caption, m_name);
+    caption = new wxStaticText(this, wxID_ANY, _(L"Доступ"));
+    grid->Add(caption, 0, label, 5);
     grid->Add(m_role, 0, wxEXPAND | wxALL, 5);
-    grid->Add(new wxStaticText(this, wxID_ANY, _(L"Пароль")), 0, label, 5);
+    LabelField(caption, m_role);
+    caption = new wxStaticText(this, wxID_ANY, _(L"Пароль"));
+    grid->Add(caption, 0, label, 5);
     grid->Add(m_password, 0, wxEXPAND | wxALL, 5);
+    LabelField(caption, m_password);
     row->Add(grid, 0, wxALIGN_CENTER | wxALL, 5);
     top->Add(row, 0, wxEXPAND);
     top->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, 5);

@@ -1,6 +1,7 @@
 #include "dialogs/usersettings.h"
 
 #include "dialogs/avatardialog.h"
+#include "gui/accessiblenames.h"
 #include "gui/avatar.h"
 #include "gui/bitmaps.h"
 #include "gui/inputrefusal.h"
@@ -45,10 +46,12 @@ CUserSettings::CUserSettings(wxWindow* parent, wxWindowID id) : CPrefsPage(paren
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     m_avatar = new wxBitmapButton(this, ID_AVATAR, LoadBitmap("user_u"));
     m_avatar->SetName("avatar");
+    NameIconButton(m_avatar, _(L"Аватар..."));
     row->Add(m_avatar, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_name = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                             wxDefaultValidator, "name");
     m_name->SetFont(wxFont(wxFontInfo(kNameFontSize)));
+    SetAccessibleName(m_name, _(L"Имя"));
     row->Add(m_name, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     top->Add(row, 0, wxEXPAND);
 
@@ -63,10 +66,14 @@ CUserSettings::CUserSettings(wxWindow* parent, wxWindowID id) : CPrefsPage(paren
                                 wxTE_PASSWORD, wxDefaultValidator, "password");
     m_confirm = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PASSWORD,
                                wxDefaultValidator, "confirm");
-    grid->Add(new wxStaticText(this, wxID_ANY, _(L"Введите пароль")), 0, label, 5);
+    wxStaticText* caption = new wxStaticText(this, wxID_ANY, _(L"Введите пароль"));
+    grid->Add(caption, 0, label, 5);
     grid->Add(m_password, 0, wxEXPAND | wxALL, 5);
-    grid->Add(new wxStaticText(this, wxID_ANY, _(L"Подтвердите пароль")), 0, label, 5);
+    LabelField(caption, m_password);
+    caption = new wxStaticText(this, wxID_ANY, _(L"Подтвердите пароль"));
+    grid->Add(caption, 0, label, 5);
     grid->Add(m_confirm, 0, wxEXPAND | wxALL, 5);
+    LabelField(caption, m_confirm);
     top->Add(grid, 0, wxEXPAND);
 
     SetSizer(top);

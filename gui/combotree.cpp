@@ -1,5 +1,7 @@
 #include "gui/combotree.h"
 
+#include "gui/accessiblenames.h"
+
 #include "gui/bitmaps.h"
 #include "gui/trees_gui.h"
 
@@ -298,5 +300,6 @@ wxComboCtrl* MakeComboTree(wxWindow* parent, wxWindowID id, const wxSize& size, 
     tree = new CComboTree;
     combo->SetPopupControl(tree);
     combo->SetPopupMaxHeight(popupHeight);
+    ExposeAsComboBox(combo);
     return combo;
 }

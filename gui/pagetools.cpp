@@ -1,5 +1,6 @@
 #include "gui/pagetools.h"
 
+#include "gui/accessiblenames.h"
 #include "gui/bitmaps.h"
 #include "gui/htmlprinting.h"
 
@@ -25,7 +26,11 @@ wxSizer* MakeToolRow(wxWindow* parent, std::initializer_list<TTool> tools)
     for (const TTool& tool : tools)
     {
         if (tool.bitmap)
-            grid->Add(MakeToolButton(parent, tool.id, tool.bitmap, tool.caption), 0, wxEXPAND);
+        {
+            wxButton* button = MakeToolButton(parent, tool.id, tool.bitmap, tool.caption);
+            NameIconButton(button, tool.caption);
+            grid->Add(button, 0, wxEXPAND);
+        }
         else
             grid->AddSpacer(16);
     }
@@ -53,10 +58,12 @@ bool DisableTool(wxWindow* parent, wxWindowID id, const wxString& reason)
 void EnableWithReason(wxWindow* control, bool enable, const wxString& reason)
 {
     control->Enable(enable);
-    if (enable)
+    if (!enable)
+        control->SetToolTip(reason);
+    else if (RestingToolTip(control).empty())
         control->UnsetToolTip();
     else
-        control->SetToolTip(reason);
+        control->SetToolTip(RestingToolTip(control));
 }
 
 wxButton* MakeDialogButton(wxWindow* parent, wxWindowID id, const wxString& label, const wxString& name)

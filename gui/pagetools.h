@@ -21,15 +21,16 @@ struct TTool
     wxString caption;
 };
 
-// The tool row of a page: the buttons in the first row of a grid (4 pixels between the rows, 10 between the
-// columns, each column as wide as its caption), their captions centred
-// in the second. The parent owns the controls; the caller adds the returned sizer.
+// The tool row of a page: the buttons (each named and tooltipped by its caption) in the first row of a grid
+// (4 pixels between the rows, 10 between the columns, each column as wide as its caption), their captions
+// centred in the second. The parent owns the controls; the caller adds the returned sizer.
 wxSizer* MakeToolRow(wxWindow* parent, std::initializer_list<TTool> tools);
 
 // Switches the tool-row button `id` of `parent` off, its tooltip telling the user why. False when the
 // parent has no such button.
 bool DisableTool(wxWindow* parent, wxWindowID id, const wxString& reason);
-// Enables `control`, or disables it with `reason` as its tooltip; switched on again, it loses the tooltip.
+// Enables `control`, or disables it with `reason` as its tooltip; switched on again, it gets back its
+// resting tooltip (an icon button's caption) or none.
 void EnableWithReason(wxWindow* control, bool enable, const wxString& reason);
 
 // A dialog button with the identifier `id` (wxID_OK, wxID_CANCEL, ...) that shows `label` as it is given.

@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/options.h"
 #include "dbengine/database.h"
+#include "gui/accessiblenames.h"
 #include "gui/combotree.h"
 #include "gui/pagetools.h"
 #include "gui/savepath.h"
@@ -135,9 +136,17 @@ wxWindow* CPageAnalyze::BuildPanel()
     m_panelSizer = new wxBoxSizer(wxVERTICAL);
     m_paramSizer = new wxStaticBoxSizer(wxVERTICAL, panel, _(L"Параметры"));
     wxWindow* box = m_paramSizer->GetStaticBox();
+    wxStaticText* last = nullptr;
     auto caption = [&](const wxString& text)
-    { m_paramSizer->Add(new wxStaticText(box, wxID_ANY, text), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 2); };
-    auto control = [&](wxWindow* window) { m_paramSizer->Add(window, 0, wxEXPAND | wxALL, 2); };
+    {
+        last = new wxStaticText(box, wxID_ANY, text);
+        m_paramSizer->Add(last, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 2);
+    };
+    auto control = [&](wxWindow* window)
+    {
+        LabelField(last, window);
+        m_paramSizer->Add(window, 0, wxEXPAND | wxALL, 2);
+    };
 
     caption(_(L"Тип анализа"));
     m_type = new wxChoice(box, ID_ANALYZE_TYPE, wxDefaultPosition, wxDefaultSize,
@@ -160,6 +169,7 @@ wxWindow* CPageAnalyze::BuildPanel()
     control(m_accountCombo);
     m_billCombo = MakeComboTree(box, ID_ANALYZE_BILL, wxDefaultSize, "COMBOCTRL", 250, m_billTree);
     control(m_billCombo);
+    m_subjectCaption = last;
     m_panelSizer->Add(m_paramSizer, 0, wxEXPAND | wxALL, 2);
 
     auto* extra = new wxStaticBoxSizer(wxVERTICAL, panel, _(L"Дополнительно"));
@@ -215,6 +225,8 @@ void CPageAnalyze::ShowRowsOfKind()
     m_paramSizer->Show(ROW_INTERVAL, timeKind);
     m_paramSizer->Show(ROW_ACCOUNTS, kind == ANALYZE_BALANCE);
     m_paramSizer->Show(ROW_BILLS, kind != ANALYZE_BALANCE);
+    LabelField(m_subjectCaption, kind == ANALYZE_BALANCE ? m_accountCombo : m_billCombo);
+    SetAccessibleName(m_chart, m_type->GetStringSelection());
     for (size_t i = 0; i < WXSIZEOF(kOptions); ++i)
     {
         wxCheckBox* box = wxDynamicCast(FindWindow(*kOptions[i].id), wxCheckBox);

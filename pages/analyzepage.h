@@ -20,6 +20,7 @@ class wxDateEvent;
 class wxSizer;
 class wxSplitterWindow;
 class wxStaticBoxSizer;
+class wxStaticText;
 
 class CPageAnalyze : public CPage
 {
@@ -85,6 +86,7 @@ private:
     wxComboCtrl* m_accountCombo = nullptr;
     CComboTree* m_accountTree = nullptr;
     wxComboCtrl* m_billCombo = nullptr;
+    wxStaticText* m_subjectCaption = nullptr; // "Анализировать": the caption of the combo shown
     CComboTree* m_billTree = nullptr;
 
     wxDECLARE_EVENT_TABLE();

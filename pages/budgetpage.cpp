@@ -6,6 +6,7 @@
 #include "datamodels/budgetprogress.h"
 #include "dbengine/database.h"
 #include "dialogs/budgetdialog.h"
+#include "gui/accessiblenames.h"
 #include "gui/columnwidths.h"
 #include "gui/datelimits.h"
 #include "gui/pagetools.h"
@@ -49,6 +50,7 @@ CBudgetPage::CBudgetPage(wxWindow* parent, wxWindowID id) : CPage(parent, id)
     m_view->AssociateModel(m_model);
     m_model->DecRef(); // the view keeps the model alive as long as the page
     m_view->Expand(m_model->GetRoot());
+    SetAccessibleName(m_view, _(L"Бюджет"));
     sizer->Add(m_view, 1, wxEXPAND | wxTOP, 4);
     SetSizer(sizer);
     Layout();
@@ -72,6 +74,7 @@ wxSizer* CBudgetPage::BuildBar()
                             wxSP_ARROW_KEYS | wxALIGN_RIGHT, 2000, 3000, m_model->GetYear(), "year");
     // 100 pixels wide, or as wide as the toolkit needs for four digits and its buttons.
     m_year->SetMinSize(wxSize(std::max(100, m_year->GetBestSize().x), -1));
+    SetAccessibleName(m_year, _(L"Год"));
     bar->Add(m_year, 0, wxALL, 4);
     wxArrayString periods;
     for (int i = 0; i < BUDGET_PERIOD_COUNT; ++i)

@@ -8,6 +8,7 @@
 #include "dbengine/database.h"
 #include "dbengine/jurnalmath.h"
 #include "dialogs/operdialog.h"
+#include "gui/accessiblenames.h"
 #include "gui/bitmaps.h"
 #include "gui/columnwidths.h"
 #include "gui/contextmenu.h"
@@ -204,6 +205,8 @@ void CPageDebt::BuildLists()
     for (const Column& column : kOperationColumns)
         m_operations->AppendColumn(wxGetTranslation(column.title), column.align,
                                    COptions::GetInt(column.option));
+    NameList(m_clients, _(L"Долги"));
+    NameList(m_operations, _(L"Операции с клиентом"));
     m_splitter->SplitVertically(m_clients, m_operations, 0);
     m_clients->Bind(wxEVT_CONTEXT_MENU, &CPageDebt::OnContextMenu, this);
     m_operations->Bind(wxEVT_CONTEXT_MENU, &CPageDebt::OnContextMenu, this);

@@ -6,6 +6,7 @@
 #include "dbengine/database.h"
 #include "dbengine/eventschedule.h"
 #include "dialogs/eventdialog.h"
+#include "gui/accessiblenames.h"
 #include "gui/columnwidths.h"
 #include "gui/contextmenu.h"
 #include "gui/htmlprinting.h"
@@ -98,6 +99,7 @@ CPageEvent::CPageEvent(wxWindow* parent, wxWindowID id) : CPage(parent, id)
     m_list = new CEventListCtrl(this);
     for (const Column& column : kColumns)
         m_list->AppendColumn(wxGetTranslation(column.title), column.align);
+    NameList(m_list, _(L"Планирование"));
     sizer->Add(m_list, 1, wxEXPAND | wxTOP, 3);
     SetSizer(sizer);
 

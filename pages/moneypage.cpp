@@ -1,6 +1,7 @@
 #include "pages/moneypage.h"
 
 #include "core/htmltext.h"
+#include "gui/accessiblenames.h"
 #include "gui/columnwidths.h"
 #include "gui/contextmenu.h"
 #include "gui/htmlprinting.h"
@@ -74,6 +75,7 @@ CPageMoney::CPageMoney(wxWindow* parent, wxWindowID id) : CPage(parent, id)
             images->Add(bitmap);
     }
     m_list->AssignImageList(images, wxIMAGE_LIST_SMALL);
+    NameList(m_list, _(L"Валюты"));
     for (const Column& column : kColumns)
         m_list->AppendColumn(wxGetTranslation(column.title), column.align, column.width);
     sizer->Add(m_list, 1, wxEXPAND | wxTOP, 3);

@@ -1,6 +1,7 @@
 #include "pages/page_jurnal.h"
 
 #include "core/htmltext.h"
+#include "gui/accessiblenames.h"
 #include "gui/htmlprinting.h"
 #include "gui/pagetools.h"
 
@@ -50,7 +51,9 @@ wxComboCtrl* MakeFilterCombo(wxWindow* parent, wxWindowID id, CComboTree*& tree)
 void AddFilterColumn(wxWindow* parent, wxSizer* bar, const wxString& label, wxWindow* control, int proportion)
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxEXPAND | wxALL, 2);
+    auto* caption = new wxStaticText(parent, wxID_ANY, label);
+    LabelField(caption, control);
+    column->Add(caption, 0, wxEXPAND | wxALL, 2);
     column->Add(control, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 2);
     bar->Add(column, proportion, wxEXPAND | wxALL, 2);
 }
@@ -71,6 +74,7 @@ CPageJurnal::CPageJurnal(wxWindow* parent, wxWindowID id) : CPage(parent, id)
 
     auto* body = new wxBoxSizer(wxHORIZONTAL);
     m_slide = MakeToolButton(this, ID_SLIDE, "slide_left", L"\u25c0", wxBORDER_NONE);
+    NameIconButton(m_slide, _(L"Показать или скрыть остатки"));
     body->Add(m_slide, 0, wxEXPAND);
     m_splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
     m_splitter->SetMinimumPaneSize(kMinPaneSize);

@@ -8,6 +8,7 @@
 #include "dbengine/database.h"
 #include "dbengine/jurnalmath.h"
 #include "dialogs/operdialog.h"
+#include "gui/accessiblenames.h"
 #include "gui/bitmaps.h"
 #include "gui/columnwidths.h"
 #include "gui/contextmenu.h"
@@ -129,6 +130,7 @@ CPanelJurnal::CPanelJurnal(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
     for (int col = 0; col < JURNAL_COL_COUNT; ++col)
         m_list->InsertColumn(col, wxGetTranslation(kJurnalColumns[col].heading), kJurnalColumns[col].align,
                              -1);
+    NameList(m_list, _(L"Журнал"));
     m_sizer->Add(m_list, 1, wxEXPAND | wxALL, 0);
     SetSizer(m_sizer);
 

@@ -4,6 +4,7 @@
 #include "core/moneyutils.h"
 #include "core/options.h"
 #include "dbengine/database.h"
+#include "gui/accessiblenames.h"
 
 #include <wx/button.h>
 #include <wx/listctrl.h>
@@ -56,6 +57,7 @@ CPanelStatus::CPanelStatus(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
         m_lists[i] =
             new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                            wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL, wxDefaultValidator, "listCtrl");
+        NameList(m_lists[i], m_headers[i]->GetLabelText()); // each list is named by the button above it
         m_lists[i]->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT);
         m_lists[i]->InsertColumn(1, wxString(), wxLIST_FORMAT_RIGHT, 15);
         // One row whole, with the list's frame; no width of their own, so the panel scrolls only up
@@ -255,7 +257,10 @@ void CPanelStatus::ShowDebtRows(int index, const TRows& rows)
 void CPanelStatus::SetHeader(int index, const wxString& label)
 {
     if (m_headers[index]->GetLabelText() != label)
+    {
         m_headers[index]->SetLabelText(label);
+        SetAccessibleName(m_lists[index], label);
+    }
 }
 
 void CPanelStatus::WidenAmountColumn(wxListCtrl* list, const wxString& text, const wxFont& font)

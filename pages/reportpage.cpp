@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/options.h"
+#include "gui/accessiblenames.h"
 #include "gui/htmlprinting.h"
 #include "gui/pagetools.h"
 #include "gui/savepath.h"
@@ -75,6 +76,7 @@ CPageReport::CPageReport(wxWindow* parent, wxWindowID id) : CPage(parent, id)
     wxWindow* panel = BuildParameters(m_splitter);
     m_html = new wxHtmlWindow(m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxBORDER_STATIC | wxHW_SCROLLBAR_AUTO, "html");
+    SetAccessibleName(m_html, _(L"Отчёты"));
     m_splitter->SplitVertically(panel, m_html);
     SetSizer(sizer);
     ShowPeriodRow();
@@ -110,7 +112,9 @@ wxWindow* CPageReport::BuildParameters(wxWindow* parent)
                                                    {_(L"Раскрывать группы"), m_expand}};
     for (const auto& [label, control] : rows)
     {
-        box->Add(new wxStaticText(owner, wxID_ANY, label), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 2);
+        auto* caption = new wxStaticText(owner, wxID_ANY, label);
+        LabelField(caption, control);
+        box->Add(caption, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 2);
         box->Add(control, 0, wxEXPAND | wxALL, 2);
     }
     m_panelSizer->Add(box, 0, wxEXPAND | wxALL, 2);

@@ -1,6 +1,7 @@
 #include "pages/treepage.h"
 
 #include "core/htmltext.h"
+#include "gui/accessiblenames.h"
 #include "gui/htmlprinting.h"
 #include "gui/pagetools.h"
 
@@ -48,6 +49,7 @@ CTreePage::CTreePage(wxWindow* parent, wxWindowID id, const TreePageSetup& setup
     BuildToolRow(sizer);
     m_dataView = new wxDataViewCtrl(this, m_setup.viewId, wxDefaultPosition, wxDefaultSize, 0,
                                     wxDefaultValidator, "dataviewCtrl");
+    SetAccessibleName(m_dataView, m_setup.printTitle);
     sizer->Add(m_dataView, 1, wxEXPAND | wxTOP, 3);
     SetSizer(sizer);
 

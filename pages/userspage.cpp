@@ -1,5 +1,6 @@
 #include "pages/userspage.h"
 
+#include "gui/accessiblenames.h"
 #include "gui/pagetools.h"
 
 #include "dbengine/database.h"
@@ -51,6 +52,7 @@ CPageFamily::CPageFamily(wxWindow* parent, wxWindowID id) : CPage(parent, id)
                             wxDefaultValidator, "listCtrl");
     m_images = new wxImageList(AVATAR_SIDE, AVATAR_SIDE, true);
     m_list->SetImageList(m_images, wxIMAGE_LIST_SMALL);
+    NameList(m_list, _(L"Члены семьи"));
     page->Add(m_list, 1, wxEXPAND | wxTOP, 3);
     SetSizer(page);
 

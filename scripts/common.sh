@@ -2,7 +2,8 @@
 # Source it; it defines functions only.
 
 BELLWIG_PACKAGES="build-essential cmake libwxgtk3.2-dev libgtest-dev xvfb xauth x11-apps x11-utils openbox xdotool imagemagick
-gettext locales wx3.2-i18n ccache fonts-dejavu-core tango-icon-theme unzip python3 clang-14 clang-format-14 libclang-rt-14-dev libsqlite3-dev"
+gettext locales wx3.2-i18n ccache fonts-dejavu-core tango-icon-theme unzip python3 clang-14 clang-format-14 libclang-rt-14-dev libsqlite3-dev
+dbus at-spi2-core python3-pyatspi"
 BELLWIG_LOCALES="de_DE fr_FR en_GB es_ES ru_RU"
 
 as_root() {

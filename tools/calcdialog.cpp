@@ -1,6 +1,7 @@
 #include "tools/calcdialog.h"
 
 #include "core/htmltext.h"
+#include "gui/accessiblenames.h"
 #include "gui/closekey.h"
 #include "gui/htmlprinting.h"
 #include "gui/pagetools.h"
@@ -57,6 +58,7 @@ CCalcDialog::CCalcDialog(wxWindow* parent, wxWindowID id, const wxString& title,
                           wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
     m_html = new wxHtmlWindow(m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxHW_SCROLLBAR_AUTO | wxBORDER_STATIC, "htmlWindow");
+    SetAccessibleName(m_html, title);
     auto* panelSizer = new wxBoxSizer(wxVERTICAL);
     m_inputBox = new wxStaticBoxSizer(wxVERTICAL, m_panel);
     panelSizer->Add(m_inputBox, 0, wxEXPAND | wxALL, kBorder);
@@ -85,8 +87,9 @@ wxWindow* CCalcDialog::GetInputParent() const
 
 void CCalcDialog::AddInput(const wxString& label, wxWindow* control)
 {
-    m_inputBox->Add(new wxStaticText(GetInputParent(), wxID_ANY, label), 0,
-                    wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kBorder);
+    auto* caption = new wxStaticText(GetInputParent(), wxID_ANY, label);
+    LabelField(caption, control);
+    m_inputBox->Add(caption, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kBorder);
     m_inputBox->Add(control, 0, wxEXPAND | wxALL, kBorder);
 }
 

@@ -318,7 +318,7 @@ TEST_F(CalculatorTest, WithoutAScheduleSaveIsOffAndTouchesNoFile)
         Type(calc.get(), "sum", "100000");
         Type(calc.get(), "rate", "12");
         EXPECT_TRUE(button->IsEnabled());
-        EXPECT_EQ(button->GetToolTipText(), wxString());
+        EXPECT_EQ(button->GetToolTipText(), Utf8("Сохранить")); // the tool's own caption again
     }
 }
 
