@@ -71,7 +71,9 @@ TEST(AccessibleNames, AFieldIsReadByItsOwnCaptionWhereTheFocusGoes)
         control->SetFocus();
         wxYield();
         if (wxWindow* focus = wxWindow::FindFocus())
+        {
             EXPECT_EQ(GetAccessibleName(focus), expected) << kFields[i].what << " focused";
+        }
     }
     frame->Destroy();
 }
