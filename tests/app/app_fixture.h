@@ -100,6 +100,23 @@ inline void AddDueEvent(const wxString& name, const wxDateTime& next)
     ASSERT_TRUE(UpdateEvent(event));
 }
 
+// A command of the menu bar, as a click on its item sends it.
+inline void RunMenu(wxFrame* frame, int id)
+{
+    wxCommandEvent command(wxEVT_MENU, id);
+    frame->GetEventHandler()->ProcessEvent(command);
+}
+
+// A click on the button `id` of `window`, as the button sends it.
+inline void Press(wxWindow* window, int id)
+{
+    wxWindow* button = window->FindWindow(id);
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
 // The identifier of the menu bar's item `label`; a failure when there is none.
 inline int MenuId(wxMenuBar* bar, const wchar_t* label)
 {

@@ -27,21 +27,6 @@ namespace
 // Time for the window manager to map, place and focus a new window.
 const int kSettleMs = 800;
 
-void RunMenu(appFrame* frame, int id)
-{
-    wxCommandEvent command(wxEVT_MENU, id);
-    frame->GetEventHandler()->ProcessEvent(command);
-}
-
-void Press(wxWindow* page, int id)
-{
-    wxWindow* button = page->FindWindow(id);
-    ASSERT_NE(button, nullptr);
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-}
-
 wxDialog* ShownModal()
 {
     for (wxWindow* window : wxTopLevelWindows)

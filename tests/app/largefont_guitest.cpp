@@ -3,6 +3,7 @@
 // of its own), where a fixed 100-pixel date column, a 600-pixel tab strip and the debts page's
 // default pane cut their texts.
 #include "tests/app/app_fixture.h"
+#include "tests/app/window_tour.h"
 
 #include "app/tabstrip.h"
 #include "pages/debtpage.h"
@@ -24,17 +25,6 @@ extern "C" int gtk_widget_get_mapped(void* widget);
 
 namespace
 {
-void Settle(int ms = 300)
-{
-    wxStopWatch watch;
-    while (watch.Time() < ms)
-    {
-        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-            loop->YieldFor(wxEVT_CATEGORY_ALL);
-        wxMilliSleep(20);
-    }
-}
-
 // Each column of the list's first row ends inside the width the list shows.
 void ExpectColumnsInside(wxListCtrl* list, const char* what)
 {
@@ -63,23 +53,22 @@ TEST_F(LargeFont, DefaultWindowHoldsDatesTabsAndDebtColumnsUnderWindowManager)
 {
     SKIP_UNLESS_WINDOW_MANAGER();
     wxString points;
-    if (wxGetEnv("BELLWIG_FONT_POINTS", &points)) // the font of the CTest entry took
-    {
-        EXPECT_EQ(wxString::Format("%d", wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize()),
-                  points);
-    }
+    if (!wxGetEnv("BELLWIG_FONT_POINTS", &points)) // the CTest entry app.large_font sets the font
+        GTEST_SKIP() << "needs the 14-point font of app.large_font";
+    EXPECT_EQ(wxString::Format("%d", wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize()),
+              points);
     ASSERT_TRUE(Start());
     const int client = AddTestBill(false, L"Client", BILL_CREDIT | BILL_INCOME | BILL_EXPENSE, 0)->UID;
     const wxDateTime day = Now().GetDateOnly();
     AddTestOperation(OPER_LEND, day, FirstAccount(), client, 123456, 123456, wxString());
     AddTestOperation(OPER_BORROW, day, client, FirstAccount(), 654321, 654321, wxString());
     AddTestOperation(OPER_EXPENSE, day, FirstAccount(), client, 9876, 9876, wxString());
-    Settle();
+    tour::Settle(300);
 
     // The journal's dates whole.
     auto* jurnal = static_cast<CPageJurnal*>(Frame()->GetPage(appFrame::PAGE_JOURNAL));
     jurnal->RefreshData();
-    Settle();
+    tour::Settle(300);
     CPanelJurnal* panel = jurnal->GetJurnal();
     ASSERT_GT(panel->GetRowCount(), 0);
     const wxString date = panel->GetCellText(0, 1);
@@ -99,7 +88,7 @@ TEST_F(LargeFont, DefaultWindowHoldsDatesTabsAndDebtColumnsUnderWindowManager)
 
     // The debts page's client columns inside their pane.
     notebook->SetSelection(appFrame::PAGE_DEBTS);
-    Settle();
+    tour::Settle(300);
     auto* debts = static_cast<CPageDebt*>(Frame()->GetPage(appFrame::PAGE_DEBTS));
     ASSERT_EQ(debts->GetClients()->GetItemCount(), 1);
     ExpectColumnsInside(debts->GetClients(), "clients");

@@ -1,6 +1,7 @@
 // At the main window's default size, in each of the five languages, no heading, header button or
 // placeholder is cut, and widening to fit stores nothing the user did not set.
 #include "tests/app/app_fixture.h"
+#include "tests/app/window_tour.h"
 
 #include "core/moneyutils.h"
 #include "dialogs/billdialog.h"
@@ -31,17 +32,6 @@ namespace
 // Room the header leaves beside a heading's text.
 const int kHeadingPadding = 10;
 
-void Settle(int ms = 300)
-{
-    wxStopWatch watch;
-    while (watch.Time() < ms)
-    {
-        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-            loop->YieldFor(wxEVT_CATEGORY_ALL);
-        wxMilliSleep(20);
-    }
-}
-
 void ForEachChild(wxWindow* window, const std::function<void(wxWindow*)>& visit)
 {
     for (wxWindow* child : window->GetChildren())
@@ -60,7 +50,7 @@ protected:
         WriteQuietConfig(GetParam());
         ASSERT_TRUE(Start());
         ASSERT_EQ(wxGetApp().GetLocaleName(), GetParam());
-        Settle();
+        tour::Settle(300);
     }
     CPageJurnal* Jurnal() const
     {
@@ -77,7 +67,7 @@ protected:
                              GetParam(), width, height)
                 .utf8_str());
         ASSERT_TRUE(Start());
-        Settle();
+        tour::Settle(300);
     }
     // A client who owes us and whom we owe, and an expense of the journal: a row in every list.
     static void AddRows()
@@ -96,7 +86,7 @@ protected:
     CPage* ShowPage(int index)
     {
         Frame()->GetNotebook()->SetSelection(index);
-        Settle();
+        tour::Settle(300);
         return Frame()->GetPage(index);
     }
 };
@@ -117,7 +107,7 @@ void ClickRow(wxListCtrl* list, long row)
     wxUIActionSimulator mouse;
     mouse.MouseMove(list->ClientToScreen(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2)));
     mouse.MouseClick();
-    Settle();
+    tour::Settle(300);
 }
 
 // Each column of the list's first row, read back, ends inside the width the list shows.
@@ -228,7 +218,7 @@ TEST_P(TextsFit, SidePanelControlsDoNotOverlapUnderWindowManager)
 TEST_P(TextsFit, DebtColumnsShowTheirValues)
 {
     CPage* page = Frame()->GetPage(appFrame::PAGE_DEBTS);
-    Settle();
+    tour::Settle(300);
     std::vector<wxListCtrl*> lists;
     ForEachChild(page,
                  [&lists](wxWindow* window)
@@ -256,7 +246,7 @@ TEST_P(TextsFit, JournalShowsAmountsAndWholeBalanceRowsUnderWindowManager)
     SKIP_UNLESS_WINDOW_MANAGER();
     AddRows();
     Jurnal()->RefreshData();
-    Settle();
+    tour::Settle(300);
     wxListCtrl* list = Jurnal()->GetJurnal()->GetList();
     ASSERT_GT(list->GetItemCount(), 0);
     wxRect amount;

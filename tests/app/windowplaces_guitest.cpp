@@ -41,15 +41,6 @@ const int kSettleMs = 800;
 // How far a window may lie from the place it was given: the window manager's frame around it.
 const int kPlaceSlack = 8;
 
-void Press(wxWindow* page, int id)
-{
-    wxWindow* button = page->FindWindow(id);
-    ASSERT_NE(button, nullptr);
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-}
-
 wxRect WorkArea(const wxWindow* window)
 {
     return WorkAreaAt(window->GetRect());
@@ -188,21 +179,16 @@ TEST_F(WindowPlacesTest, MenuDialogsOpenWholeTimeAfterTimeUnderWindowManager)
         {
             const int id = MenuId(frame->GetMenuBar(), item);
             ASSERT_NE(id, wxNOT_FOUND);
-            MeasureModal(
-                [frame, id]
-                {
-                    wxCommandEvent command(wxEVT_MENU, id);
-                    frame->GetEventHandler()->ProcessEvent(command);
-                },
-                [item, round](wxDialog* dialog)
-                {
-                    const wxSize best = dialog->GetBestSize();
-                    const wxRect rect = dialog->GetScreenRect();
-                    EXPECT_GE(rect.width, best.x) << wxString(item) << " " << round;
-                    EXPECT_GE(rect.height, best.y) << wxString(item) << " " << round;
-                    EXPECT_GE(dialog->GetClientSize().y, dialog->GetSizer()->GetMinSize().y)
-                        << wxString(item) << " " << round;
-                });
+            MeasureModal([frame, id] { RunMenu(frame, id); },
+                         [item, round](wxDialog* dialog)
+                         {
+                             const wxSize best = dialog->GetBestSize();
+                             const wxRect rect = dialog->GetScreenRect();
+                             EXPECT_GE(rect.width, best.x) << wxString(item) << " " << round;
+                             EXPECT_GE(rect.height, best.y) << wxString(item) << " " << round;
+                             EXPECT_GE(dialog->GetClientSize().y, dialog->GetSizer()->GetMinSize().y)
+                                 << wxString(item) << " " << round;
+                         });
         }
 }
 
@@ -339,12 +325,6 @@ private:
     wxTimer m_press;
     wxTimer m_fallback;
 };
-
-void RunMenu(appFrame* frame, int id)
-{
-    wxCommandEvent command(wxEVT_MENU, id);
-    frame->GetEventHandler()->ProcessEvent(command);
-}
 
 // Сервис / Настройки / Язык, Español with the keys, OK, then Return to the restart question.
 void ChangeLanguageAndRestart(appFrame* frame)
