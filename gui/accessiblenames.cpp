@@ -34,7 +34,7 @@ const char kRestingToolTip[] = "bellwig-resting-tooltip";
 // no part of the book).
 wxWindow* FocusPart(wxWindow* control)
 {
-    if (wxDynamicCast(control, wxBookCtrlBase))
+    if (dynamic_cast<wxBookCtrlBase*>(control))
         return control;
     for (wxWindow* child : control->GetChildren())
     {
@@ -47,7 +47,8 @@ wxWindow* FocusPart(wxWindow* control)
 // The GTK widget that draws `window` and takes its keys.
 GtkWidget* WidgetOf(wxWindow* window)
 {
-    if (auto* view = wxDynamicCast(window, wxDataViewCtrl))
+    if (auto* view =
+            dynamic_cast<wxDataViewCtrl*>(window)) // the toolkit's cast checks only after it has cast
         return view->GtkGetTreeView();
     return window->GetConnectWidget();
 }
