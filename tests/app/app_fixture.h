@@ -11,6 +11,7 @@
 #include "core/folders.h"
 #include "core/options.h"
 #include "dbengine/database.h"
+#include "tests/support/click_button.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/tempdir.h"
 
@@ -105,16 +106,6 @@ inline void RunMenu(wxFrame* frame, int id)
 {
     wxCommandEvent command(wxEVT_MENU, id);
     frame->GetEventHandler()->ProcessEvent(command);
-}
-
-// A click on the button `id` of `window`, as the button sends it.
-inline void Press(wxWindow* window, int id)
-{
-    wxWindow* button = window->FindWindow(id);
-    ASSERT_NE(button, nullptr);
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
 }
 
 // The identifier of the menu bar's item `label`; a failure when there is none.

@@ -198,7 +198,7 @@ TEST_F(DesktopTest, EscapeClosesThePrintPreviewAndTheHelpUnderWindowManager)
     SKIP_UNLESS_WINDOW_MANAGER();
     appFrame* frame = StartShown();
     ASSERT_NE(frame, nullptr);
-    Press(frame->GetPage(appFrame::PAGE_JOURNAL), wxID_PRINT);
+    ClickButton(frame->GetPage(appFrame::PAGE_JOURNAL), wxID_PRINT);
     wxPreviewFrame* preview = WaitForPreviewFrame();
     ASSERT_NE(preview, nullptr);
     ASSERT_TRUE(WaitUntil([preview] { return preview->IsShownOnScreen(); }));

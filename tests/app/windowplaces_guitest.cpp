@@ -131,7 +131,7 @@ TEST_F(WindowPlacesTest, PrintPreviewShowsAWholePageOverTheMainWindowUnderWindow
             frame->GetNotebook()->SetSelection(index);
             Settle(200);
             GLibLog log(kLogLevelWarning | kLogLevelCritical);
-            Press(frame->GetPage(index), wxID_PRINT);
+            ClickButton(frame->GetPage(index), wxID_PRINT);
             wxPreviewFrame* preview = WaitForPreviewFrame();
             ASSERT_NE(preview, nullptr);
             Settle(kSettleMs);

@@ -3,6 +3,7 @@
 // database and the program's bitmaps copied into the private resources folder.
 #pragma once
 
+#include "tests/support/click_button.h"
 #include "tests/support/jurnal_fixture.h"
 
 #include <functional>
@@ -62,14 +63,4 @@ template <class T> void WhenModal(std::function<void(T*)> drive)
             }
             WhenModal<T>(drive);
         });
-}
-
-// Clicks the button `id` of `dialog` as a user would: its wxEVT_BUTTON runs the dialog's handler.
-inline void ClickButton(wxDialog* dialog, wxWindowID id)
-{
-    wxWindow* button = dialog->FindWindow(id);
-    ASSERT_NE(button, nullptr);
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
 }
