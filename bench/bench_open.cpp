@@ -130,16 +130,19 @@ double SqliteUpdateByKey(int uid)
     sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     const std::string sql = "UPDATE operation SET srcsum = srcsum + 1 WHERE uid = " + std::to_string(uid);
     const double ms = Ms([&] { sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); });
+    const std::string back = "UPDATE operation SET srcsum = srcsum - 1 WHERE uid = " + std::to_string(uid);
+    sqlite3_exec(db, back.c_str(), nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return ms;
 }
 
+// A real change that a second call takes back, so that reruns leave the household as generated.
 void ChangeEarly()
 {
     TOperation* early = FindOperation(10);
     if (!early)
         Fail("FindOperation");
-    early->SRCSUM += 1;
+    early->SRCSUM += early->SRCSUM % 2 == 0 ? 1 : -1;
     if (!UpdateOperation(early))
         Fail("UpdateOperation");
 }
@@ -169,6 +172,7 @@ void FirstPass()
         });
     const double resident = ResidentMb();
     const double change = Ms(ChangeEarly);
+    ChangeEarly(); // back as it was
     std::vector<Row> rows;
     const double sqlite = Ms([&] { SqliteLoad(rows); });
     const double plain = Ms([] { ReadTableBytes(); });
@@ -212,7 +216,7 @@ void Steady(int operations)
     if (!OpenDatabase())
         Fail("OpenDatabase");
     const double first = Ms(ChangeEarly);
-    const double later = Median(21, ChangeEarly);
+    const double later = Median(21, ChangeEarly); // with the first, an even count: back as it was
     const double keyed = SqliteUpdateByKey(10);
     std::printf("%-40s %9.3f ms  (later %.3f ms; SQLite by key %.3f ms)\n", "first change after the open",
                 first, later, keyed);

@@ -10,12 +10,15 @@
 #   alternate: in each, a first start of a day and a normal start for each program, then the empty
 #   toolkit frame twice: as the toolkit starts it (the floor of any start here) and without GTK's
 #   OpenGL probe, as the program starts the toolkit (app/toolkitstart.h), against which the program's
-#   own work shows.
+#   own work shows. Each round also reads the seven table files once (bench_plainread), and every start
+#   is set beside the plain read plus the fair floor: the least a start that loads them could take.
 BIN=$1; DB=$2; RUNS=${3:-5}; OTHER=$4
 WATCH=$(dirname "$(realpath "$BIN")")/bench/bench_mapwatch
 EMPTY=$(dirname "$WATCH")/bench_emptyframe
-[ -x "$WATCH" ] || { echo "build bench_mapwatch first ($WATCH)" >&2; exit 2; }
-[ -x "$EMPTY" ] || { echo "build bench_emptyframe first ($EMPTY)" >&2; exit 2; }
+PLAIN=$(dirname "$WATCH")/bench_plainread
+for tool in "$WATCH" "$EMPTY" "$PLAIN"; do
+    [ -x "$tool" ] || { echo "build $(basename "$tool") first ($tool)" >&2; exit 2; }
+done
 # An application folder for the program of bin folder $2, at $1, on a copy of the database.
 make_app() {
     mkdir -p "$1/resources/config" "$1/resources/backup"
@@ -44,6 +47,8 @@ APPS="this"
 for app in $APPS; do : > "$TMP/$app.first"; : > "$TMP/$app.normal"; done
 : > "$TMP/empty"
 : > "$TMP/empty-nogl"
+: > "$TMP/plain"
+: > "$TMP/floor-read"
 : > "$TMP/load"
 for i in $(seq "$RUNS"); do
     load >> "$TMP/load"
@@ -55,18 +60,26 @@ for i in $(seq "$RUNS"); do
     done
     "$WATCH" -m "$EMPTY" 2>/dev/null >> "$TMP/empty"
     GDK_GL=disable "$WATCH" "$EMPTY" 2>/dev/null >> "$TMP/empty-nogl"
+    "$PLAIN" "$TMP/this/resources/database" >> "$TMP/plain"
 done
+paste -d' ' "$TMP/plain" "$TMP/empty-nogl" | awk '{print $1 + $2}' > "$TMP/floor-read"
 field() { cut -d' ' -f"$2" "$1" | tr '\n' ' '; }
 median() { cut -d' ' -f1 "$1" | sort -n | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
-# "[median] x.xx x the floor (per round: the median of each round's ratio)" for the times of file $1.
-beside_floor() {
-    m=$(median "$1"); f=$(median "$TMP/empty-nogl")
-    r=$(cut -d' ' -f1 "$1" | paste -d' ' - "$TMP/empty-nogl" | awk '{print $1/$2}' | sort -n |
+# "[median] x.xx x NAME (per round: the median of each round's ratio)" for the times of file $1 against
+# the floor times of file $2.
+beside() {
+    m=$(median "$1"); f=$(median "$2")
+    r=$(cut -d' ' -f1 "$1" | paste -d' ' - "$2" | awk '{print $1/$2}' | sort -n |
         awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}')
-    printf '[%s] %.2f x the fair floor (per round %.2f x)' "$m" "$(echo "$m $f" | awk '{print $1/$2}')" "$r"
+    printf '[%s] %.2f x %s (per round %.2f x)' "$m" "$(echo "$m $f" | awk '{print $1/$2}')" "$3" "$r"
+}
+beside_floor() {
+    echo "$(beside "$1" "$TMP/empty-nogl" "the fair floor"); $(beside "$1" "$TMP/floor-read" "read + floor")"
 }
 echo "load average (1 min) before each round: $(tr '\n' ' ' < "$TMP/load")"
 echo "the fair floor, the empty frame under GDK_GL=disable (ms): $(field "$TMP/empty-nogl" 1) [$(median "$TMP/empty-nogl")]"
+echo "the plain read of the seven table files (ms):           $(field "$TMP/plain" 1) [$(median "$TMP/plain")]"
+echo "  read + floor, each round (ms):                        $(field "$TMP/floor-read" 1) [$(median "$TMP/floor-read")]"
 for app in $APPS; do
     name=$BIN; [ $app = other ] && name=$OTHER
     echo "$name"
