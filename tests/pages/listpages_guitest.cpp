@@ -75,8 +75,8 @@ protected:
         m_cash = AddAccount(L"Кошелёк");
         const int food = AddBill(L"Еда & <вкус>", BILL_EXPENSE);
         const int salary = AddBill(L"Зарплата", BILL_INCOME);
-        AddEvent(L"Зарплата", OPER_INCOME, salary, m_cash, 150050, Day(20));
-        AddEvent(L"Обеды <в кафе>", OPER_EXPENSE, m_cash, food, 6000, wxDateTime());
+        AddTestEvent(L"Зарплата", OPER_INCOME, salary, m_cash, 150050, Day(20));
+        AddTestEvent(L"Обеды <в кафе>", OPER_EXPENSE, m_cash, food, 6000, wxDateTime());
         m_ivan = AddBill(L"Иван", BILL_CREDIT | BILL_INCOME | BILL_EXPENSE);
         const int petr = AddBill(L"Пётр", BILL_CREDIT | BILL_INCOME | BILL_EXPENSE);
         AddOperation(OPER_LEND, Day(5), m_cash, m_ivan, 50000, 50000, L"на ремонт & краску");
@@ -91,22 +91,6 @@ protected:
     {
         SetContextMenuShowerForTesting(nullptr);
         TreeDbTest::TearDown();
-    }
-
-    static void AddEvent(const wxString& name, int type, int source, int dest, int64_t summ,
-                         const wxDateTime& next)
-    {
-        TEvent* event = NewEvent();
-        ASSERT_NE(event, nullptr);
-        event->NAME = name;
-        event->TYPE = type;
-        event->SOURCE = source;
-        event->DEST = dest;
-        event->SUMM = summ;
-        event->PERIOD = PERIOD_MONTH;
-        event->MASK[0] = 1;
-        event->NEXT = next;
-        EXPECT_TRUE(UpdateEvent(event));
     }
 
     static void AddUser(const wxString& name)
@@ -265,34 +249,32 @@ protected:
                       << "\" (the whole text in " << actualPath << ")";
     }
 
+    // A page of one report list with a print button, written out and compared.
+    template <class Page> void CompareReportPage(const wxString& name)
+    {
+        ModalScript script;
+        auto* page = MakePage<Page>();
+        wxString out = "status: " + StatusText() + "\n";
+        WriteControls(page, out);
+        WriteRows(page->GetList(), out);
+        WriteMenu(page->GetList(), out);
+        out += EditWithoutSelection(page);
+        out += "preview: " + PreviewTitle(page) + "\nhtml: " + page->BuildPrintHtml() + "\n";
+        Compare(name, out);
+    }
+
     int m_cash = 0;
     int m_ivan = 0;
 };
 
 TEST_F(ListPagesTest, CurrenciesPageAsStored)
 {
-    ModalScript script;
-    auto* page = MakePage<CPageMoney>();
-    wxString out = "status: " + StatusText() + "\n";
-    WriteControls(page, out);
-    WriteRows(page->GetList(), out);
-    WriteMenu(page->GetList(), out);
-    out += EditWithoutSelection(page);
-    out += "preview: " + PreviewTitle(page) + "\nhtml: " + page->BuildPrintHtml() + "\n";
-    Compare("currencies", out);
+    CompareReportPage<CPageMoney>("currencies");
 }
 
 TEST_F(ListPagesTest, EventsPageAsStored)
 {
-    ModalScript script;
-    auto* page = MakePage<CPageEvent>();
-    wxString out = "status: " + StatusText() + "\n";
-    WriteControls(page, out);
-    WriteRows(page->GetList(), out);
-    WriteMenu(page->GetList(), out);
-    out += EditWithoutSelection(page);
-    out += "preview: " + PreviewTitle(page) + "\nhtml: " + page->BuildPrintHtml() + "\n";
-    Compare("events", out);
+    CompareReportPage<CPageEvent>("events");
 }
 
 TEST_F(ListPagesTest, UsersPageAsStored)
