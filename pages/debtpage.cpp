@@ -10,13 +10,12 @@
 #include "dialogs/operdialog.h"
 #include "gui/accessiblenames.h"
 #include "gui/bitmaps.h"
-#include "gui/columnwidths.h"
 #include "gui/contextmenu.h"
 #include "gui/htmlprinting.h"
 #include "gui/listhelpers.h"
-#include "gui/pagetools.h"
 #include "gui/sortcallbacks.h"
 #include "gui/statustext.h"
+#include "pages/listpage.h"
 
 #include <wx/html/htmprint.h>
 #include <wx/listctrl.h>
@@ -42,23 +41,28 @@ const wxWindowID ID_DEBT_MENU_DELETE = wxWindow::NewControlId();
 
 const int kMinPaneSize = 100;
 
-struct Column
-{
-    const wchar_t* title;
-    wxListColumnFormat align;
-    int option;
+wxString WidestAmount(const wxWindow*);
+wxString WidestDate(const wxWindow*);
+wxString WidestKind(const wxWindow* list);
+
+const ListColumn kClientColumns[] = {
+    {wxTRANSLATE(L"Клиент"), wxLIST_FORMAT_LEFT, OPT_PAGE_DEBT_COLUMN_CLIENT, ListColumn::kStoredWidth,
+     nullptr},
+    {wxTRANSLATE(L"Нам должны"), wxLIST_FORMAT_RIGHT, OPT_PAGE_DEBT_COLUMN_DEBET, ListColumn::kStoredWidth,
+     WidestAmount},
+    {wxTRANSLATE(L"Мы должны"), wxLIST_FORMAT_RIGHT, OPT_PAGE_DEBT_COLUMN_CREDIT, ListColumn::kStoredWidth,
+     WidestAmount},
 };
-const Column kClientColumns[] = {
-    {wxTRANSLATE(L"Клиент"), wxLIST_FORMAT_LEFT, OPT_PAGE_DEBT_COLUMN_CLIENT},
-    {wxTRANSLATE(L"Нам должны"), wxLIST_FORMAT_RIGHT, OPT_PAGE_DEBT_COLUMN_DEBET},
-    {wxTRANSLATE(L"Мы должны"), wxLIST_FORMAT_RIGHT, OPT_PAGE_DEBT_COLUMN_CREDIT},
-};
-const Column kOperationColumns[] = {
-    {wxTRANSLATE(L"№ п/п"), wxLIST_FORMAT_RIGHT, OPT_PAGE_DEBT_COLUMN_NUM},
-    {wxTRANSLATE(L"Дата"), wxLIST_FORMAT_RIGHT, OPT_PAGE_DEBT_COLUMN_DATE},
-    {wxTRANSLATE(L"Операция"), wxLIST_FORMAT_LEFT, OPT_PAGE_DEBT_COLUMN_OPER},
-    {wxTRANSLATE(L"Сумма"), wxLIST_FORMAT_RIGHT, OPT_PAGE_DEBT_COLUMN_VALUE},
-    {wxTRANSLATE(L"Примечания"), wxLIST_FORMAT_LEFT, OPT_PAGE_DEBT_COLUMN_REMARK},
+const ListColumn kOperationColumns[] = {
+    {wxTRANSLATE(L"№ п/п"), wxLIST_FORMAT_RIGHT, OPT_PAGE_DEBT_COLUMN_NUM, ListColumn::kStoredWidth, nullptr},
+    {wxTRANSLATE(L"Дата"), wxLIST_FORMAT_RIGHT, OPT_PAGE_DEBT_COLUMN_DATE, ListColumn::kStoredWidth,
+     WidestDate},
+    {wxTRANSLATE(L"Операция"), wxLIST_FORMAT_LEFT, OPT_PAGE_DEBT_COLUMN_OPER, ListColumn::kStoredWidth,
+     WidestKind},
+    {wxTRANSLATE(L"Сумма"), wxLIST_FORMAT_RIGHT, OPT_PAGE_DEBT_COLUMN_VALUE, ListColumn::kStoredWidth,
+     WidestAmount},
+    {wxTRANSLATE(L"Примечания"), wxLIST_FORMAT_LEFT, OPT_PAGE_DEBT_COLUMN_REMARK, ListColumn::kStoredWidth,
+     nullptr},
 };
 
 // The debt kinds: their menu item, name, and whether the client is the destination.
@@ -96,16 +100,19 @@ const Kind* KindOfMenu(wxWindowID id)
     return nullptr;
 }
 
-// The widest text a column's cells hold, as wide as a large amount or the longest kind name.
-wxString WidestCell(const wxWindow* list, int option)
+// The widest texts the cells hold: a large amount, a date, the longest kind name.
+wxString WidestAmount(const wxWindow*)
 {
-    if (option == OPT_PAGE_DEBT_COLUMN_DEBET || option == OPT_PAGE_DEBT_COLUMN_CREDIT ||
-        option == OPT_PAGE_DEBT_COLUMN_VALUE)
-        return FormatMoney(-999999999, wxString());
-    if (option == OPT_PAGE_DEBT_COLUMN_DATE)
-        return "00.00.0000";
-    if (option != OPT_PAGE_DEBT_COLUMN_OPER)
-        return wxString();
+    return FormatMoney(-999999999, wxString());
+}
+
+wxString WidestDate(const wxWindow*)
+{
+    return "00.00.0000";
+}
+
+wxString WidestKind(const wxWindow* list)
+{
     wxString widest;
     for (const Kind& kind : kKinds)
     {
@@ -166,7 +173,7 @@ CPageDebt::CPageDebt(wxWindow* parent, wxWindowID id) : CPage(parent, id)
     Bind(wxEVT_MENU, &CPageDebt::OnDelete, this, ID_DEBT_MENU_DELETE);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    BuildToolRow(sizer);
+    sizer->Add(MakeListToolRow(this, true), 0, wxEXPAND | wxALL, 4);
     BuildLists();
     sizer->Add(m_splitter, 1, wxEXPAND | wxALL, 3);
     SetSizer(sizer);
@@ -180,16 +187,6 @@ CPageDebt::~CPageDebt()
     delete m_addMenu;
 }
 
-void CPageDebt::BuildToolRow(wxSizer* sizer)
-{
-    sizer->Add(MakeToolRow(this, {{wxID_NEW, "tool_add", _(L"Добавить")},
-                                  {wxID_EDIT, "tool_edit", _(L"Изменить")},
-                                  {wxID_DELETE, "tool_delete", _(L"Удалить")},
-                                  {wxID_ANY, nullptr, wxString()},
-                                  {wxID_PRINT, "tool_print", _(L"Печать")}}),
-               0, wxEXPAND | wxALL, 4);
-}
-
 void CPageDebt::BuildLists()
 {
     m_splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
@@ -197,14 +194,10 @@ void CPageDebt::BuildLists()
     const long style = wxLC_REPORT | wxLC_SINGLE_SEL;
     m_clients = new wxListCtrl(m_splitter, ID_DEBT_CLIENTS, wxDefaultPosition, wxDefaultSize, style,
                                wxDefaultValidator, "listCtrl");
-    for (const Column& column : kClientColumns)
-        m_clients->AppendColumn(wxGetTranslation(column.title), column.align,
-                                COptions::GetInt(column.option));
+    AppendListColumns(m_clients, ColumnsOf(kClientColumns));
     m_operations = new wxListCtrl(m_splitter, ID_DEBT_OPERATIONS, wxDefaultPosition, wxDefaultSize, style,
                                   wxDefaultValidator, "listCtrl");
-    for (const Column& column : kOperationColumns)
-        m_operations->AppendColumn(wxGetTranslation(column.title), column.align,
-                                   COptions::GetInt(column.option));
+    AppendListColumns(m_operations, ColumnsOf(kOperationColumns));
     NameList(m_clients, _(L"Долги"));
     NameList(m_operations, _(L"Операции с клиентом"));
     m_splitter->SplitVertically(m_clients, m_operations, 0);
@@ -275,12 +268,8 @@ void CPageDebt::ReleaseData()
 
 bool CPageDebt::LoadLayout()
 {
-    for (int i = 0; i < static_cast<int>(WXSIZEOF(kClientColumns)); ++i)
-        LoadColumnWidth(m_clients, i, kClientColumns[i].option,
-                        WidestCell(m_clients, kClientColumns[i].option));
-    for (int i = 0; i < static_cast<int>(WXSIZEOF(kOperationColumns)); ++i)
-        LoadColumnWidth(m_operations, i, kOperationColumns[i].option,
-                        WidestCell(m_operations, kOperationColumns[i].option));
+    LoadListColumns(m_clients, ColumnsOf(kClientColumns));
+    LoadListColumns(m_operations, ColumnsOf(kOperationColumns));
     m_paneWidth = COptions::GetInt(OPT_PAGE_DEBT_PANEL_WIDTH);
     m_splitter->SetMinimumPaneSize(m_paneWidth);
     m_splitter->SetSashPosition(m_paneWidth, true);
@@ -291,12 +280,8 @@ bool CPageDebt::LoadLayout()
 
 bool CPageDebt::SaveLayout()
 {
-    for (int i = 0; i < static_cast<int>(WXSIZEOF(kClientColumns)); ++i)
-        SaveColumnWidth(m_clients, i, kClientColumns[i].option,
-                        WidestCell(m_clients, kClientColumns[i].option));
-    for (int i = 0; i < static_cast<int>(WXSIZEOF(kOperationColumns)); ++i)
-        SaveColumnWidth(m_operations, i, kOperationColumns[i].option,
-                        WidestCell(m_operations, kOperationColumns[i].option));
+    SaveListColumns(m_clients, ColumnsOf(kClientColumns));
+    SaveListColumns(m_operations, ColumnsOf(kOperationColumns));
     COptions::SetInt(OPT_PAGE_DEBT_PANEL_WIDTH, PaneWidthToKeep());
     return true;
 }
@@ -462,11 +447,8 @@ void CPageDebt::OnContextMenu(wxContextMenuEvent& event)
 
 wxString CPageDebt::BuildPrintHtml() const
 {
-    wxString html =
-        "<html><head></head><body><h2 align='center'>" + EscapeHtml(_(L"Должники и кредиторы")) + "</h2>";
     const int client = SelectedClient();
-    html += client != 0 ? StatementHtml(client) : ClientsHtml();
-    return html + "</body></html>";
+    return PrintDocument(_(L"Должники и кредиторы"), client != 0 ? StatementHtml(client) : ClientsHtml());
 }
 
 wxString CPageDebt::StatementHtml(int client) const

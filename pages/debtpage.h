@@ -15,7 +15,6 @@ class wxHtmlEasyPrinting;
 class wxListCtrl;
 class wxListEvent;
 class wxMenu;
-class wxSizer;
 class wxSplitterWindow;
 
 class CPageDebt : public CPage
@@ -38,7 +37,6 @@ public:
     wxString BuildPrintHtml() const;
 
 private:
-    void BuildToolRow(wxSizer* sizer);
     void BuildLists();
     void BuildMenus();
     void FillOperations();

@@ -6,40 +6,34 @@
 #include "dbengine/database.h"
 #include "dbengine/eventschedule.h"
 #include "dialogs/eventdialog.h"
-#include "gui/accessiblenames.h"
-#include "gui/columnwidths.h"
-#include "gui/contextmenu.h"
-#include "gui/htmlprinting.h"
-#include "gui/pagetools.h"
 #include "gui/statustext.h"
 
-#include <wx/html/htmprint.h>
 #include <wx/listctrl.h>
-#include <wx/menu.h>
 #include <wx/msgdlg.h>
-#include <wx/sizer.h>
 
 #include <algorithm>
 
 namespace
 {
-const wxWindowID ID_LIST = wxWindow::NewControlId();
-const wxWindowID ID_MENU_ADD = wxWindow::NewControlId();
-const wxWindowID ID_MENU_EDIT = wxWindow::NewControlId();
-const wxWindowID ID_MENU_DELETE = wxWindow::NewControlId();
-
-struct Column
-{
-    const wchar_t* title;
-    wxListColumnFormat align;
-    int option;
-};
-const Column kColumns[] = {
-    {wxTRANSLATE(L"Событие"), wxLIST_FORMAT_LEFT, OPT_PAGE_EVENT_COLUMN_NAME},
-    {wxTRANSLATE(L"Сумма"), wxLIST_FORMAT_RIGHT, OPT_PAGE_EVENT_COLUMN_VALUE},
-    {wxTRANSLATE(L"Следующее"), wxLIST_FORMAT_RIGHT, OPT_PAGE_EVENT_COLUMN_DATE},
+const ListColumn kColumns[] = {
+    {wxTRANSLATE(L"Событие"), wxLIST_FORMAT_LEFT, OPT_PAGE_EVENT_COLUMN_NAME, wxLIST_AUTOSIZE, nullptr},
+    {wxTRANSLATE(L"Сумма"), wxLIST_FORMAT_RIGHT, OPT_PAGE_EVENT_COLUMN_VALUE, wxLIST_AUTOSIZE, nullptr},
+    {wxTRANSLATE(L"Следующее"), wxLIST_FORMAT_RIGHT, OPT_PAGE_EVENT_COLUMN_DATE, wxLIST_AUTOSIZE, nullptr},
 };
 const int kColumnCount = static_cast<int>(WXSIZEOF(kColumns));
+
+const ListPageSetup kSetup = {
+    wxTRANSLATE(L"Планирование"),
+    "ID_LISTCTRL",
+    wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_VIRTUAL,
+    wxSize(300, 200),
+    ColumnsOf(kColumns),
+    {wxTRANSLATE(L"Добавить новое событие"), wxTRANSLATE(L"Редактировать параметры события"),
+     wxTRANSLATE(L"Удалить выбранное событие")},
+    true,
+    wxTRANSLATE(L"Запланированные события"),
+    true,
+};
 
 // FormatDay(event.NEXT), without the cost of a strftime per row.
 wxString NextText(const TEvent& event)
@@ -50,69 +44,9 @@ wxString NextText(const TEvent& event)
     return wxString::Format("%02d.%02d.%04d", tm.mday, tm.mon + 1, tm.year);
 }
 
-// The report list in virtual mode: its cells come from the page.
-class CEventListCtrl : public wxListCtrl
-{
-public:
-    explicit CEventListCtrl(CPageEvent* page)
-        : wxListCtrl(page, ID_LIST, wxDefaultPosition, wxSize(300, 200),
-                     wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_VIRTUAL, wxDefaultValidator, "ID_LISTCTRL"),
-          m_page(page)
-    {
-    }
-
-protected:
-    wxString OnGetItemText(long item, long column) const override
-    {
-        return m_page->GetCellText(item, column);
-    }
-
-private:
-    CPageEvent* m_page;
-};
 } // namespace
 
-// clang-format off
-wxBEGIN_EVENT_TABLE(CPageEvent, CPage)
-    EVT_BUTTON(wxID_NEW, CPageEvent::OnAdd)
-    EVT_BUTTON(wxID_EDIT, CPageEvent::OnEdit)
-    EVT_BUTTON(wxID_DELETE, CPageEvent::OnDelete)
-    EVT_BUTTON(wxID_PRINT, CPageEvent::OnPrint)
-    EVT_MENU(ID_MENU_ADD, CPageEvent::OnAdd)
-    EVT_MENU(ID_MENU_EDIT, CPageEvent::OnEdit)
-    EVT_MENU(ID_MENU_DELETE, CPageEvent::OnDelete)
-    EVT_CONTEXT_MENU(CPageEvent::OnContextMenu)
-    EVT_LIST_KEY_DOWN(ID_LIST, CPageEvent::OnListKeyDown)
-    EVT_LIST_ITEM_ACTIVATED(ID_LIST, CPageEvent::OnItemActivated)
-wxEND_EVENT_TABLE()
-// clang-format on
-
-CPageEvent::CPageEvent(wxWindow* parent, wxWindowID id) : CPage(parent, id)
-{
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(MakeToolRow(this, {{wxID_NEW, "tool_add", _(L"Добавить")},
-                                  {wxID_EDIT, "tool_edit", _(L"Изменить")},
-                                  {wxID_DELETE, "tool_delete", _(L"Удалить")},
-                                  {wxID_ANY, nullptr, wxString()},
-                                  {wxID_PRINT, "tool_print", _(L"Печать")}}),
-               0, wxEXPAND | wxALL, 4);
-    m_list = new CEventListCtrl(this);
-    for (const Column& column : kColumns)
-        m_list->AppendColumn(wxGetTranslation(column.title), column.align);
-    NameList(m_list, _(L"Планирование"));
-    sizer->Add(m_list, 1, wxEXPAND | wxTOP, 3);
-    SetSizer(sizer);
-
-    m_menu = new wxMenu;
-    m_menu->Append(ID_MENU_ADD, _(L"Добавить"), _(L"Добавить новое событие"));
-    m_menu->Append(ID_MENU_EDIT, _(L"Изменить"), _(L"Редактировать параметры события"));
-    m_menu->Append(ID_MENU_DELETE, _(L"Удалить"), _(L"Удалить выбранное событие"));
-}
-
-CPageEvent::~CPageEvent()
-{
-    delete m_menu;
-}
+CPageEvent::CPageEvent(wxWindow* parent, wxWindowID id) : CListPage(parent, id, kSetup) {}
 
 void CPageEvent::RefreshData()
 {
@@ -125,11 +59,11 @@ void CPageEvent::RefreshData()
             rows.push_back(event->UID);
     }
     m_rows.swap(rows);
-    const long selected = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    const long selected = GetList()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     if (selected >= 0)
-        m_list->SetItemState(selected, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    m_list->SetItemCount(static_cast<long>(m_rows.size()));
-    m_list->Refresh();
+        GetList()->SetItemState(selected, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    GetList()->SetItemCount(static_cast<long>(m_rows.size()));
+    GetList()->Refresh();
     ShowTotals();
 }
 
@@ -155,8 +89,8 @@ wxString CPageEvent::GetCellText(long row, long column) const
 void CPageEvent::ReleaseData()
 {
     m_rows.clear();
-    m_list->SetItemCount(0);
-    m_list->Refresh();
+    GetList()->SetItemCount(0);
+    GetList()->Refresh();
 }
 
 void CPageEvent::ShowTotals()
@@ -164,35 +98,15 @@ void CPageEvent::ShowTotals()
     ShowStatusText(this, wxString::Format(_(L"Всего событий: %i"), static_cast<int>(m_rows.size())));
 }
 
-bool CPageEvent::LoadLayout()
+int CPageEvent::RowUid(long row) const
 {
-    for (int i = 0; i < kColumnCount; ++i)
-        LoadColumnWidth(m_list, i, kColumns[i].option);
-    return true;
-}
-
-bool CPageEvent::SaveLayout()
-{
-    for (int i = 0; i < kColumnCount; ++i)
-        SaveColumnWidth(m_list, i, kColumns[i].option);
-    return true;
-}
-
-int CPageEvent::SelectedUid() const
-{
-    const long row = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     return row < 0 || row >= static_cast<long>(m_rows.size()) ? -1 : m_rows[row];
 }
 
-void CPageEvent::SelectUid(int uid)
+long CPageEvent::RowOfUid(int uid) const
 {
     const auto found = std::find(m_rows.begin(), m_rows.end(), uid);
-    if (found == m_rows.end())
-        return;
-    const long row = static_cast<long>(found - m_rows.begin());
-    m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    m_list->EnsureVisible(row);
+    return found == m_rows.end() ? -1 : static_cast<long>(found - m_rows.begin());
 }
 
 bool CPageEvent::RunEditor(TEvent* event)
@@ -203,7 +117,7 @@ bool CPageEvent::RunEditor(TEvent* event)
     return stored;
 }
 
-void CPageEvent::OnAdd(wxCommandEvent&)
+void CPageEvent::AddRecord()
 {
     const int before = GetEventCount();
     if (!RunEditor(nullptr))
@@ -216,7 +130,7 @@ void CPageEvent::OnAdd(wxCommandEvent&)
         SelectUid(GetEvent(GetEventCount() - 1)->UID);
 }
 
-void CPageEvent::OnEdit(wxCommandEvent&)
+void CPageEvent::EditSelected()
 {
     const int uid = SelectedUid();
     TEvent* event = uid < 0 ? nullptr : FindEvent(uid);
@@ -231,7 +145,7 @@ void CPageEvent::OnEdit(wxCommandEvent&)
     SelectUid(uid);
 }
 
-void CPageEvent::OnDelete(wxCommandEvent&)
+void CPageEvent::DeleteSelected()
 {
     const int uid = SelectedUid();
     TEvent* event = uid < 0 ? nullptr : FindEvent(uid);
@@ -251,30 +165,10 @@ void CPageEvent::OnDelete(wxCommandEvent&)
     RefreshData();
 }
 
-void CPageEvent::OnListKeyDown(wxListEvent& event)
-{
-    if (event.GetKeyCode() == WXK_INSERT)
-        OnAdd(event);
-    else if (event.GetKeyCode() == WXK_DELETE)
-        OnDelete(event);
-    event.Skip();
-}
-
-void CPageEvent::OnItemActivated(wxListEvent& event)
-{
-    OnEdit(event);
-}
-
-void CPageEvent::OnContextMenu(wxContextMenuEvent& event)
-{
-    ShowContextMenu(this, m_menu, m_list, event.GetPosition());
-}
-
 wxString CPageEvent::BuildPrintHtml() const
 {
-    wxString html = "<html><head></head><body><h2 align='center'>" +
-                    EscapeHtml(_(L"Запланированные события")) + "</h2><table width='100%' border='0'><tr>";
-    for (const Column& column : kColumns)
+    wxString html = "<table width='100%' border='0'><tr>";
+    for (const ListColumn& column : kColumns)
         html +=
             wxString(column.align == wxLIST_FORMAT_LEFT ? "<th align='left'><u>" : "<th align='right'><u>") +
             EscapeHtml(wxGetTranslation(column.title)) + "</u></th>";
@@ -287,15 +181,5 @@ wxString CPageEvent::BuildPrintHtml() const
                     EscapeHtml(GetCellText(row, col)) + "</td>";
         html += "</tr>";
     }
-    html += "</table></body></html>";
-    return html;
-}
-
-void CPageEvent::OnPrint(wxCommandEvent&)
-{
-    wxHtmlEasyPrinting* printing = GetPrintingFor(this, m_ownPrinting);
-    if (!printing)
-        return;
-    printing->SetHeader(_(L"Запланированные события"), wxPAGE_ALL);
-    PreviewPaged(*printing, BuildPrintHtml());
+    return PrintDocument(_(L"Запланированные события"), html + "</table>");
 }

@@ -5,54 +5,35 @@
 // their texts from the records; records are looked up again for every action.
 #pragma once
 
-#include "pages/page.h"
+#include "pages/listpage.h"
 
-#include <memory>
 #include <vector>
 
-class wxHtmlEasyPrinting;
-class wxListCtrl;
-class wxListEvent;
-class wxMenu;
 struct TEvent;
 
-class CPageEvent : public CPage
+class CPageEvent : public CListPage
 {
 public:
     // REQUIRES: the database is open (the list is filled by RefreshData).
     CPageEvent(wxWindow* parent, wxWindowID id);
-    ~CPageEvent() override;
 
     void RefreshData() override;
     void ReleaseData() override;
-    bool LoadLayout() override;
-    bool SaveLayout() override;
 
-    wxListCtrl* GetList() const { return m_list; }
     // The text of a cell as the list shows it; empty out of range.
-    wxString GetCellText(long row, long column) const;
+    wxString GetCellText(long row, long column) const override;
     // The document the print button previews: the rows as the list shows them.
-    wxString BuildPrintHtml() const;
+    wxString BuildPrintHtml() const override;
 
 private:
+    void AddRecord() override;
+    void EditSelected() override;
+    void DeleteSelected() override;
+    int RowUid(long row) const override;
+    long RowOfUid(int uid) const override;
     void ShowTotals();
-    int SelectedUid() const; // -1 when no row is selected
-    void SelectUid(int uid);
     // Runs the editor on `event` (null: a new one); true when it stored.
     bool RunEditor(TEvent* event);
 
-    void OnAdd(wxCommandEvent& event);
-    void OnEdit(wxCommandEvent& event);
-    void OnDelete(wxCommandEvent& event);
-    void OnPrint(wxCommandEvent& event);
-    void OnContextMenu(wxContextMenuEvent& event);
-    void OnListKeyDown(wxListEvent& event);
-    void OnItemActivated(wxListEvent& event);
-
-    wxListCtrl* m_list = nullptr;
-    std::vector<int> m_rows;                           // event UIDs
-    wxMenu* m_menu = nullptr;                          // owned
-    std::unique_ptr<wxHtmlEasyPrinting> m_ownPrinting; // only when the application has none
-
-    wxDECLARE_EVENT_TABLE();
+    std::vector<int> m_rows; // event UIDs
 };

@@ -5,14 +5,11 @@
 // The page keeps no layout in the settings and sets no status bar text.
 #pragma once
 
-#include "pages/page.h"
+#include "pages/listpage.h"
 
 class wxImageList;
-class wxListCtrl;
-class wxListEvent;
-class wxMenu;
 
-class CPageFamily : public CPage
+class CPageFamily : public CListPage
 {
 public:
     // REQUIRES: the database is open when RefreshData or a handler runs.
@@ -23,20 +20,14 @@ public:
     void RefreshData() override;
 
 private:
-    void OnAdd(wxCommandEvent& event);
-    void OnEdit(wxCommandEvent& event);
-    void OnActivated(wxListEvent& event);
-    void OnDelete(wxCommandEvent& event);
-    void OnContextMenu(wxContextMenuEvent& event);
+    void AddRecord() override;
+    void EditSelected() override;
+    void DeleteSelected() override;
 
-    // The row whose item data is `uid`, or -1.
-    long FindRow(int uid) const;
     // The selected row's user, or null.
     struct TUser* SelectedUser() const;
 
-    wxListCtrl* m_list = nullptr;
     wxImageList* m_images = nullptr; // owned by the page
-    wxMenu* m_menu = nullptr;        // owned by the page
 };
 
 using CPageUsers = CPageFamily;

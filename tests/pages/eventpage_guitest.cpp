@@ -5,6 +5,7 @@
 #include "core/options.h"
 #include "dialogs/eventdialog.h"
 #include "gui/listhelpers.h"
+#include "tests/support/facade_records.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/print_preview.h"
 #include "tests/support/tree_fixture.h"
@@ -46,18 +47,8 @@ protected:
     static int AddEvent(const wxString& name, int type, int source, int dest, int64_t summ,
                         const wxDateTime& next)
     {
-        TEvent* event = NewEvent();
-        EXPECT_NE(event, nullptr);
-        event->NAME = name;
-        event->TYPE = type;
-        event->SOURCE = source;
-        event->DEST = dest;
-        event->SUMM = summ;
-        event->PERIOD = PERIOD_MONTH;
-        event->MASK[0] = 1;
-        event->NEXT = next;
-        EXPECT_TRUE(UpdateEvent(event));
-        return event->UID;
+        const TEvent* event = AddTestEvent(name, type, source, dest, summ, next);
+        return event ? event->UID : -1;
     }
 
     wxString Cell(int row, int column) { return GetListItemText(Page()->GetList(), row, column); }

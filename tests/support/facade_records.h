@@ -64,6 +64,26 @@ inline TOperation* AddTestOperation(int type, const wxDateTime& date, int source
     return op;
 }
 
+// A monthly event (on the 1st) due on `next` (invalid: finished), stored through the facade.
+inline TEvent* AddTestEvent(const wxString& name, int type, int source, int dest, int64_t summ,
+                            const wxDateTime& next)
+{
+    TEvent* event = NewEvent();
+    EXPECT_NE(event, nullptr);
+    if (event == nullptr)
+        return nullptr;
+    event->NAME = name;
+    event->TYPE = type;
+    event->SOURCE = source;
+    event->DEST = dest;
+    event->SUMM = summ;
+    event->PERIOD = PERIOD_MONTH;
+    event->MASK[0] = 1;
+    event->NEXT = next;
+    EXPECT_TRUE(UpdateEvent(event));
+    return event;
+}
+
 // Renumbers the row of `uid` in the database's table file `file` behind the table's back, so that the
 // next write or delete of that record finds no row and fails while every other record still writes.
 inline void HideRowFromFile(const wxString& file, int uid)
