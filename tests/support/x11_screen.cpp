@@ -7,6 +7,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace x11
 {
@@ -108,6 +109,14 @@ BottomPanel::BottomPanel(int height)
     const long strut[12] = {0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, width - 1};
     XChangeProperty(display, m_window, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+    // where it was put: the window manager would place it as it places a window
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = 0;
+    hints.y = m_top;
+    hints.width = width;
+    hints.height = height;
+    XSetWMNormalHints(display, m_window, &hints);
     XMapWindow(display, m_window);
     XSync(display, False);
 }
