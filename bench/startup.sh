@@ -25,17 +25,19 @@ make_app() {
     cp "$2/bellwig" "$1/"
     for d in bitmaps help locale; do ln -s "$(realpath "$2/resources/$d")" "$1/resources/$d"; done
     cp -r "$DB" "$1/resources/database"
+    sync # the copy on the disk before any start is timed
     printf '[Application]\nLanguage=ru_RU\nAutoUpdate=0\nLastUpdate=%s\n' "$(date +%F)" > "$1/resources/config/config"
 }
 # Puts today's archive in place: the first time by letting the program write it behind its window
 # (until it has its name), later from the copy kept then.
 prime() {
-    if [ -f "$1.zip" ]; then cp "$1.zip" "$1/resources/backup/$(date +%F).zip"; return; fi
+    if [ -f "$1.zip" ]; then cp "$1.zip" "$1/resources/backup/$(date +%F).zip"; sync; return; fi
     "$1/bellwig" >/dev/null 2>&1 &
     pid=$!
     for t in $(seq 3000); do ls "$1"/resources/backup/*.zip >/dev/null 2>&1 && break; sleep 0.1; done
     kill $pid; wait $pid 2>/dev/null
     cp "$1"/resources/backup/*.zip "$1.zip"
+    sync
 }
 load() { cut -d' ' -f1 /proc/loadavg; }
 echo "command: $0 $*"

@@ -1,7 +1,8 @@
-// Memory for the blocks a table's records are read into.
+// Memory for the blocks a table's records are read into, and for the large arrays a load fills.
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace dstable
 {
@@ -24,5 +25,20 @@ private:
     unsigned char* m_Data = nullptr;
     size_t m_Capacity = 0;
 };
+
+// Asks the system to back the whole pages of [data, data + bytes) with huge pages where it can: a load
+// that fills hundreds of megabytes then takes a page fault per 2 MiB instead of per 4 KiB. Harmless
+// where the system has none or declines.
+void AdviseHugePages(const void* data, size_t bytes);
+
+// `count` value-initialised elements in fresh memory so advised, for an array a load fills at once.
+template <class T> std::vector<T> MakeLoadArray(size_t count)
+{
+    std::vector<T> array;
+    array.reserve(count);
+    AdviseHugePages(array.data(), count * sizeof(T));
+    array.resize(count);
+    return array;
+}
 
 } // namespace dstable

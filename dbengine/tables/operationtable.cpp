@@ -190,7 +190,7 @@ void COperationTable::OnRecordsCleared()
     m_Shown.clear();
     m_Pending.clear();
     // One entry per record of the file, each filled by the slice that reads its record.
-    std::vector<TDated>(size_t(std::max(0, m_Table.GetRecordCount()))).swap(m_ByDate);
+    m_ByDate = dstable::MakeLoadArray<TDated>(size_t(std::max(0, m_Table.GetRecordCount())));
     m_DateOrderBuilt = false;
     if (m_Listener)
         m_Listener->JournalLoaded();
@@ -204,7 +204,7 @@ const char* COperationTable::TLoadSlice::KeepComment(const char* bytes, size_t l
         return nullptr;
     if (blocks.empty() || kCommentBlockBytes - used < length)
     {
-        blocks.push_back(std::make_unique<char[]>(std::max(kCommentBlockBytes, length)));
+        blocks.emplace_back(new char[std::max(kCommentBlockBytes, length)]); // not zeroed: copied over
         used = 0;
     }
     char* kept = blocks.back().get() + used;

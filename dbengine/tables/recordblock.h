@@ -6,6 +6,8 @@
 // outlive every TRecordPtr made from it (a table declares the block before its array).
 #pragma once
 
+#include "dbengine/dstable/dstable_pageblock.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <memory>
@@ -52,6 +54,7 @@ public:
             return;
         m_Data = std::allocator<Record>().allocate(capacity);
         m_Capacity = capacity;
+        dstable::AdviseHugePages(m_Data, capacity * sizeof(Record));
     }
     // A default record at place `index` (below the capacity) of a block filled out of order, as
     // several threads fill one: each place is made once, and Fill(count) follows before any Make.

@@ -463,8 +463,8 @@ bool CTableBase<Derived, Record, Order>::ReadSliced(size_t count)
     using Slice = typename Derived::TLoadSlice;
     const int slices = dstable::SliceCount(int(count), Derived::kMinSliceRecords);
     std::vector<Slice> parts(static_cast<size_t>(slices));
-    std::vector<int32_t> keys(count);
-    m_Items.resize(count);
+    std::vector<int32_t> keys = dstable::MakeLoadArray<int32_t>(count);
+    m_Items = dstable::MakeLoadArray<TRecordPtr<Record>>(count);
     std::atomic<bool> ok{true};
     dstable::RunTasks(slices,
                       [&](int slice)
