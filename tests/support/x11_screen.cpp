@@ -11,10 +11,7 @@
 
 namespace x11
 {
-namespace
-{
-// The X window of a realized GTK window, asked of GDK (loaded with the toolkit).
-Window XidOf(const wxTopLevelWindow* window)
+unsigned long XidOf(const wxTopLevelWindow* window)
 {
     using GetWindow = void* (*)(void*);
     using GetXid = unsigned long (*)(void*);
@@ -25,6 +22,9 @@ Window XidOf(const wxTopLevelWindow* window)
     void* gdkWindow = getWindow(window->GetHandle());
     return gdkWindow ? getXid(gdkWindow) : 0;
 }
+
+namespace
+{
 
 // A display connection closed with its scope.
 struct Connection

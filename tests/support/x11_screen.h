@@ -9,6 +9,9 @@ class wxTopLevelWindow;
 
 namespace x11
 {
+// The X window of a realized GTK window, asked of GDK (loaded with the toolkit); 0 when there is none.
+unsigned long XidOf(const wxTopLevelWindow* window);
+
 // The root window's _NET_WORKAREA for the first desktop; empty when the window manager sets none.
 wxRect WorkArea();
 // The window manager's frame around `window` (title bar and borders included); empty when not mapped.
