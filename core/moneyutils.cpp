@@ -149,6 +149,11 @@ wxString FormatMoney(int64_t amount, const wxString& format)
     return text;
 }
 
+wxString WidestMoneyText()
+{
+    return FormatMoney(-999999999, wxString());
+}
+
 bool FitsMoney(double units)
 {
     return std::isfinite(units) && std::fabs(units) * 100 + 0.5 < kAmountLimit;

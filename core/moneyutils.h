@@ -30,6 +30,8 @@ double StrToDouble(wxString text);
 // and 0). Any other text of the format is copied as it stands. An empty format means the base
 // currency's format, and "#.##" when that is empty or not known.
 wxString FormatMoney(int64_t amount, const wxString& format);
+// A large negative amount in the base currency's format: as wide as the amounts a list's cells show.
+wxString WidestMoneyText();
 
 // True when `units` (an amount in whole currency units, computed in floating point) is finite and
 // its amount in hundredths fits an int64.

@@ -1,5 +1,6 @@
 #include "gui/htmlprinting.h"
 
+#include "core/htmltext.h"
 #include "gui/htmlpaging.h"
 #include "gui/screenfit.h"
 
@@ -24,6 +25,12 @@ wxWindow* PreviewOwner(wxWindow* parent)
 } // namespace
 
 CHtmlPrinting::CHtmlPrinting(const wxString& name, wxWindow* parent) : wxHtmlEasyPrinting(name, parent) {}
+
+wxString PrintDocument(const wxString& title, const wxString& body)
+{
+    return "<html><head></head><body><h2 align='center'>" + EscapeHtml(title) + "</h2>" + body +
+           "</body></html>";
+}
 
 bool PreviewPaged(wxHtmlEasyPrinting& printing, const wxString& html)
 {

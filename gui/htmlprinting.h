@@ -19,6 +19,9 @@ protected:
     bool DoPreview(wxHtmlPrintout* printout1, wxHtmlPrintout* printout2) override;
 };
 
+// A whole printed document: `title` as its centred heading over `body` (HTML, escaped by the caller).
+wxString PrintDocument(const wxString& title, const wxString& body);
+
 // Opens the print preview of `html` (a whole document) in `printing`, its body paged by the search of
 // gui/htmlpaging.h. True when the preview opened.
 bool PreviewPaged(wxHtmlEasyPrinting& printing, const wxString& html);

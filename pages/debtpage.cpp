@@ -103,7 +103,7 @@ const Kind* KindOfMenu(wxWindowID id)
 // The widest texts the cells hold: a large amount, a date, the longest kind name.
 wxString WidestAmount(const wxWindow*)
 {
-    return FormatMoney(-999999999, wxString());
+    return WidestMoneyText();
 }
 
 wxString WidestDate(const wxWindow*)

@@ -6,6 +6,7 @@
 #include "dbengine/database.h"
 #include "dbengine/eventschedule.h"
 #include "dialogs/eventdialog.h"
+#include "gui/htmlprinting.h"
 #include "gui/statustext.h"
 
 #include <wx/listctrl.h>

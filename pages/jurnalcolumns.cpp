@@ -10,15 +10,10 @@
 
 namespace
 {
-// As wide as any date and any large amount the cells show.
+// As wide as any date the cells show.
 wxString WidestDate()
 {
     return FormatDay(wxDateTime(28, wxDateTime::Dec, 2000));
-}
-
-wxString WidestAmount()
-{
-    return FormatMoney(-999999999, wxString());
 }
 } // namespace
 
@@ -26,7 +21,7 @@ const JurnalColumn kJurnalColumns[] = {
     {wxTRANSLATE(L"№ п/п"), wxLIST_FORMAT_RIGHT, false, OPT_PAGE_JURNAL_COLUMN_NUM, nullptr},
     {wxTRANSLATE(L"Дата"), wxLIST_FORMAT_RIGHT, false, OPT_PAGE_JURNAL_COLUMN_DATE, WidestDate},
     {wxTRANSLATE(L"Источник"), wxLIST_FORMAT_LEFT, false, OPT_PAGE_JURNAL_COLUMN_SOURCE, nullptr},
-    {wxTRANSLATE(L"Сумма"), wxLIST_FORMAT_RIGHT, true, OPT_PAGE_JURNAL_COLUMN_VALUE, WidestAmount},
+    {wxTRANSLATE(L"Сумма"), wxLIST_FORMAT_RIGHT, true, OPT_PAGE_JURNAL_COLUMN_VALUE, WidestMoneyText},
     {wxTRANSLATE(L"Назначение"), wxLIST_FORMAT_LEFT, false, OPT_PAGE_JURNAL_COLUMN_DEST, nullptr},
     {wxTRANSLATE(L"Примечания"), wxLIST_FORMAT_LEFT, false, OPT_PAGE_JURNAL_COLUMN_REMARK, nullptr},
 };

@@ -1,6 +1,5 @@
 #include "pages/listpage.h"
 
-#include "core/htmltext.h"
 #include "gui/accessiblenames.h"
 #include "gui/contextmenu.h"
 #include "gui/htmlprinting.h"
@@ -64,12 +63,6 @@ wxSizer* MakeListToolRow(wxWindow* parent, bool printable)
                                 {wxID_DELETE, "tool_delete", _(L"Удалить")},
                                 {wxID_ANY, nullptr, wxString()},
                                 {wxID_PRINT, "tool_print", _(L"Печать")}});
-}
-
-wxString PrintDocument(const wxString& title, const wxString& body)
-{
-    return "<html><head></head><body><h2 align='center'>" + EscapeHtml(title) + "</h2>" + body +
-           "</body></html>";
 }
 
 CListPage::CListPage(wxWindow* parent, wxWindowID id, const ListPageSetup& setup)

@@ -34,8 +34,6 @@ struct ListPageSetup
 // The tool row of a list page: add, edit, delete and, when `printable`, a gap and print. The parent
 // owns the controls; the caller adds the sizer.
 wxSizer* MakeListToolRow(wxWindow* parent, bool printable);
-// A whole printed document: `title` as its centred heading over `body` (HTML, escaped by the caller).
-wxString PrintDocument(const wxString& title, const wxString& body);
 
 class CListPage : public CPage
 {

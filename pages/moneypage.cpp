@@ -5,6 +5,7 @@
 #include "dbengine/database.h"
 #include "dialogs/moneydialog.h"
 #include "gui/bitmaps.h"
+#include "gui/htmlprinting.h"
 #include "gui/listhelpers.h"
 #include "gui/sortcallbacks.h"
 #include "gui/statustext.h"

@@ -312,8 +312,7 @@ wxString CPageJurnal::BuildPrintHtml() const
 {
     const auto t = [](const wchar_t* text) { return EscapeHtml(wxGetTranslation(text)); };
     wxString html;
-    html << "<html><head></head><body><h2 align='center'>" << t(L"Журнал операций")
-         << "</h2><table width='100%' border='0'><tr><td>";
+    html << "<table width='100%' border='0'><tr><td>";
     html << t(L"Дата: ") << FormatDay(m_date->GetValue()) << "</td><td>";
     html << t(L"Период: ") << EscapeHtml(m_period->GetStringSelection()) << "</td><td>";
     html << t(L"Счета: ") << EscapeHtml(m_account->GetValue()) << "</td><td>";
@@ -330,8 +329,8 @@ wxString CPageJurnal::BuildPrintHtml() const
                  << EscapeHtml(m_jurnal->GetCellText(row, col)) << "</td>";
         html << "</tr>";
     }
-    html << "</table></body></html>";
-    return html;
+    html << "</table>";
+    return PrintDocument(_(L"Журнал операций"), html);
 }
 
 wxHtmlEasyPrinting* CPageJurnal::GetPrinting()

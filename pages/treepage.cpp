@@ -304,14 +304,13 @@ void CTreePage::AppendPrintRows(wxString& html, const wxDataViewItem& parent, in
 
 wxString CTreePage::BuildPrintHtml() const
 {
-    wxString html = "<html><head></head><body><h2 align='center'>" + EscapeHtml(m_setup.printTitle) +
-                    "</h2><table width='100%' border='0'><tr><th>" + EscapeHtml(_(L"Наименование")) + "</th>";
+    wxString html = "<table width='100%' border='0'><tr><th>" + EscapeHtml(_(L"Наименование")) + "</th>";
     for (const TreePagePrintColumn& column : m_setup.printColumns)
         html += "<th>" + EscapeHtml(column.title) + "</th>";
     html += "</tr>";
     AppendPrintRows(html, m_model->GetRoot(), 0);
-    html += "</table></body></html>";
-    return html;
+    html += "</table>";
+    return PrintDocument(m_setup.printTitle, html);
 }
 
 wxHtmlEasyPrinting* CTreePage::GetPrinting()
