@@ -16,15 +16,27 @@ for _ in $(seq 200); do [ -s "$numfile" ] && break; sleep 0.05; done
 num="$(tr -dc 0-9 < "$numfile")"
 [ -n "$num" ] || { echo "with-wm: the X server did not start" >&2; exit 2; }
 export DISPLAY=":$num"
-openbox >/dev/null 2>&1 &
-wm_pid=$!
-# openbox marks the root window once it manages the screen
+wmlog="$(mktemp)"
+trap 'kill ${wm_pid:-} ${xvfb_pid:-} 2>/dev/null; wait 2>/dev/null; rm -f "$numfile" "$wmlog"' EXIT
+# openbox marks the root window once it manages the screen; one that ends before (seen when many start
+# at once) is started again
 managed=""
-for _ in $(seq 600); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { managed=1; break; }
-    kill -0 "$wm_pid" 2>/dev/null || break
-    sleep 0.05
+for _try in 1 2 3; do
+    openbox >"$wmlog" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 600); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { managed=1; break; }
+        kill -0 "$wm_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    [ -n "$managed" ] && break
+    kill "$wm_pid" 2>/dev/null
+    wait "$wm_pid" 2>/dev/null
 done
-[ -n "$managed" ] || { echo "with-wm: the window manager did not start on $DISPLAY" >&2; exit 2; }
+if [ -z "$managed" ]; then
+    echo "with-wm: the window manager did not start on $DISPLAY" >&2
+    cat "$wmlog" >&2
+    exit 2
+fi
 export BELLWIG_WINDOW_MANAGER=openbox
 "$@"
