@@ -1,8 +1,11 @@
 #include "dbengine/dstable/dstable_pageblock.h"
 
+#include "dbengine/dstable/dstable_parallel.h"
+
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace dstable
@@ -40,6 +43,24 @@ void AdviseHugePages(const void* data, size_t bytes)
     (void)data;
     (void)bytes;
 #endif
+}
+
+void TouchPagesInParallel(void* data, size_t bytes)
+{
+    const size_t kPiece = size_t(2) << 20;
+    const int pieces = int(std::min<size_t>(size_t(WorkerCount()), bytes / kPiece));
+    if (data == nullptr || pieces < 2)
+        return;
+    static const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+    auto* bytesOf = static_cast<volatile unsigned char*>(data);
+    RunTasks(pieces,
+             [&](int piece)
+             {
+                 const size_t first = bytes * size_t(piece) / size_t(pieces);
+                 const size_t last = bytes * size_t(piece + 1) / size_t(pieces);
+                 for (size_t at = first; at < last; at += page)
+                     bytesOf[at] = 0;
+             });
 }
 
 } // namespace dstable

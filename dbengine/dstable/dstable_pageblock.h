@@ -31,12 +31,19 @@ private:
 // where the system has none or declines.
 void AdviseHugePages(const void* data, size_t bytes);
 
-// `count` value-initialised elements in fresh memory so advised, for an array a load fills at once.
+// Writes to every page of the fresh memory [data, data + bytes) on up to WorkerCount() threads, in
+// pieces of at least 2 MiB: the system's first touch of each page (zeroing it, and in a virtual machine
+// getting it back from the host) is shared out instead of paid on one thread. Does nothing for less.
+void TouchPagesInParallel(void* data, size_t bytes);
+
+// `count` value-initialised elements in fresh memory so advised and first touched, for an array a load
+// fills at once.
 template <class T> std::vector<T> MakeLoadArray(size_t count)
 {
     std::vector<T> array;
     array.reserve(count);
     AdviseHugePages(array.data(), count * sizeof(T));
+    TouchPagesInParallel(array.data(), count * sizeof(T));
     array.resize(count);
     return array;
 }
