@@ -9,26 +9,33 @@ TCommentText& TCommentText::operator=(const TCommentText& other)
 
 TCommentText& TCommentText::operator=(const wxString& text)
 {
-    m_Text = text;
+    SetText(text);
     m_Stored = nullptr;
     m_Length = 0;
-    m_Decoded = true;
     return *this;
+}
+
+void TCommentText::SetText(const wxString& text)
+{
+    m_Text = text.empty() ? nullptr : std::make_unique<wxString>(text);
+    m_Decoded = true;
 }
 
 const wxString& TCommentText::Get() const
 {
+    static const wxString kEmpty;
     if (!m_Decoded)
     {
-        m_Text = wxString::FromUTF8Unchecked(m_Stored, m_Length);
+        if (m_Length > 0)
+            m_Text = std::make_unique<wxString>(wxString::FromUTF8Unchecked(m_Stored, m_Length));
         m_Decoded = true;
     }
-    return m_Text;
+    return m_Text ? *m_Text : kEmpty;
 }
 
 void TCommentText::SetStored(const char* utf8, size_t length)
 {
-    m_Text.clear();
+    m_Text.reset();
     m_Stored = utf8;
     m_Length = static_cast<uint32_t>(length);
     m_Decoded = false;

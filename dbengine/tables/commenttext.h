@@ -11,14 +11,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class TCommentText
 {
 public:
     TCommentText() = default;
-    TCommentText(const wxString& text) : m_Text(text), m_Decoded(true) {}
-    TCommentText(const wchar_t* text) : m_Text(text), m_Decoded(true) {}
-    TCommentText(const TCommentText& other) : m_Text(other.Get()), m_Decoded(true) {}
+    TCommentText(const wxString& text) { SetText(text); }
+    TCommentText(const wchar_t* text) { SetText(wxString(text)); }
+    TCommentText(const TCommentText& other) { SetText(other.Get()); }
     TCommentText& operator=(const TCommentText& other);
     TCommentText& operator=(const wxString& text);
     TCommentText& operator=(const wchar_t* text) { return *this = wxString(text); }
@@ -26,7 +27,7 @@ public:
     // The text; decoded from the stored bytes on the first call.
     const wxString& Get() const;
     operator const wxString&() const { return Get(); }
-    bool empty() const { return m_Decoded ? m_Text.empty() : m_Length == 0; }
+    bool empty() const { return m_Decoded ? !m_Text || m_Text->empty() : m_Length == 0; }
     bool IsEmpty() const { return empty(); }
 
     // Keeps `length` bytes of valid UTF-8 at `utf8` (not copied, not owned) as the comment.
@@ -35,10 +36,15 @@ public:
     bool GetStored(const char** utf8, size_t* length) const;
 
 private:
+    // Sets the text (none for an empty one) as the decoded form.
+    void SetText(const wxString& text);
+
     const char* m_Stored = nullptr;
     uint32_t m_Length = 0;
-    mutable wxString m_Text;
     mutable bool m_Decoded = true;
+    // The decoded text; none while the comment is only stored, or when it is empty. Kept apart so that
+    // a loaded record carries a pointer, not a string, for its comment.
+    mutable std::unique_ptr<wxString> m_Text;
 };
 
 inline bool operator==(const TCommentText& a, const wxString& b)
