@@ -12,11 +12,18 @@
 #   OpenGL probe, as the program starts the toolkit (app/toolkitstart.h), against which the program's
 #   own work shows. Each round also reads the seven table files once (bench_plainread), and every start
 #   is set beside the plain read plus the fair floor: the least a start that loads them could take.
+#   Each round also starts the bare window (bench_barewindow, under GDK_GL=disable too): the controls
+#   of the program's first window made straight with the toolkit, the toolkit's floor for that window.
+#   Every timed run follows a pause of BELLWIG_BENCH_PAUSE seconds (3 unless set): a virtual machine that
+#   hands freed memory back to its host (free page reporting, after about 2 s) then gives every start its
+#   fresh memory the same way, whatever ran just before it.
 BIN=$1; DB=$2; RUNS=${3:-5}; OTHER=$4
+PAUSE=${BELLWIG_BENCH_PAUSE:-3}
 WATCH=$(dirname "$(realpath "$BIN")")/bench/bench_mapwatch
 EMPTY=$(dirname "$WATCH")/bench_emptyframe
+BARE=$(dirname "$WATCH")/bench_barewindow
 PLAIN=$(dirname "$WATCH")/bench_plainread
-for tool in "$WATCH" "$EMPTY" "$PLAIN"; do
+for tool in "$WATCH" "$EMPTY" "$BARE" "$PLAIN"; do
     [ -x "$tool" ] || { echo "build $(basename "$tool") first ($tool)" >&2; exit 2; }
 done
 # An application folder for the program of bin folder $2, at $1, on a copy of the database.
@@ -40,8 +47,11 @@ prime() {
     sync
 }
 load() { cut -d' ' -f1 /proc/loadavg; }
+# Runs a timed command after the pause.
+timed() { sleep "$PAUSE"; "$@"; }
 echo "command: $0 $*"
 echo "machine: $(nproc) processors; load average (1, 5, 15 min) at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "pause before each timed run: $PAUSE s"
 TMP=$(mktemp -d /tmp/bellwig-startup-XXXXXX)
 make_app "$TMP/this" "$BIN"
 APPS="this"
@@ -49,6 +59,7 @@ APPS="this"
 for app in $APPS; do : > "$TMP/$app.first"; : > "$TMP/$app.normal"; done
 : > "$TMP/empty"
 : > "$TMP/empty-nogl"
+: > "$TMP/bare"
 : > "$TMP/plain"
 : > "$TMP/floor-read"
 : > "$TMP/load"
@@ -56,13 +67,14 @@ for i in $(seq "$RUNS"); do
     load >> "$TMP/load"
     for app in $APPS; do
         rm -f "$TMP/$app"/resources/backup/*.zip
-        "$WATCH" "$TMP/$app/bellwig" 2>/dev/null >> "$TMP/$app.first"
+        timed "$WATCH" "$TMP/$app/bellwig" 2>/dev/null >> "$TMP/$app.first"
         [ -z "$(ls "$TMP/$app"/resources/backup/*.zip 2>/dev/null)" ] && prime "$TMP/$app"
-        "$WATCH" -m "$TMP/$app/bellwig" 2>/dev/null >> "$TMP/$app.normal"
+        timed "$WATCH" -m "$TMP/$app/bellwig" 2>/dev/null >> "$TMP/$app.normal"
     done
-    "$WATCH" -m "$EMPTY" 2>/dev/null >> "$TMP/empty"
-    GDK_GL=disable "$WATCH" "$EMPTY" 2>/dev/null >> "$TMP/empty-nogl"
-    "$PLAIN" "$TMP/this/resources/database" >> "$TMP/plain"
+    timed "$WATCH" -m "$EMPTY" 2>/dev/null >> "$TMP/empty"
+    timed env GDK_GL=disable "$WATCH" "$EMPTY" 2>/dev/null >> "$TMP/empty-nogl"
+    timed env GDK_GL=disable "$WATCH" "$BARE" 2>/dev/null >> "$TMP/bare"
+    timed "$PLAIN" "$TMP/this/resources/database" >> "$TMP/plain"
 done
 paste -d' ' "$TMP/plain" "$TMP/empty-nogl" | awk '{print $1 + $2}' > "$TMP/floor-read"
 field() { cut -d' ' -f"$2" "$1" | tr '\n' ' '; }
@@ -77,9 +89,12 @@ beside() {
 }
 beside_floor() {
     echo "$(beside "$1" "$TMP/empty-nogl" "the fair floor"); $(beside "$1" "$TMP/floor-read" "read + floor")"
+    echo "      $(beside "$1" "$TMP/bare" "the bare window")"
 }
 echo "load average (1 min) before each round: $(tr '\n' ' ' < "$TMP/load")"
 echo "the fair floor, the empty frame under GDK_GL=disable (ms): $(field "$TMP/empty-nogl" 1) [$(median "$TMP/empty-nogl")]"
+echo "the bare window, the same controls alone (ms):          $(field "$TMP/bare" 1) [$(median "$TMP/bare")]"
+echo "      $(beside "$TMP/bare" "$TMP/empty-nogl" "the fair floor")"
 echo "the plain read of the seven table files (ms):           $(field "$TMP/plain" 1) [$(median "$TMP/plain")]"
 echo "  read + floor, each round (ms):                        $(field "$TMP/floor-read" 1) [$(median "$TMP/floor-read")]"
 for app in $APPS; do
