@@ -2,8 +2,8 @@
 // the same kinds and numbers of controls as the program's window when it is first shown (the menu bar,
 // the notebook of nine tabs with images, the journal page's tool row, filter bar, balance lists and
 // journal list, the status bar), made straight with the toolkit: no data, settings, catalogs or image
-// files. With "tabs" it stops after the notebook. Under bench_mapwatch, beside the empty frame and with
-// the same GDK_GL=disable, it is the floor of a window that holds what the program's holds:
+// files. Under bench_mapwatch, beside the empty frame and with the same GDK_GL=disable, it is the floor
+// of a window that holds what the program's holds:
 //   GDK_GL=disable xvfb-run -a build-rel/bench/bench_mapwatch build-rel/bench/bench_barewindow
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
@@ -24,8 +24,6 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/treectrl.h>
-
-#include <cstring>
 
 namespace
 {
@@ -225,7 +223,6 @@ class BareWindowApp : public wxApp
 public:
     bool OnInit() override
     {
-        const bool tabsOnly = argc > 1 && argv[1] == "tabs";
         auto* frame = new wxFrame(nullptr, wxID_ANY, "bare", wxDefaultPosition, wxSize(600, 400));
         frame->SetMenuBar(MakeMenus());
         auto* status = new wxStatusBar(frame, wxID_ANY, 0);
@@ -238,7 +235,7 @@ public:
         {
             auto* holder = new wxPanel(notebook, wxID_ANY);
             holder->SetSizer(new wxBoxSizer(wxVERTICAL));
-            if (i == 0 && !tabsOnly)
+            if (i == 0)
                 MakeJournalPage(holder);
             notebook->AddPage(holder, tabs[i], i == 0, i);
         }

@@ -27,7 +27,7 @@ public:
     // The text; decoded from the stored bytes on the first call.
     const wxString& Get() const;
     operator const wxString&() const { return Get(); }
-    bool empty() const { return m_Decoded ? !m_Text || m_Text->empty() : m_Length == 0; }
+    bool empty() const { return m_Decoded ? !m_Text : m_Length == 0; }
     bool IsEmpty() const { return empty(); }
 
     // Keeps `length` bytes of valid UTF-8 at `utf8` (not copied, not owned) as the comment.
