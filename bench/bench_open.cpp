@@ -4,9 +4,10 @@
 // usage: bench_open FOLDER [operations]        generates the household in FOLDER when it holds none,
 //                                              builds FOLDER/operations.sqlite, then times in this process
 //        bench_open FOLDER --first [threads]   one fresh-process pass: the first OpenDatabase (on that many
-//                                              threads; the hardware's by default), the first change,
-//                                              SQLite's first load and the plain read, and the memory
-//                                              held after the open (run it several times)
+//                                              threads; the hardware's by default), the first balances and
+//                                              journal filter over all dates, the first change, SQLite's
+//                                              first load and the plain read, and the memory held after
+//                                              the open (run it several times)
 // Built only when SQLite is found; SQLite is used by this benchmark alone.
 #include "bench/support/household.h"
 #include "bench/support/tablebytes.h"
@@ -171,6 +172,10 @@ void FirstPass()
                 Fail("OpenDatabase");
         });
     const double resident = ResidentMb();
+    // What the journal's first fill asks of the engine: today's balances and the journal over all dates.
+    const double balances = Ms([] { RecalcBalances(wxDateTime()); });
+    const double filter = Ms([] { SetJournalFilter(wxDateTime::Today(), FILTER_ALL, 0, 0, wxString()); });
+    const size_t shown = GetShownOperations().size();
     const double change = Ms(ChangeEarly);
     ChangeEarly(); // back as it was
     std::vector<Row> rows;
@@ -179,6 +184,9 @@ void FirstPass()
     std::printf("first in a process (%d threads): OpenDatabase %.1f ms (%.2f x SQLite's first load %.1f ms, "
                 "%.2f x plain read %.1f ms), first change %.3f ms, resident after the open %.1f MB\n",
                 dstable::WorkerCount(), open, open / sqlite, sqlite, open / plain, plain, change, resident);
+    std::printf(
+        "first after the open: RecalcBalances %.1f ms, journal filter over all dates %.1f ms (%zu rows)\n",
+        balances, filter, shown);
 }
 
 void Steady(int operations)

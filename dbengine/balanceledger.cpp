@@ -1,5 +1,7 @@
 #include "dbengine/balanceledger.h"
 
+#include "dbengine/dstable/dstable_pageblock.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -12,7 +14,7 @@ bool CBalanceLedger::Build(const COperationTable& journal, int64_t pivot)
 {
     Drop();
     m_Pivot = pivot;
-    m_Entries.reserve(static_cast<size_t>(journal.GetCount()));
+    dstable::ReserveForFill(m_Entries, static_cast<size_t>(std::max(0, journal.GetCount())));
     for (int i = 0; i < journal.GetCount(); ++i)
     {
         const TEntry entry = EntryOf(*journal.GetItem(static_cast<unsigned int>(i)));

@@ -6,6 +6,7 @@
 #include "core/moneyutils.h"
 #include "core/options.h"
 #include "dbengine/database.h"
+#include "dbengine/dstable/dstable_pageblock.h"
 #include "dbengine/jurnalmath.h"
 #include "dialogs/operdialog.h"
 #include "gui/accessiblenames.h"
@@ -263,10 +264,11 @@ void CPanelJurnal::RefreshList()
     SetJournalFilter(Date, Period, Account, Bill, Text);
     const int selectedUid = GetRowUid(GetSelectedRow());
 
-    m_rows.clear();
+    const std::vector<TOperation*>& shown = GetShownOperations();
+    dstable::ReserveForFill(m_rows, shown.size());
     TJurnalTotals totals;
     // Already in date order, equal moments by UID.
-    for (const TOperation* op : GetShownOperations())
+    for (const TOperation* op : shown)
     {
         m_rows.push_back(Row{op->UID, op->TYPE});
         totals.Add(*op);

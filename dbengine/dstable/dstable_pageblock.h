@@ -36,14 +36,24 @@ void AdviseHugePages(const void* data, size_t bytes);
 // getting it back from the host) is shared out instead of paid on one thread. Does nothing for less.
 void TouchPagesInParallel(void* data, size_t bytes);
 
-// `count` value-initialised elements in fresh memory so advised and first touched, for an array a load
-// fills at once.
-template <class T> std::vector<T> MakeLoadArray(size_t count)
+// Empties `array` and makes room in it for `count` elements: when its room is less, fresh memory so
+// advised and first touched, for an array that is filled at once (a load's, or one over every record).
+template <class T> void ReserveForFill(std::vector<T>& array, size_t count)
 {
-    std::vector<T> array;
+    array.clear();
+    if (array.capacity() >= count)
+        return;
+    std::vector<T>().swap(array);
     array.reserve(count);
     AdviseHugePages(array.data(), count * sizeof(T));
     TouchPagesInParallel(array.data(), count * sizeof(T));
+}
+
+// `count` value-initialised elements in fresh memory made as ReserveForFill makes it.
+template <class T> std::vector<T> MakeLoadArray(size_t count)
+{
+    std::vector<T> array;
+    ReserveForFill(array, count);
     array.resize(count);
     return array;
 }

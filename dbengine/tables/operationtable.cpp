@@ -1,6 +1,7 @@
 #include "dbengine/tables/operationtable.h"
 
 #include "core/clock.h"
+#include "dbengine/dstable/dstable_pageblock.h"
 #include "dbengine/tables/tablelist.h"
 
 #include <algorithm>
@@ -92,6 +93,7 @@ void COperationTable::ApplyFilter()
         last = std::upper_bound(first, m_ByDate.end(), to,
                                 [](int64_t key, const TDated& d) { return key < d.moment; });
     }
+    dstable::ReserveForFill(m_Shown, size_t(last - first) + m_Pending.size());
     for (auto it = first; it != last; ++it)
     {
         if (m_Filter.Match(*it->op))

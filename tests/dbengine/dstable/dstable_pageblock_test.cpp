@@ -50,4 +50,28 @@ TEST(LoadArrayTest, EveryElementIsValueInitialisedWhateverTheThreads)
     dstable::SetWorkerCountForTesting(0);
 }
 
+// An array refilled over and over (the journal's shown rows) keeps its room when it has enough and gets
+// fresh room when not; either way it comes back empty, and the room holds what is pushed into it.
+TEST(LoadArrayTest, ReserveForFillEmptiesAndKeepsRoomEnough)
+{
+    dstable::SetWorkerCountForTesting(4);
+    std::vector<int32_t> rows = {7, 8, 9};
+    for (size_t count : {size_t(0), size_t(2), size_t(5), 3 * kMiB, size_t(10), 3 * kMiB, 5 * kMiB})
+    {
+        const int32_t* before = rows.data();
+        const size_t room = rows.capacity();
+        dstable::ReserveForFill(rows, count);
+        EXPECT_TRUE(rows.empty()) << count;
+        EXPECT_GE(rows.capacity(), count);
+        if (room >= count)
+        {
+            EXPECT_EQ(rows.data(), before) << count << " fits the room of " << room;
+        }
+        for (size_t i = 0; i < count; ++i)
+            rows.push_back(int32_t(i));
+        EXPECT_EQ(rows.size(), count);
+    }
+    dstable::SetWorkerCountForTesting(0);
+}
+
 } // namespace
