@@ -8,6 +8,7 @@
 #include "gui/combotree.h"
 #include "gui/pagetools.h"
 #include "gui/savepath.h"
+#include "gui/sidepanel.h"
 #include "gui/statustext.h"
 #include "library/chart/chart.h"
 #include "pages/analyzechart.h"
@@ -131,8 +132,7 @@ void CPageAnalyze::BuildToolRow(wxSizer* sizer)
 
 wxWindow* CPageAnalyze::BuildPanel()
 {
-    auto* panel = new wxPanel(m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                              wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
+    wxScrolledWindow* panel = MakeSidePanel(m_splitter, "panel");
     m_panelSizer = new wxBoxSizer(wxVERTICAL);
     m_paramSizer = new wxStaticBoxSizer(wxVERTICAL, panel, _(L"Параметры"));
     wxWindow* box = m_paramSizer->GetStaticBox();
@@ -182,6 +182,7 @@ wxWindow* CPageAnalyze::BuildPanel()
     }
     m_panelSizer->Add(extra, 0, wxEXPAND | wxALL, 2);
     panel->SetSizer(m_panelSizer);
+    panel->FitInside();
 
     m_type->SetSelection(ANALYZE_BALANCE);
     m_period->SetSelection(ANALYZE_PERIOD_YEAR);
@@ -237,7 +238,7 @@ void CPageAnalyze::ShowRowsOfKind()
             box->Refresh();
         }
     }
-    m_panelSizer->Layout();
+    RefitSidePanel(m_panelSizer);
 }
 
 int CPageAnalyze::GetFlags() const

@@ -5,6 +5,7 @@
 #include "core/options.h"
 #include "dbengine/database.h"
 #include "gui/accessiblenames.h"
+#include "gui/sidepanel.h"
 
 #include <wx/button.h>
 #include <wx/listctrl.h>
@@ -48,7 +49,7 @@ CPanelStatus::CPanelStatus(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
     : wxScrolledWindow(parent, id, pos, size, style | wxVSCROLL, "panel")
 {
     SetMinSize(wxSize(0, 0));
-    SetScrollRate(0, 8);
+    ScrollVertically(this);
     m_sizer = new wxBoxSizer(wxVERTICAL);
     for (int i = 0; i < 3; ++i)
     {

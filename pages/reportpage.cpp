@@ -6,6 +6,7 @@
 #include "gui/htmlprinting.h"
 #include "gui/pagetools.h"
 #include "gui/savepath.h"
+#include "gui/sidepanel.h"
 #include "gui/statustext.h"
 #include "reports/buildreport.h"
 #include "reports/reportfile.h"
@@ -95,8 +96,7 @@ void CPageReport::BuildToolRow(wxSizer* sizer)
 
 wxWindow* CPageReport::BuildParameters(wxWindow* parent)
 {
-    auto* panel =
-        new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
+    wxScrolledWindow* panel = MakeSidePanel(parent, wxPanelNameStr);
     m_panelSizer = new wxBoxSizer(wxVERTICAL);
     auto* box = new wxStaticBoxSizer(wxVERTICAL, panel, _(L"Параметры"));
     m_boxSizer = box;
@@ -119,6 +119,7 @@ wxWindow* CPageReport::BuildParameters(wxWindow* parent)
     }
     m_panelSizer->Add(box, 0, wxEXPAND | wxALL, 2);
     panel->SetSizer(m_panelSizer);
+    panel->FitInside();
     return panel;
 }
 
@@ -163,7 +164,7 @@ void CPageReport::ShowPeriodRow()
     const bool shown = m_type->GetSelection() != REPORT_CURRENT_STATE;
     m_boxSizer->Show(kPeriodLabelItem, shown);
     m_boxSizer->Show(kPeriodChoiceItem, shown);
-    m_panelSizer->Layout();
+    RefitSidePanel(m_panelSizer);
 }
 
 void CPageReport::OnTypeChanged(wxCommandEvent&)

@@ -11,6 +11,7 @@
 #include "tests/support/full_disk.h"
 #include "tests/support/jurnal_fixture.h"
 #include "tests/support/modal_script.h"
+#include "tests/support/side_panel.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -234,6 +235,26 @@ TEST_F(AnalyzePageTest, KindsShowTheirRowsAndEnableTheirOptions)
                       expected ? L"" : L"Не используется для этого типа анализа")
                 << option;
         }
+    }
+}
+
+// In a page as low as the main window's default size gives it, the parameters panel scrolls: the last of
+// the options and the combo of each kind can be brought into view, and the panel starts at its top.
+TEST_F(AnalyzePageTest, ThePanelScrollsToEveryParameterInALowPage)
+{
+    m_frame->SetClientSize(wxSize(598, 250));
+    m_frame->Layout();
+    wxWindow* panel = m_page->GetParamSizer()->GetContainingWindow();
+    ASSERT_NE(panel, nullptr);
+    for (int kind : {ANALYZE_BALANCE, ANALYZE_INCOME_EXPENSE})
+    {
+        SCOPED_TRACE(kind);
+        Choose(m_page->GetTypeChoice(), kind);
+        EXPECT_TRUE(ScrollsIntoView(panel, m_page->GetOption(OPTION_SHOW_PERCENT)));
+        EXPECT_TRUE(ScrollsIntoView(panel, kind == ANALYZE_BALANCE
+                                               ? m_page->GetAccountCombo()
+                                               : static_cast<wxWindow*>(m_page->GetBillCombo())));
+        EXPECT_LT(panel->GetClientSize().y, m_page->GetParamSizer()->GetMinSize().y + 100) << "a low page";
     }
 }
 

@@ -9,6 +9,7 @@
 #include "tests/support/jurnal_fixture.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/print_preview.h"
+#include "tests/support/side_panel.h"
 
 #include <wx/choice.h>
 #include <wx/datectrl.h>
@@ -134,6 +135,21 @@ protected:
     CPageReport* m_page = nullptr;
 };
 } // namespace
+
+// In a page as low as the main window's default size gives it, the parameters panel scrolls to its last
+// row for every kind of report, the period's row shown or not.
+TEST_F(ReportPageTest, ThePanelScrollsToEveryParameterInALowPage)
+{
+    m_frame->SetClientSize(wxSize(598, 250));
+    m_frame->Layout();
+    wxWindow* expand = Find<wxChoice>("expand");
+    wxWindow* panel = expand->GetGrandParent(); // the choices lie in the panel's box
+    Choose("type", 0);
+    EXPECT_TRUE(ScrollsIntoView(panel, expand)) << "the current state";
+    Choose("type", 1);
+    EXPECT_TRUE(ScrollsIntoView(panel, Find<wxChoice>("period"))) << "by accounts";
+    EXPECT_TRUE(ScrollsIntoView(panel, expand)) << "by accounts";
+}
 
 TEST_F(ReportPageTest, EveryParameterRebuildsTheView)
 {
