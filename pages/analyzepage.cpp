@@ -181,8 +181,7 @@ wxWindow* CPageAnalyze::BuildPanel()
         extra->Add(*boxes[i], 0, wxEXPAND | wxALL, 2);
     }
     m_panelSizer->Add(extra, 0, wxEXPAND | wxALL, 2);
-    panel->SetSizer(m_panelSizer);
-    panel->FitInside();
+    panel->SetSizer(m_panelSizer); // fitted to its rows by ShowRowsOfKind
 
     m_type->SetSelection(ANALYZE_BALANCE);
     m_period->SetSelection(ANALYZE_PERIOD_YEAR);

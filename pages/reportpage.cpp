@@ -118,8 +118,7 @@ wxWindow* CPageReport::BuildParameters(wxWindow* parent)
         box->Add(control, 0, wxEXPAND | wxALL, 2);
     }
     m_panelSizer->Add(box, 0, wxEXPAND | wxALL, 2);
-    panel->SetSizer(m_panelSizer);
-    panel->FitInside();
+    panel->SetSizer(m_panelSizer); // fitted to its rows by ShowPeriodRow
     return panel;
 }
 

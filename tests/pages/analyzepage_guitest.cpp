@@ -238,8 +238,8 @@ TEST_F(AnalyzePageTest, KindsShowTheirRowsAndEnableTheirOptions)
     }
 }
 
-// In a page as low as the main window's default size gives it, the parameters panel scrolls: the last of
-// the options and the combo of each kind can be brought into view, and the panel starts at its top.
+// In a page as low as the main window's default size gives it, too low for all its rows, the parameters
+// panel scrolls: the last of the options and the combo of each kind can be brought into view.
 TEST_F(AnalyzePageTest, ThePanelScrollsToEveryParameterInALowPage)
 {
     m_frame->SetClientSize(wxSize(598, 250));
