@@ -3,14 +3,9 @@
 // panel shows.
 #pragma once
 
-#include <wx/app.h>
-#include <wx/scrolwin.h>
+#include "tests/support/keyboard.h"
 
-inline void Settle()
-{
-    for (int i = 0; i < 5; ++i)
-        wxYield();
-}
+#include <wx/scrolwin.h>
 
 inline bool ScrollsIntoView(wxWindow* panel, wxWindow* control)
 {
