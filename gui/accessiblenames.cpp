@@ -1,5 +1,7 @@
 #include "gui/accessiblenames.h"
 
+#include "gui/gtkcalls.h"
+
 #include <wx/bookctrl.h>
 #include <wx/dataview.h>
 #include <wx/listctrl.h>
@@ -7,24 +9,6 @@
 #include <wx/window.h>
 
 #include <algorithm>
-
-// ATK and GTK come with the toolkit's GTK build; their headers do not, so the few calls are declared here.
-extern "C"
-{
-    void* gtk_widget_get_accessible(GtkWidget* widget);
-    unsigned long gtk_label_get_type();
-    void gtk_label_set_mnemonic_widget(void* label, GtkWidget* widget);
-    int g_type_check_instance_is_a(void* instance, unsigned long type);
-    void atk_object_set_name(void* accessible, const char* name);
-    const char* atk_object_get_name(void* accessible);
-    void atk_object_set_description(void* accessible, const char* description);
-    void atk_object_set_role(void* accessible, int role);
-    int atk_role_for_name(const char* name);
-    void g_object_set_data_full(void* object, const char* key, void* data, void (*destroy)(void*));
-    void* g_object_get_data(void* object, const char* key);
-    char* g_strdup(const char* text);
-    void g_free(void* memory);
-}
 
 namespace
 {

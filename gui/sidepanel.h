@@ -8,7 +8,8 @@
 // Lets `panel` scroll up and down over what its sizer holds, and never sideways.
 void ScrollVertically(wxScrolledWindow* panel);
 
-// A borderless panel with keyboard traversal that scrolls as ScrollVertically makes it. The parent owns it.
+// A borderless panel with keyboard traversal that scrolls as ScrollVertically makes it, and scrolls each
+// control that takes the focus into view. The parent owns it.
 wxScrolledWindow* MakeSidePanel(wxWindow* parent, const wxString& name);
 
 // After rows of a side panel's sizer were shown or hidden: fits the panel's scrolled height to them and
