@@ -105,3 +105,11 @@ wxHtmlEasyPrinting* GetPrintingFor(wxWindow* owner, std::unique_ptr<wxHtmlEasyPr
         own = std::make_unique<CHtmlPrinting>(_(L"Печать"), owner);
     return own.get();
 }
+
+wxSplitterWindow* MakePaneSplitter(wxWindow* parent)
+{
+    auto* splitter =
+        new wxSplitterWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
+    splitter->SetMinimumPaneSize(kMinPaneSize);
+    return splitter;
+}

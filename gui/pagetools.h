@@ -1,9 +1,11 @@
-// Pieces shared by the pages and calculators: tool-row buttons and the printing object.
+// Pieces shared by the pages and calculators: tool-row buttons, the splitter of two panes and the printing
+// object.
 #pragma once
 
 #include <wx/button.h>
 #include <wx/html/htmprint.h>
 #include <wx/sizer.h>
+#include <wx/splitter.h>
 
 #include <initializer_list>
 #include <memory>
@@ -32,6 +34,13 @@ bool DisableTool(wxWindow* parent, wxWindowID id, const wxString& reason);
 // Enables `control`, or disables it with `reason` as its tooltip; switched on again, it gets back its
 // resting tooltip (an icon button's caption) or none.
 void EnableWithReason(wxWindow* control, bool enable, const wxString& reason);
+
+// The least width of either pane of a page's or calculator's splitter, in pixels.
+constexpr int kMinPaneSize = 100;
+
+// The splitter of a page's or calculator's two panes: a 3-D sash, panes at least kMinPaneSize wide, named
+// "splitter". The parent owns it.
+wxSplitterWindow* MakePaneSplitter(wxWindow* parent);
 
 // A dialog button with the identifier `id` (wxID_OK, wxID_CANCEL, ...) that shows `label` as it is given.
 // GTK shows its own stock text instead when the label matches the toolkit's stock label for the

@@ -38,8 +38,6 @@ const wxWindowID ID_ANALYZE_SHOW_PERCENT = wxWindow::NewControlId();
 const wxWindowID ID_ANALYZE_SHOW_AVERAGE = wxWindow::NewControlId();
 const wxWindowID ID_ANALYZE_SHOW_TREND = wxWindow::NewControlId();
 
-const int kMinPaneSize = 100;
-
 // Rows of the "Параметры" box.
 enum
 {
@@ -109,8 +107,7 @@ CPageAnalyze::CPageAnalyze(wxWindow* parent, wxWindowID id) : CPage(parent, id)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     BuildToolRow(sizer);
-    m_splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
-    m_splitter->SetMinimumPaneSize(kMinPaneSize);
+    m_splitter = MakePaneSplitter(this);
     m_chart = new CChart(m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_STATIC);
     m_chart->SetTitleFont(wxFont(16, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
     wxWindow* panel = BuildPanel();

@@ -13,6 +13,7 @@
 #include "gui/contextmenu.h"
 #include "gui/htmlprinting.h"
 #include "gui/listhelpers.h"
+#include "gui/pagetools.h"
 #include "gui/sortcallbacks.h"
 #include "gui/statustext.h"
 #include "pages/listpage.h"
@@ -38,8 +39,6 @@ const wxWindowID ID_DEBT_MENU_BORROW = wxWindow::NewControlId();
 const wxWindowID ID_DEBT_MENU_BORROW_REPAY = wxWindow::NewControlId();
 const wxWindowID ID_DEBT_MENU_EDIT = wxWindow::NewControlId();
 const wxWindowID ID_DEBT_MENU_DELETE = wxWindow::NewControlId();
-
-const int kMinPaneSize = 100;
 
 wxString WidestAmount(const wxWindow*);
 wxString WidestDate(const wxWindow*);
@@ -189,8 +188,7 @@ CPageDebt::~CPageDebt()
 
 void CPageDebt::BuildLists()
 {
-    m_splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
-    m_splitter->SetMinimumPaneSize(kMinPaneSize);
+    m_splitter = MakePaneSplitter(this);
     const long style = wxLC_REPORT | wxLC_SINGLE_SEL;
     m_clients = new wxListCtrl(m_splitter, ID_DEBT_CLIENTS, wxDefaultPosition, wxDefaultSize, style,
                                wxDefaultValidator, "listCtrl");

@@ -37,7 +37,6 @@ const wxWindowID ID_SEARCH = wxWindow::NewControlId();
 const wxWindowID ID_SLIDE = wxWindow::NewControlId();
 const wxWindowID ID_JURNAL = wxWindow::NewControlId();
 
-const int kMinPaneSize = 100;
 // What a search field takes beside its text: the search and cancel icons and the frame.
 const int kSearchChromeWidth = 64;
 
@@ -76,8 +75,7 @@ CPageJurnal::CPageJurnal(wxWindow* parent, wxWindowID id) : CPage(parent, id)
     m_slide = MakeToolButton(this, ID_SLIDE, "slide_left", L"\u25c0", wxBORDER_NONE);
     NameIconButton(m_slide, _(L"Показать или скрыть остатки"));
     body->Add(m_slide, 0, wxEXPAND);
-    m_splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
-    m_splitter->SetMinimumPaneSize(kMinPaneSize);
+    m_splitter = MakePaneSplitter(this);
     m_status = new CPanelStatus(m_splitter, -1, wxDefaultPosition, wxSize(500, 300), wxTAB_TRAVERSAL);
     m_jurnal = new CPanelJurnal(m_splitter, ID_JURNAL, wxDefaultPosition, wxSize(500, 300), wxTAB_TRAVERSAL);
     m_splitter->SplitVertically(m_status, m_jurnal, kMinPaneSize);

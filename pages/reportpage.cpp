@@ -29,7 +29,6 @@ const wxWindowID ID_REPORT_DATE = wxWindow::NewControlId();
 const wxWindowID ID_REPORT_PERIOD = wxWindow::NewControlId();
 const wxWindowID ID_REPORT_EXPAND = wxWindow::NewControlId();
 
-const int kMinimumPane = 100;
 // Items of the parameter box: the period's label and choice.
 const size_t kPeriodLabelItem = 4;
 const size_t kPeriodChoiceItem = 5;
@@ -71,8 +70,7 @@ CPageReport::CPageReport(wxWindow* parent, wxWindowID id) : CPage(parent, id)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     BuildToolRow(sizer);
-    m_splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
-    m_splitter->SetMinimumPaneSize(kMinimumPane);
+    m_splitter = MakePaneSplitter(this);
     sizer->Add(m_splitter, 1, wxEXPAND | wxTOP, 3);
     wxWindow* panel = BuildParameters(m_splitter);
     m_html = new wxHtmlWindow(m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -124,7 +122,7 @@ wxWindow* CPageReport::BuildParameters(wxWindow* parent)
 
 void CPageReport::RefreshData()
 {
-    m_splitter->SetMinimumPaneSize(kMinimumPane);
+    m_splitter->SetMinimumPaneSize(kMinPaneSize);
     RefreshView();
 }
 

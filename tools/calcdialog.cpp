@@ -32,7 +32,6 @@
 namespace
 {
 const int kBorder = 2;
-const int kMinPane = 100;
 const int kMaxTerm = 1200;
 
 } // namespace
@@ -52,8 +51,7 @@ CCalcDialog::CCalcDialog(wxWindow* parent, wxWindowID id, const wxString& title,
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     BuildToolbar(sizer);
 
-    m_splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
-    m_splitter->SetMinimumPaneSize(kMinPane);
+    m_splitter = MakePaneSplitter(this);
     m_panel = new wxPanel(m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                           wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
     m_html = new wxHtmlWindow(m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -131,7 +129,7 @@ void CCalcDialog::FinishLayout()
     // Never smaller than every input needs: the toolbar, the whole input panel and a pane for the
     // schedule.
     const wxSize panel = m_panel->GetBestSize();
-    m_splitter->SetMinSize(wxSize(panel.x + m_splitter->GetSashSize() + kMinPane, panel.y + 2 * kBorder));
+    m_splitter->SetMinSize(wxSize(panel.x + m_splitter->GetSashSize() + kMinPaneSize, panel.y + 2 * kBorder));
     const wxSize needed = GetBestSize();
     SetMinSize(needed);
     SetSize(wxSize(std::max(GetSize().x, needed.x), std::max(GetSize().y, needed.y)));
