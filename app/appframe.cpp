@@ -14,6 +14,7 @@
 #include "dialogs/settingsdialog.h"
 #include "dialogs/updatedialog.h"
 #include "gui/bitmaps.h"
+#include "gui/fontscale.h"
 #include "gui/screenfit.h"
 #include "pages/accountspage.h"
 #include "pages/analyzepage.h"
@@ -62,8 +63,6 @@ const wxWindowID ID_FIRST_PAGE = wxWindow::NewControlId(appFrame::PAGE_COUNT); /
 const int kPageImageSize = 32;
 // Both edges of the frame around its client area, as GTK draws them.
 const int kFrameEdge = 4;
-// The point size of the font the default window size was made for: the toolkit's standard one.
-const double kDesignedFontPoints = 10;
 
 struct PageTab
 {
@@ -309,11 +308,10 @@ bool appFrame::RestoreLayout()
 
 void appFrame::FitDefaultSize()
 {
-    auto isDefault = [](int option)
-    { return wxString::Format("%d", COptions::GetInt(option)) == COptions::GetDefault(option); };
-    const bool width = isDefault(OPT_APPLICATION_WIDTH), height = isDefault(OPT_APPLICATION_HEIGHT);
+    const bool width = COptions::HoldsDefault(OPT_APPLICATION_WIDTH);
+    const bool height = COptions::HoldsDefault(OPT_APPLICATION_HEIGHT);
     // The default size was made for the toolkit's standard font; only a larger one needs more room.
-    if ((!width && !height) || GetFont().GetFractionalPointSize() <= kDesignedFontPoints)
+    if ((!width && !height) || FontScale(this) <= 1)
         return;
     // Menu and status bars, and the frame's edge, which a window not shown yet does not count.
     const wxSize frame = GetSize() - GetClientSize() + wxSize(kFrameEdge, kFrameEdge);

@@ -552,6 +552,13 @@ wxString COptions::GetDefault(int index)
     return row.type == OPT_TYPE_INT ? wxString::Format("%d", row.value) : wxString(row.text);
 }
 
+bool COptions::HoldsDefault(int index)
+{
+    const wxString now =
+        GetType(index) == OPT_TYPE_INT ? wxString::Format("%d", GetInt(index)) : GetString(index);
+    return now == GetDefault(index);
+}
+
 void COptions::LoadAppSettings()
 {
     LoadSet(GetConfigFile(), kApp);

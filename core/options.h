@@ -157,6 +157,8 @@ public:
     static wxString GetKey(int index);
     static int GetType(int index);
     static wxString GetDefault(int index);
+    // Whether a key-bearing entry holds its default value now, however it came to hold it.
+    static bool HoldsDefault(int index);
 
     // One set between table and file. A save returns false when the file could not be written, or
     // could not be read to keep what the save does not rewrite.

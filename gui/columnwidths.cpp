@@ -1,12 +1,14 @@
 #include "gui/columnwidths.h"
 
 #include "core/options.h"
+#include "gui/fontscale.h"
 
 #include <wx/font.h>
 #include <wx/listctrl.h>
 #include <wx/window.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -14,11 +16,6 @@ namespace
 const int kHeadingMargin = 24;
 // A cell's padding on both sides of its text.
 const int kCellMargin = 16;
-
-bool IsDefaultWidth(int option)
-{
-    return COptions::GetDefault(option) == wxString::Format("%d", COptions::GetInt(option));
-}
 
 wxString ColumnHeading(wxListCtrl* list, int column)
 {
@@ -51,9 +48,10 @@ int CellWidth(const wxWindow* owner, const wxString& text)
 int ShownColumnWidth(const wxWindow* owner, const wxString& heading, int option, const wxString& widest)
 {
     const int stored = COptions::GetInt(option);
-    if (!IsDefaultWidth(option))
+    if (!COptions::HoldsDefault(option))
         return stored;
-    return std::max({stored, HeadingWidth(owner, heading), CellWidth(owner, widest)});
+    const int scaled = static_cast<int>(std::lround(stored * FontScale(owner)));
+    return std::max({scaled, HeadingWidth(owner, heading), CellWidth(owner, widest)});
 }
 
 int StoredColumnWidth(const wxWindow* owner, const wxString& heading, int option, int shown,
@@ -61,7 +59,7 @@ int StoredColumnWidth(const wxWindow* owner, const wxString& heading, int option
 {
     if (shown <= 0) // a view not laid out yet reports its columns 0 wide
         return COptions::GetInt(option);
-    return IsDefaultWidth(option) && shown == ShownColumnWidth(owner, heading, option, widest)
+    return COptions::HoldsDefault(option) && shown == ShownColumnWidth(owner, heading, option, widest)
                ? COptions::GetInt(option)
                : shown;
 }

@@ -1,6 +1,7 @@
 // Column widths kept in the settings table. While a column's stored width is still the table's
-// default, the column is shown at least as wide as its heading; a width the user set is shown as set,
-// and a column the user has not resized keeps its stored value.
+// default, the column is shown at least as wide as its heading, and as much wider than the default as
+// the font is larger than the standard one; a width the user set is shown as set, and a column the user
+// has not resized keeps its stored value.
 #pragma once
 
 #include <wx/string.h>

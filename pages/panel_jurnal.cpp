@@ -192,8 +192,7 @@ void CPanelJurnal::FitSourceColumn()
     const int width = m_list->GetColumnWidth(JURNAL_COL_SOURCE);
     const wxString heading = wxGetTranslation(kJurnalColumns[JURNAL_COL_SOURCE].heading);
     const int shown = ShownColumnWidth(m_list, heading, option);
-    if (width != (m_fittedSource >= 0 ? m_fittedSource : shown) ||
-        wxString::Format("%d", COptions::GetInt(option)) != COptions::GetDefault(option))
+    if (width != (m_fittedSource >= 0 ? m_fittedSource : shown) || !COptions::HoldsDefault(option))
         return; // the user's width
     int others = 0;
     for (int col = 0; col <= JURNAL_COL_VALUE; ++col)

@@ -6,12 +6,15 @@
 #include "tests/app/window_tour.h"
 
 #include "app/tabstrip.h"
+#include "datamodels/treemodel.h"
 #include "pages/debtpage.h"
 #include "pages/page_jurnal.h"
 #include "pages/panel_jurnal.h"
+#include "pages/treepage.h"
 #include "tests/support/facade_records.h"
 #include "tests/support/window_manager.h"
 
+#include <wx/dataview.h>
 #include <wx/evtloop.h>
 #include <wx/listctrl.h>
 #include <wx/settings.h>
@@ -47,16 +50,26 @@ protected:
         WriteQuietConfig();
     }
 };
+
+// The room an icon and its gap take before a name in a tree's cell.
+const int kIconRoom = 16 + 4;
+
+// Skips the test that calls it unless it runs under the 14-point font of app.large_font.
+#define SKIP_UNLESS_LARGE_FONT()                                                                             \
+    do                                                                                                       \
+    {                                                                                                        \
+        SKIP_UNLESS_WINDOW_MANAGER();                                                                        \
+        wxString points;                                                                                     \
+        if (!wxGetEnv("BELLWIG_FONT_POINTS", &points))                                                       \
+            GTEST_SKIP() << "needs the 14-point font of app.large_font";                                     \
+        EXPECT_EQ(wxString::Format("%d", wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize()),  \
+                  points);                                                                                   \
+    } while (0)
 } // namespace
 
 TEST_F(LargeFont, DefaultWindowHoldsDatesTabsAndDebtColumnsUnderWindowManager)
 {
-    SKIP_UNLESS_WINDOW_MANAGER();
-    wxString points;
-    if (!wxGetEnv("BELLWIG_FONT_POINTS", &points)) // the CTest entry app.large_font sets the font
-        GTEST_SKIP() << "needs the 14-point font of app.large_font";
-    EXPECT_EQ(wxString::Format("%d", wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize()),
-              points);
+    SKIP_UNLESS_LARGE_FONT();
     ASSERT_TRUE(Start());
     const int client = AddTestBill(false, L"Client", BILL_CREDIT | BILL_INCOME | BILL_EXPENSE, 0)->UID;
     const wxDateTime day = Now().GetDateOnly();
@@ -98,4 +111,33 @@ TEST_F(LargeFont, DefaultWindowHoldsDatesTabsAndDebtColumnsUnderWindowManager)
     for (int option : {OPT_APPLICATION_WIDTH, OPT_APPLICATION_HEIGHT, OPT_PAGE_JURNAL_COLUMN_DATE,
                        OPT_PAGE_DEBT_PANEL_WIDTH})
         EXPECT_EQ(wxString::Format("%d", COptions::GetInt(option)), COptions::GetDefault(option)) << option;
+}
+
+// The names the first start gives the household, whole in the first column of the accounts' and the
+// articles' trees: their default widths were made for the standard font.
+TEST_F(LargeFont, TheFirstStartsNamesShowWholeInTheTreesUnderWindowManager)
+{
+    SKIP_UNLESS_LARGE_FONT();
+    ASSERT_TRUE(Start());
+    for (int index : {appFrame::PAGE_ACCOUNTS, appFrame::PAGE_BILLS})
+    {
+        Frame()->GetNotebook()->SetSelection(index);
+        tour::Settle(300);
+        auto* page = dynamic_cast<CTreePage*>(Frame()->GetPage(index));
+        ASSERT_NE(page, nullptr);
+        const wxDataViewCtrl* view = page->GetView();
+        wxDataViewItemArray top, rows;
+        page->GetModel()->GetChildren(wxDataViewItem(), top);
+        ASSERT_EQ(top.size(), 1u);
+        page->GetModel()->GetChildren(top[0], rows);
+        ASSERT_FALSE(rows.empty());
+        rows.push_back(top[0]);
+        for (const wxDataViewItem& row : rows)
+        {
+            const wxString name = page->GetModel()->GetName(row);
+            const wxRect cell = view->GetItemRect(row, view->GetColumn(0));
+            ASSERT_FALSE(cell.IsEmpty()) << name;
+            EXPECT_LE(kIconRoom + view->GetTextExtent(name).x, cell.width) << name;
+        }
+    }
 }

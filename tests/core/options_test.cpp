@@ -154,6 +154,29 @@ TEST_F(OptionsTest, EveryEntryHasItsIndexKeyTypeAndDefault)
     }
 }
 
+TEST_F(OptionsTest, HoldsDefaultFollowsTheValueHeldNow)
+{
+    for (int i = 1; i < OPT_COUNT; ++i)
+    {
+        if (!COptions::GetKey(i).empty())
+        {
+            EXPECT_TRUE(COptions::HoldsDefault(i)) << COptions::GetKey(i);
+        }
+    }
+    const int width = OPT_PAGE_ACCOUNT_COLUMN_NAME;
+    const int language = OPT_APPLICATION_LANGUAGE;
+    long defaultWidth = 0;
+    ASSERT_TRUE(COptions::GetDefault(width).ToLong(&defaultWidth));
+    COptions::SetInt(width, int(defaultWidth) + 1);
+    COptions::SetString(language, "xx_YY");
+    EXPECT_FALSE(COptions::HoldsDefault(width));
+    EXPECT_FALSE(COptions::HoldsDefault(language));
+    COptions::SetInt(width, int(defaultWidth)); // set by hand to the default
+    COptions::SetString(language, COptions::GetDefault(language));
+    EXPECT_TRUE(COptions::HoldsDefault(width));
+    EXPECT_TRUE(COptions::HoldsDefault(language));
+}
+
 TEST_F(OptionsTest, FirstSaveWritesBothSetsInTheirGroupsAndNeverIndexFive)
 {
     COptions::LoadAppSettings();
