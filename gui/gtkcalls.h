@@ -17,6 +17,7 @@ extern "C"
     unsigned long gtk_container_get_type();
     GtkWidget* gtk_container_get_focus_child(void* container);
     int gtk_widget_is_ancestor(GtkWidget* widget, GtkWidget* ancestor);
+    void gtk_widget_style_get(GtkWidget* widget, const char* first_property, ...);
     void* gtk_widget_get_accessible(GtkWidget* widget);
     unsigned long gtk_label_get_type();
     void gtk_label_set_mnemonic_widget(void* label, GtkWidget* widget);

@@ -26,6 +26,12 @@ const wxWindowID ID_YEAR = wxWindow::NewControlId();
 const wxWindowID ID_PERIOD = wxWindow::NewControlId();
 
 // "Приход: План" and the like: two words translated apart.
+// The heading of the articles column.
+wxString NamesTitle()
+{
+    return _(L"Статьи");
+}
+
 wxString Title(const wchar_t* side, const wchar_t* what)
 {
     return wxGetTranslation(side) + ": " + wxGetTranslation(what);
@@ -89,8 +95,9 @@ wxSizer* CBudgetPage::BuildBar()
 bool CBudgetPage::LoadLayout()
 {
     m_view->ClearColumns();
-    m_view->AppendIconTextColumn(_(L"Статьи"), CBudgetModel::COL_NAME, wxDATAVIEW_CELL_INERT,
-                                 ShownColumnWidth(m_view, _(L"Статьи"), OPT_PAGE_BUDGET_COLUMN_NAME),
+    m_nameFit.Forget();
+    m_view->AppendIconTextColumn(NamesTitle(), CBudgetModel::COL_NAME, wxDATAVIEW_CELL_INERT,
+                                 ShownColumnWidth(m_view, NamesTitle(), OPT_PAGE_BUDGET_COLUMN_NAME),
                                  wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
     const struct
     {
@@ -115,6 +122,7 @@ bool CBudgetPage::LoadLayout()
     }
     m_view->AppendTextColumn(wxEmptyString, CBudgetModel::COL_COUNT, wxDATAVIEW_CELL_INERT, 0, wxALIGN_CENTRE,
                              wxDATAVIEW_COL_RESIZABLE);
+    m_nameFit.Fit(m_view, NamesTitle(), OPT_PAGE_BUDGET_COLUMN_NAME);
     return true;
 }
 
@@ -125,8 +133,9 @@ bool CBudgetPage::SaveLayout()
     for (unsigned int i = 0; i < 4 && i < m_view->GetColumnCount(); ++i)
     {
         const wxDataViewColumn* column = m_view->GetColumn(i);
-        COptions::SetInt(options[i],
-                         StoredColumnWidth(m_view, column->GetTitle(), options[i], column->GetWidth()));
+        COptions::SetInt(options[i], i == 0 ? m_nameFit.WidthToStore(m_view, column->GetTitle(), options[i])
+                                            : StoredColumnWidth(m_view, column->GetTitle(), options[i],
+                                                                column->GetWidth()));
     }
     return true;
 }
@@ -137,6 +146,7 @@ void CBudgetPage::RefreshData()
     const wxDataViewItem root = m_model->GetRoot();
     m_view->Collapse(root);
     m_view->Expand(root);
+    m_nameFit.Fit(m_view, NamesTitle(), OPT_PAGE_BUDGET_COLUMN_NAME);
     RefreshView();
 }
 

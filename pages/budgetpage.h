@@ -9,6 +9,7 @@
 #pragma once
 
 #include "datamodels/budget/budgetnode.h"
+#include "gui/namecolumn.h"
 #include "pages/page.h"
 
 #include <wx/dataview.h>
@@ -63,6 +64,7 @@ private:
     wxDataViewCtrl* m_view = nullptr;
     wxChoice* m_period = nullptr;
     wxSpinCtrl* m_year = nullptr;
+    CNameColumnFit m_nameFit;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -95,7 +95,15 @@ void CTreePage::RefreshData()
     const wxDataViewItem root = m_model->GetRoot();
     m_dataView->Collapse(root);
     m_dataView->Expand(root);
+    FitNameColumn();
     RefreshView();
+}
+
+void CTreePage::FitNameColumn()
+{
+    const TreePageColumn& names = m_setup.columns.front();
+    if (names.widthOption >= 0)
+        m_nameFit.Fit(m_dataView, names.title, names.widthOption);
 }
 
 void CTreePage::RefreshView()
@@ -116,6 +124,7 @@ void CTreePage::RefreshView()
 bool CTreePage::LoadLayout()
 {
     m_dataView->ClearColumns();
+    m_nameFit.Forget();
     for (const TreePageColumn& column : m_setup.columns)
     {
         const int width = column.widthOption >= 0
@@ -137,6 +146,7 @@ bool CTreePage::LoadLayout()
                 break;
         }
     }
+    FitNameColumn();
     return true;
 }
 
@@ -146,10 +156,12 @@ bool CTreePage::SaveLayout()
     for (unsigned int i = 0; i < count && i < m_setup.columns.size(); ++i)
     {
         const TreePageColumn& column = m_setup.columns[i];
-        if (column.widthOption >= 0)
-            COptions::SetInt(column.widthOption,
-                             StoredColumnWidth(m_dataView, column.title, column.widthOption,
-                                               m_dataView->GetColumn(i)->GetWidth()));
+        if (column.widthOption < 0)
+            continue;
+        COptions::SetInt(column.widthOption,
+                         i == 0 ? m_nameFit.WidthToStore(m_dataView, column.title, column.widthOption)
+                                : StoredColumnWidth(m_dataView, column.title, column.widthOption,
+                                                    m_dataView->GetColumn(i)->GetWidth()));
     }
     return true;
 }

@@ -15,6 +15,7 @@
 // page's drag text.
 #pragma once
 
+#include "gui/namecolumn.h"
 #include "pages/page.h"
 
 #include <memory>
@@ -147,6 +148,7 @@ private:
     // Whether the dragged row may be dropped onto `target`.
     bool CanDropOn(const wxDataViewItem& target) const;
     void ForgetDrag();
+    void FitNameColumn();
     void AppendPrintRows(wxString& html, const wxDataViewItem& parent, int depth) const;
     // The application's printing object, or the page's own when there is no application object.
     wxHtmlEasyPrinting* GetPrinting();
@@ -157,6 +159,7 @@ private:
     wxDataViewCtrl* m_dataView = nullptr;
     wxMenu* m_menu = nullptr;
     TreePageSetup m_setup;
+    CNameColumnFit m_nameFit; // column 0, when its width is a setting
     std::unique_ptr<wxHtmlEasyPrinting> m_ownPrinting;
 
     wxDECLARE_EVENT_TABLE();

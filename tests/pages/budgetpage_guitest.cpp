@@ -373,3 +373,17 @@ TEST_F(BudgetPageTest, TheSelectedRowsPercentageStaysReadableUnderWindowManager)
     EXPECT_GT(unselected, 10);
     EXPECT_GT(DarkPixels(selected), 10);
 }
+
+// The articles column at its default width shows a long name whole, and saving keeps the default.
+TEST_F(BudgetPageTest, TheArticlesColumnWidensToALongNameAndKeepsItsDefault)
+{
+    const TBill* group = AddTestBill(true, L"Свободное время, отдых и путешествия", 0, 0);
+    MakePage();
+    Settle();
+    wxDataViewCtrl* view = m_page->GetView();
+    const wxRect cell = view->GetItemRect(Item(group->UID), view->GetColumn(0)); // after the indentation
+    ASSERT_FALSE(cell.IsEmpty());
+    EXPECT_LE(16 + 4 + view->GetTextExtent(group->NAME).x, cell.width); // the icon, its gap, the name
+    m_page->SaveLayout();
+    EXPECT_TRUE(COptions::HoldsDefault(OPT_PAGE_BUDGET_COLUMN_NAME));
+}

@@ -449,3 +449,39 @@ TEST_F(TreePageTest, ReleasedPageShowsNothingUntilRefreshed)
     EXPECT_EQ(Children(page, page->GetModel()->GetRoot()).size(), 2u);
     EXPECT_EQ(page->GetModel()->GetName(page->GetModel()->GetRoot()), wxString(L"Все счета"));
 }
+
+// While its width is the default, the names column widens to the names the tree holds (each indented by
+// its depth), up to twice its default; the default stays stored, and a width the user set stays as set.
+TEST_F(TreePageTest, TheNamesColumnWidensToItsNamesUntilTheUserSetsAWidth)
+{
+    const TBill* group = AddTestBill(true, L"Свободное время, отдых и путешествия", 0, 0);
+    const TBill* article = AddTestBill(false, L"Летний отдых на море всей семьёй", BILL_EXPENSE, group->UID);
+    auto* page = MakePage<CBillPage>();
+    wxDataViewCtrl* view = page->GetView();
+    const wxDataViewItem groupRow = page->GetModel()->FindItem(group->UID);
+    view->Expand(groupRow);
+    Settle();
+    for (const wxDataViewItem& row : {groupRow, page->GetModel()->FindItem(article->UID)})
+    {
+        const wxString name = page->GetModel()->GetName(row);
+        const wxRect cell = view->GetItemRect(row, view->GetColumn(0)); // after the indentation
+        ASSERT_FALSE(cell.IsEmpty()) << name;
+        EXPECT_LE(16 + 4 + view->GetTextExtent(name).x, cell.width) << name; // the icon, its gap, the name
+    }
+    page->SaveLayout();
+    EXPECT_TRUE(COptions::HoldsDefault(OPT_PAGE_BILL_COLUMN_NAME));
+
+    const int shown = ShownColumnWidth(view, view->GetColumn(0)->GetTitle(), OPT_PAGE_BILL_COLUMN_NAME);
+    AddTestBill(false, wxString('W', 64), BILL_EXPENSE, group->UID); // the longest name an article may have
+    page->RefreshData();
+    Settle();
+    EXPECT_EQ(view->GetColumn(0)->GetWidth(), 2 * shown);
+
+    view->GetColumn(0)->SetWidth(222);
+    Settle();
+    page->RefreshData();
+    Settle();
+    EXPECT_EQ(view->GetColumn(0)->GetWidth(), 222);
+    page->SaveLayout();
+    EXPECT_EQ(COptions::GetInt(OPT_PAGE_BILL_COLUMN_NAME), 222);
+}

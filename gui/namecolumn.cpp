@@ -1,0 +1,82 @@
+#include "gui/namecolumn.h"
+
+#include "core/options.h"
+#include "gui/columnwidths.h" // ShownColumnWidth, StoredColumnWidth
+#include "gui/gtkcalls.h"
+
+#include <wx/dataview.h>
+
+#include <algorithm>
+
+namespace
+{
+// An icon of the tree and the gap after it, and the cell's padding after the name.
+const int kIconRoom = 16 + 4;
+const int kEndPadding = 2;
+// What GTK adds to its style's expander size for each level of indentation.
+const int kExpanderPadding = 4;
+
+// The indentation of one level of `view`'s tree, as GTK lays it out.
+int LevelIndent(const wxDataViewCtrl* view)
+{
+    int expander = 14; // GTK's default
+    gtk_widget_style_get(const_cast<wxDataViewCtrl*>(view)->GtkGetTreeView(), "expander-size", &expander,
+                         nullptr);
+    return expander + kExpanderPadding;
+}
+
+wxString NameOf(const wxDataViewModel& model, const wxDataViewItem& item, unsigned int column)
+{
+    wxVariant value;
+    model.GetValue(value, item, column);
+    if (value.GetType() != "wxDataViewIconText")
+        return value.GetString();
+    wxDataViewIconText text;
+    text << value;
+    return text.GetText();
+}
+
+int WidestBelow(const wxDataViewCtrl* view, const wxDataViewItem& parent, int depth, int indent)
+{
+    const wxDataViewModel& model = *view->GetModel();
+    const unsigned int column = view->GetColumn(0)->GetModelColumn();
+    wxDataViewItemArray children;
+    model.GetChildren(parent, children);
+    int widest = 0;
+    for (const wxDataViewItem& child : children)
+    {
+        const int name = view->GetTextExtent(NameOf(model, child, column)).x;
+        widest = std::max(widest, depth * indent + kIconRoom + name + kEndPadding);
+        widest = std::max(widest, WidestBelow(view, child, depth + 1, indent));
+    }
+    return widest;
+}
+} // namespace
+
+int TreeNamesWidth(const wxDataViewCtrl* view)
+{
+    if (!view->GetModel() || view->GetColumnCount() == 0)
+        return 0;
+    return WidestBelow(view, wxDataViewItem(), 1, LevelIndent(view));
+}
+
+void CNameColumnFit::Fit(wxDataViewCtrl* view, const wxString& heading, int option)
+{
+    wxDataViewColumn* column = view->GetColumnCount() ? view->GetColumn(0) : nullptr;
+    if (!column || !COptions::HoldsDefault(option))
+        return;
+    const int shown = ShownColumnWidth(view, heading, option);
+    const int width = column->GetWidth(); // 0 before the view is first laid out
+    if (width > 0 && width != (m_fitted >= 0 ? m_fitted : shown))
+        return; // the user's width
+    m_fitted = std::clamp(TreeNamesWidth(view), shown, 2 * shown);
+    if (m_fitted != width)
+        column->SetWidth(m_fitted);
+}
+
+int CNameColumnFit::WidthToStore(const wxDataViewCtrl* view, const wxString& heading, int option) const
+{
+    const int width = view->GetColumn(0)->GetWidth();
+    return m_fitted >= 0 && width == m_fitted ? COptions::GetInt(option)
+                                              : StoredColumnWidth(view, heading, option, width);
+}
