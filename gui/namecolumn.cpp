@@ -25,39 +25,27 @@ int LevelIndent(const wxDataViewCtrl* view)
     return expander + kExpanderPadding;
 }
 
-wxString NameOf(const wxDataViewModel& model, const wxDataViewItem& item, unsigned int column)
+int WidestBelow(const wxDataViewCtrl* view, const TreeRowName& nameOf, const wxDataViewItem& parent,
+                int depth, int indent)
 {
-    wxVariant value;
-    model.GetValue(value, item, column);
-    if (value.GetType() != "wxDataViewIconText")
-        return value.GetString();
-    wxDataViewIconText text;
-    text << value;
-    return text.GetText();
-}
-
-int WidestBelow(const wxDataViewCtrl* view, const wxDataViewItem& parent, int depth, int indent)
-{
-    const wxDataViewModel& model = *view->GetModel();
-    const unsigned int column = view->GetColumn(0)->GetModelColumn();
     wxDataViewItemArray children;
-    model.GetChildren(parent, children);
+    view->GetModel()->GetChildren(parent, children);
     int widest = 0;
     for (const wxDataViewItem& child : children)
     {
-        const int name = view->GetTextExtent(NameOf(model, child, column)).x;
+        const int name = view->GetTextExtent(nameOf(child)).x;
         widest = std::max(widest, depth * indent + kIconRoom + name + kEndPadding);
-        widest = std::max(widest, WidestBelow(view, child, depth + 1, indent));
+        widest = std::max(widest, WidestBelow(view, nameOf, child, depth + 1, indent));
     }
     return widest;
 }
 } // namespace
 
-int TreeNamesWidth(const wxDataViewCtrl* view)
+int TreeNamesWidth(const wxDataViewCtrl* view, const TreeRowName& nameOf)
 {
-    if (!view->GetModel() || view->GetColumnCount() == 0)
+    if (!view->GetModel())
         return 0;
-    return WidestBelow(view, wxDataViewItem(), 1, LevelIndent(view));
+    return WidestBelow(view, nameOf, wxDataViewItem(), 1, LevelIndent(view));
 }
 
 void CNameColumnFit::Fit(wxDataViewCtrl* view, const wxString& heading, int option)
@@ -69,7 +57,7 @@ void CNameColumnFit::Fit(wxDataViewCtrl* view, const wxString& heading, int opti
     const int width = column->GetWidth(); // 0 before the view is first laid out
     if (width > 0 && width != (m_fitted >= 0 ? m_fitted : shown))
         return; // the user's width
-    m_fitted = std::clamp(TreeNamesWidth(view), shown, 2 * shown);
+    m_fitted = std::clamp(TreeNamesWidth(view, m_nameOf), shown, 2 * shown);
     if (m_fitted != width)
         column->SetWidth(m_fitted);
 }

@@ -5,11 +5,20 @@
 
 #include <wx/string.h>
 
+#include <functional>
+#include <utility>
+
 class wxDataViewCtrl;
+class wxDataViewItem;
+
+// The name a row of a tree shows (read from the records: asking the model for the cell makes its icon).
+using TreeRowName = std::function<wxString(const wxDataViewItem& row)>;
 
 class CNameColumnFit
 {
 public:
+    explicit CNameColumnFit(TreeRowName nameOf) : m_nameOf(std::move(nameOf)) {}
+
     // After the columns were made or the rows rebuilt: column 0 of `view`, headed `heading` and its width
     // stored under `option`, is made as wide as the names need (at least its shown default, at most twice
     // that), unless the stored width is not the default or the user resized the column since the last fit.
@@ -20,9 +29,10 @@ public:
     int WidthToStore(const wxDataViewCtrl* view, const wxString& heading, int option) const;
 
 private:
+    TreeRowName m_nameOf;
     int m_fitted = -1;
 };
 
-// The width column 0 of `view` needs for every name its model holds: the indentation of its depth, its
-// icon and its text in the view's font; 0 for an empty model.
-int TreeNamesWidth(const wxDataViewCtrl* view);
+// The width column 0 of `view` needs for the names `nameOf` gives every row of its model: the indentation
+// of its depth, its icon and its text in the view's font; 0 for an empty model.
+int TreeNamesWidth(const wxDataViewCtrl* view, const TreeRowName& nameOf);

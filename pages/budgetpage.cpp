@@ -150,6 +150,12 @@ void CBudgetPage::RefreshData()
     RefreshView();
 }
 
+wxString CBudgetPage::NameOf(const wxDataViewItem& row) const
+{
+    const CBudgetNode* node = m_model->GetNode(row);
+    return node && node->GetBill() ? node->GetBill()->NAME : wxString();
+}
+
 void CBudgetPage::RefreshView()
 {
     m_model->Recalc();

@@ -53,6 +53,8 @@ private:
     // Stores one changed plan; false (after the message) when it could not be stored.
     bool StorePlan(const wxDataViewItem& item, bool income, const wxString& text);
     void ShowExecution();
+    // The article's or group's name that `row` shows.
+    wxString NameOf(const wxDataViewItem& row) const;
 
     void OnEdit(wxCommandEvent& event);
     void OnItemActivated(wxDataViewEvent& event);
@@ -64,7 +66,7 @@ private:
     wxDataViewCtrl* m_view = nullptr;
     wxChoice* m_period = nullptr;
     wxSpinCtrl* m_year = nullptr;
-    CNameColumnFit m_nameFit;
+    CNameColumnFit m_nameFit{[this](const wxDataViewItem& row) { return NameOf(row); }};
 
     wxDECLARE_EVENT_TABLE();
 };

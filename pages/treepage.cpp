@@ -106,6 +106,11 @@ void CTreePage::FitNameColumn()
         m_nameFit.Fit(m_dataView, names.title, names.widthOption);
 }
 
+wxString CTreePage::NameOf(const wxDataViewItem& row) const
+{
+    return m_model->GetName(row);
+}
+
 void CTreePage::RefreshView()
 {
     int members = 0;

@@ -149,6 +149,7 @@ private:
     bool CanDropOn(const wxDataViewItem& target) const;
     void ForgetDrag();
     void FitNameColumn();
+    wxString NameOf(const wxDataViewItem& row) const;
     void AppendPrintRows(wxString& html, const wxDataViewItem& parent, int depth) const;
     // The application's printing object, or the page's own when there is no application object.
     wxHtmlEasyPrinting* GetPrinting();
@@ -159,7 +160,7 @@ private:
     wxDataViewCtrl* m_dataView = nullptr;
     wxMenu* m_menu = nullptr;
     TreePageSetup m_setup;
-    CNameColumnFit m_nameFit; // column 0, when its width is a setting
+    CNameColumnFit m_nameFit{[this](const wxDataViewItem& row) { return NameOf(row); }};
     std::unique_ptr<wxHtmlEasyPrinting> m_ownPrinting;
 
     wxDECLARE_EVENT_TABLE();
