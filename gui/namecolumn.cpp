@@ -39,14 +39,16 @@ int WidestBelow(const wxDataViewCtrl* view, const TreeRowName& nameOf, const wxD
     }
     return widest;
 }
-} // namespace
 
+// The width column 0 of `view` needs for the names `nameOf` gives every row of its model: the indentation
+// of its depth, its icon and its text in the view's font; 0 for an empty model.
 int TreeNamesWidth(const wxDataViewCtrl* view, const TreeRowName& nameOf)
 {
     if (!view->GetModel())
         return 0;
     return WidestBelow(view, nameOf, wxDataViewItem(), 1, LevelIndent(view));
 }
+} // namespace
 
 void CNameColumnFit::Fit(wxDataViewCtrl* view, const wxString& heading, int option)
 {

@@ -32,7 +32,3 @@ private:
     TreeRowName m_nameOf;
     int m_fitted = -1;
 };
-
-// The width column 0 of `view` needs for the names `nameOf` gives every row of its model: the indentation
-// of its depth, its icon and its text in the view's font; 0 for an empty model.
-int TreeNamesWidth(const wxDataViewCtrl* view, const TreeRowName& nameOf);

@@ -12,6 +12,7 @@
 #include "pages/panel_jurnal.h"
 #include "pages/treepage.h"
 #include "tests/support/facade_records.h"
+#include "tests/support/tree_name_width.h"
 #include "tests/support/window_manager.h"
 
 #include <wx/dataview.h>
@@ -50,9 +51,6 @@ protected:
         WriteQuietConfig();
     }
 };
-
-// The room an icon and its gap take before a name in a tree's cell.
-const int kIconRoom = 16 + 4;
 
 // Skips the test that calls it unless it runs under the 14-point font of app.large_font.
 #define SKIP_UNLESS_LARGE_FONT()                                                                             \
@@ -137,7 +135,7 @@ TEST_F(LargeFont, TheFirstStartsNamesShowWholeInTheTreesUnderWindowManager)
             const wxString name = page->GetModel()->GetName(row);
             const wxRect cell = view->GetItemRect(row, view->GetColumn(0));
             ASSERT_FALSE(cell.IsEmpty()) << name;
-            EXPECT_LE(kIconRoom + view->GetTextExtent(name).x, cell.width) << name;
+            EXPECT_LE(IconAndNameWidth(view, name), cell.width) << name;
         }
     }
 }

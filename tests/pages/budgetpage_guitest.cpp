@@ -10,6 +10,7 @@
 #include "tests/support/facade_fixture.h"
 #include "tests/support/keyboard.h"
 #include "tests/support/modal_script.h"
+#include "tests/support/tree_name_width.h"
 #include "tests/support/window_manager.h"
 
 #include <wx/choice.h>
@@ -383,7 +384,7 @@ TEST_F(BudgetPageTest, TheArticlesColumnWidensToALongNameAndKeepsItsDefault)
     wxDataViewCtrl* view = m_page->GetView();
     const wxRect cell = view->GetItemRect(Item(group->UID), view->GetColumn(0)); // after the indentation
     ASSERT_FALSE(cell.IsEmpty());
-    EXPECT_LE(16 + 4 + view->GetTextExtent(group->NAME).x, cell.width); // the icon, its gap, the name
+    EXPECT_LE(IconAndNameWidth(view, group->NAME), cell.width);
     m_page->SaveLayout();
     EXPECT_TRUE(COptions::HoldsDefault(OPT_PAGE_BUDGET_COLUMN_NAME));
 }

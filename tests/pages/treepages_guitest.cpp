@@ -9,6 +9,7 @@
 #include "pages/billspage.h"
 #include "tests/support/print_preview.h"
 #include "tests/support/tree_fixture.h"
+#include "tests/support/tree_name_width.h"
 
 #include <algorithm>
 
@@ -466,7 +467,7 @@ TEST_F(TreePageTest, TheNamesColumnWidensToItsNamesUntilTheUserSetsAWidth)
         const wxString name = page->GetModel()->GetName(row);
         const wxRect cell = view->GetItemRect(row, view->GetColumn(0)); // after the indentation
         ASSERT_FALSE(cell.IsEmpty()) << name;
-        EXPECT_LE(16 + 4 + view->GetTextExtent(name).x, cell.width) << name; // the icon, its gap, the name
+        EXPECT_LE(IconAndNameWidth(view, name), cell.width) << name;
     }
     page->SaveLayout();
     EXPECT_TRUE(COptions::HoldsDefault(OPT_PAGE_BILL_COLUMN_NAME));
